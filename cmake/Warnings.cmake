@@ -1,0 +1,11 @@
+# longdraw_options: warnings and sanitizers shared by every target of the project.
+add_library(longdraw_options INTERFACE)
+target_compile_features(longdraw_options INTERFACE cxx_std_20)
+target_compile_options(longdraw_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
+if(LONGDRAW_WERROR)
+  target_compile_options(longdraw_options INTERFACE -Werror)
+endif()
+if(LONGDRAW_SANITIZE)
+  target_compile_options(longdraw_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(longdraw_options INTERFACE -fsanitize=address,undefined)
+endif()
