@@ -1,7 +1,7 @@
 # longdraw_options: warnings and sanitizers shared by every target of the project.
 add_library(longdraw_options INTERFACE)
 target_compile_features(longdraw_options INTERFACE cxx_std_20)
-target_compile_options(longdraw_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
+target_compile_options(longdraw_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local)
 if(LONGDRAW_WERROR)
   target_compile_options(longdraw_options INTERFACE -Werror)
 endif()

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+// The runtime's clock. All values are seconds. Scaled values are the real ones times `timeScale`;
+// a time scale of 0 stands scaled time, scaled waits and physics still.
+class Clock {
+public:
+    // The longest frame the game ever sees: a stalled frame is cut to this so nothing jumps.
+    static constexpr double maximumDeltaTime = 1.0 / 3.0;
+
+    // Starts a frame that took `realSeconds` (capped), advancing every clock and the physics budget.
+    void beginFrame(double realSeconds);
+    // Takes one physics step from the budget if a whole step is left in it.
+    bool takePhysicsStep();
+    // The time since the scene was loaded starts again at 0.
+    void sceneLoaded() { sinceLoad = 0; }
+
+    float deltaTime() const { return static_cast<float>(scaledDelta); }
+    float unscaledDeltaTime() const { return static_cast<float>(realDelta); }
+    double time() const { return scaledTime; }
+    float timeSinceLevelLoad() const { return static_cast<float>(sinceLoad); }
+    double realtimeSinceStartup() const { return realTime; }
+    std::uint64_t frameCount() const { return frames; }
+
+    float timeScale() const { return scale; }
+    void setTimeScale(float value) { scale = value < 0 ? 0 : value; }
+    float fixedDeltaTime() const { return static_cast<float>(physicsStep); }
+    void setFixedDeltaTime(float seconds);
+
+private:
+    double scaledDelta = 0;
+    double realDelta = 0;
+    double scaledTime = 0;
+    double sinceLoad = 0;
+    double realTime = 0;
+    double physicsBudget = 0;
+    double physicsStep = 0.02;
+    float scale = 1;
+    std::uint64_t frames = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "engine/Routine.h"
+
+#include <string_view>
+
+namespace engine {
+
+class Collision;
+class Fields;
+class GameObject;
+class Transform;
+
+// The base of every behaviour. All hooks are optional and run on the main thread:
+//   awake        once, when the object is created (for a loaded scene: after every object exists)
+//   onEnable     when the component becomes active and enabled, right after awake the first time
+//   start        once, before the component's first frame; objects created mid-frame start next frame
+//   update       every frame, after physics
+//   lateUpdate   every frame, after every update and the routines resumed after it
+//   onCollisionEnter   when one of the object's colliders first touches another
+//   onDisable    when it stops being active and enabled, and before onDestroy
+//   onDestroy    when the object is removed at the end of a frame
+//   onApplicationFocus   when the app gains (true) or loses (false) focus
+//
+// Each concrete component names itself with `static constexpr std::string_view typeId` and returns it from
+// typeName(); the scene loader creates components by that name.
+class Component {
+public:
+    virtual ~Component() = default;
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    virtual std::string_view typeName() const = 0;
+    // Declares the designer fields: each one once, by name, with its member (the member's initial value is
+    // its default).
+    virtual void fields(Fields&) {}
+
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onCollisionEnter(const Collision&) {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onApplicationFocus(bool) {}
+
+    GameObject& gameObject() const { return *owner; }
+    Transform& transform() const;
+
+    bool enabled() const { return isEnabled; }
+    // Switching a component off calls onDisable and stops its update hooks; its routines go on.
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    template <class T> T* getComponent() const;
+
+    // Starts a routine owned by this component; it runs at once up to its first wait.
+    RoutineHandle startRoutine(Routine routine);
+    void stopAllRoutines();
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+
+    GameObject* owner = nullptr;
+    bool isEnabled = true;
+    bool awoken = false;
+    bool started = false;
+    // Whether onEnable has run without a matching onDisable.
+    bool live = false;
+};
+
+} // namespace engine

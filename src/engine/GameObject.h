@@ -1,0 +1,98 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Transform.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Runtime;
+
+// An entity of the loaded scene: a name, a tag, a layer (0..31), an active flag, a transform and the
+// components it owns. Objects are owned by the runtime; create them with Runtime::createObject or
+// instantiate(), remove them with destroy(). Pointers to an object stay valid until the end of the frame
+// in which it is removed.
+class GameObject {
+public:
+    GameObject(Runtime& runtime, std::string name);
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    Transform& transform() { return ownTransform; }
+    const Transform& transform() const { return ownTransform; }
+    Runtime& runtime() const { return owner; }
+
+    bool activeSelf() const { return active; }
+    // Active itself and every ancestor active.
+    bool activeInHierarchy() const;
+    // Switching off calls onDisable and stops the routines of every component below; switching on calls
+    // onEnable (and awake, for components never woken).
+    void setActive(bool active);
+
+    template <class T> T* getComponent() const;
+    template <class T> std::vector<T*> getComponents() const;
+    template <class T> T* getComponentInChildren() const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return parts; }
+
+    // Adds a component; at run time its awake and onEnable run inside the call.
+    template <class T, class... Args> T& addComponent(Args&&... args) {
+        return static_cast<T&>(attach(std::make_unique<T>(std::forward<Args>(args)...), true));
+    }
+    Component& attach(std::unique_ptr<Component> component, bool wake);
+
+    // Marked by destroy(): gone at the end of the frame.
+    bool isBeingDestroyed() const { return doomed; }
+    // Survives scene loads (a root object only; a child survives with its root).
+    void dontDestroyOnLoad() { keepOnLoad = true; }
+    bool survivesSceneLoad() const;
+
+private:
+    friend class Runtime;
+    // Builds objects before any hook may run, so it sets flags without notifying.
+    friend class SceneLoader;
+    void propagateActive(bool wasActive);
+
+    Runtime& owner;
+    Transform ownTransform{*this};
+    std::vector<std::unique_ptr<Component>> parts;
+    bool active = true;
+    bool doomed = false;
+    bool keepOnLoad = false;
+    double destroyAt = -1;
+};
+
+template <class T> T* GameObject::getComponent() const {
+    for (const auto& part : parts)
+        if (auto* found = dynamic_cast<T*>(part.get()))
+            return found;
+    return nullptr;
+}
+
+template <class T> std::vector<T*> GameObject::getComponents() const {
+    std::vector<T*> found;
+    for (const auto& part : parts)
+        if (auto* match = dynamic_cast<T*>(part.get()))
+            found.push_back(match);
+    return found;
+}
+
+template <class T> T* GameObject::getComponentInChildren() const {
+    if (T* own = getComponent<T>())
+        return own;
+    for (const Transform* child : ownTransform.children())
+        if (T* found = child->gameObject().getComponentInChildren<T>())
+            return found;
+    return nullptr;
+}
+
+template <class T> T* Component::getComponent() const { return owner->getComponent<T>(); }
+
+} // namespace engine

@@ -1,0 +1,44 @@
+#include "engine/Resources.h"
+
+#include "engine/LoadError.h"
+
+#include <cstdlib>
+#include <fstream>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+fs::path Resources::locateAssets(const fs::path& executable, const fs::path& override) {
+    if (!override.empty())
+        return fs::is_directory(override) ? override : fs::path{};
+    if (const char* variable = std::getenv("LONGDRAW_ASSETS"); variable && *variable)
+        return fs::is_directory(variable) ? fs::path{variable} : fs::path{};
+    std::error_code ignored;
+    const fs::path folder = fs::weakly_canonical(executable, ignored).parent_path();
+    for (const fs::path& candidate : {folder / "assets", folder.parent_path() / "share" / "longdraw" / "assets"})
+        if (fs::is_directory(candidate))
+            return candidate;
+    return {};
+}
+
+std::optional<nlohmann::json> Resources::load(std::string_view resourcePath) const {
+    const fs::path relative = fs::path{resourcePath}.concat(".json");
+    if (!fs::is_regular_file(folder / relative))
+        return std::nullopt;
+    return readJson(relative);
+}
+
+nlohmann::json Resources::readJson(const fs::path& relative) const {
+    const fs::path path = folder / relative;
+    std::ifstream in{path};
+    if (!in)
+        throw LoadError(path.string() + ": cannot be read");
+    try {
+        return nlohmann::json::parse(in);
+    } catch (const nlohmann::json::parse_error& error) {
+        throw LoadError(path.string() + ": not valid JSON (" + error.what() + ")");
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string_view>
+
+namespace engine {
+
+// Finds designer data under the assets folder.
+class Resources {
+public:
+    // The assets folder: `override` if given, else $LONGDRAW_ASSETS, else `assets` beside the executable,
+    // else the install prefix's share/longdraw/assets. Empty when none exists.
+    static std::filesystem::path locateAssets(const std::filesystem::path& executable,
+                                              const std::filesystem::path& override = {});
+
+    explicit Resources(std::filesystem::path root) : folder(std::move(root)) {}
+    const std::filesystem::path& root() const { return folder; }
+
+    // A data asset by resource path: "Setting/GameSetting" is assets/Setting/GameSetting.json.
+    // Empty when the file is missing; a file that is not JSON is a LoadError.
+    std::optional<nlohmann::json> load(std::string_view resourcePath) const;
+
+    // Reads a JSON file under the assets folder; a missing or malformed file is a LoadError naming it.
+    nlohmann::json readJson(const std::filesystem::path& relative) const;
+
+private:
+    std::filesystem::path folder;
+};
+
+} // namespace engine

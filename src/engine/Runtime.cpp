@@ -1,0 +1,335 @@
+#include "engine/Runtime.h"
+
+#include "engine/Collision.h"
+#include "engine/LoadError.h"
+#include "engine/Log.h"
+#include "engine/Prefab.h"
+#include "engine/SceneLoader.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <algorithm>
+#include <functional>
+#include <cassert>
+#include <set>
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+Runtime* currentRuntime = nullptr;
+}
+
+Runtime::Runtime(Resources resources, SettingsStore& settings)
+    : assetFiles(std::move(resources)), store(settings), physicsWorld(std::make_unique<PhysicsWorld>()),
+      previous(currentRuntime) {
+    currentRuntime = this;
+    registerEngineComponents(registry);
+    if (std::filesystem::is_regular_file(assetFiles.root() / "scenes" / "build.json")) {
+        const nlohmann::json build = assetFiles.readJson("scenes/build.json");
+        if (!build.is_object() || !build.contains("scenes") || !build["scenes"].is_array())
+            throw LoadError((assetFiles.root() / "scenes/build.json").string() +
+                            ": expected { \"scenes\": [ names ] }");
+        for (const nlohmann::json& name : build["scenes"]) {
+            if (!name.is_string())
+                throw LoadError((assetFiles.root() / "scenes/build.json").string() + ": scene names are texts");
+            buildList.push_back(name.get<std::string>());
+        }
+    }
+}
+
+Runtime::~Runtime() {
+    for (auto& object : objects)
+        markDoomed(*object);
+    removeDoomed();
+    currentRuntime = previous;
+}
+
+Runtime& Runtime::current() {
+    if (!currentRuntime)
+        throw std::logic_error("no runtime is running");
+    return *currentRuntime;
+}
+
+void Runtime::frame(double realSeconds) {
+    time.beginFrame(realSeconds);
+    // Input first, so every hook of the frame sees the same pointer.
+    if (inputSource)
+        inputSource->poll(inputState);
+    startPending();
+    // Physics before update, so hooks see this frame's positions and contacts.
+    stepPhysics();
+    callEach(&Component::update);
+    routines.resumeAfterUpdate();
+    callEach(&Component::lateUpdate);
+    for (FrameDrawer* drawer : drawers)
+        drawer->draw();
+    routines.resumeAtEndOfFrame();
+    // Removals last, so every pointer handed out this frame stayed valid through it.
+    removeDoomed();
+    if (pendingScene)
+        applySceneLoad();
+}
+
+template <class Hook> void Runtime::callEach(Hook hook) {
+    std::vector<Component*> due;
+    for (const auto& object : objects)
+        if (!object->doomed && object->activeInHierarchy())
+            for (const auto& part : object->parts)
+                if (part->started && part->isEnabled)
+                    due.push_back(part.get());
+    for (Component* part : due)
+        if (part->isEnabled && !part->owner->doomed && part->owner->activeInHierarchy())
+            std::invoke(hook, *part);
+}
+
+void Runtime::startPending() {
+    std::vector<Component*> due;
+    for (const auto& object : objects)
+        if (!object->doomed && object->activeInHierarchy())
+            for (const auto& part : object->parts)
+                if (part->awoken && !part->started && part->isEnabled)
+                    due.push_back(part.get());
+    for (Component* part : due)
+        if (!part->started && part->isActiveAndEnabled()) {
+            part->started = true;
+            part->start();
+        }
+}
+
+void Runtime::stepPhysics() {
+    while (time.takePhysicsStep()) {
+        // Copied: a hook may move bodies and so change the world's list before we are through it.
+        const std::vector<ContactBegan> began = physicsWorld->step(time.fixedDeltaTime());
+        for (const ContactBegan& contact : began) {
+            for (const bool firstSide : {true, false}) {
+                Collider* self = firstSide ? contact.first : contact.second;
+                Collider* other = firstSide ? contact.second : contact.first;
+                Collision collision;
+                collision.gameObject = &other->gameObject();
+                collision.collider = other;
+                collision.relativeVelocity = firstSide ? contact.relativeVelocity : -contact.relativeVelocity;
+                for (const ContactPoint& point : contact.points)
+                    collision.contacts.push_back({point.point, firstSide ? point.normal : -point.normal});
+                GameObject& object = self->gameObject();
+                for (std::size_t i = 0; i < object.parts.size(); ++i)
+                    if (object.parts[i]->isActiveAndEnabled() && !object.doomed)
+                        object.parts[i]->onCollisionEnter(collision);
+            }
+        }
+        routines.resumeAfterPhysicsStep();
+    }
+}
+
+GameObject& Runtime::createObject(std::string name) {
+    objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    return *objects.back();
+}
+
+void Runtime::wake(std::vector<GameObject*> created) {
+    for (GameObject* object : created)
+        if (object->activeInHierarchy())
+            for (std::size_t i = 0; i < object->parts.size(); ++i)
+                if (Component& part = *object->parts[i]; !part.awoken) {
+                    part.awoken = true;
+                    part.awake();
+                }
+    for (GameObject* object : created)
+        if (object->activeInHierarchy())
+            for (std::size_t i = 0; i < object->parts.size(); ++i)
+                if (Component& part = *object->parts[i]; part.awoken && part.isEnabled && !part.live) {
+                    part.live = true;
+                    part.onEnable();
+                }
+}
+
+const Prefab& Runtime::prefab(std::string_view name) {
+    if (const auto found = prefabs.find(name); found != prefabs.end())
+        return *found->second;
+    const std::filesystem::path relative = std::filesystem::path{"prefabs"} / (std::string{name} + ".json");
+    if (!std::filesystem::is_regular_file(assetFiles.root() / relative))
+        throw LoadError("no template named \"" + std::string{name} + "\" (" + (assetFiles.root() / relative).string() +
+                        ")");
+    auto made = std::make_unique<Prefab>(std::string{name}, (assetFiles.root() / relative).string(),
+                                         assetFiles.readJson(relative));
+    return *prefabs.emplace(std::string{name}, std::move(made)).first->second;
+}
+
+GameObject& Runtime::instantiate(const Prefab& prefab, Vec3 position, Quat rotation) {
+    return instantiateAt(prefab, std::pair{position, rotation});
+}
+
+GameObject& Runtime::instantiate(const Prefab& prefab) { return instantiateAt(prefab, std::nullopt); }
+
+GameObject& Runtime::instantiateAt(const Prefab& prefab, std::optional<std::pair<Vec3, Quat>> pose) {
+    SceneLoader loader{*this, prefab.file};
+    GameObject& root = loader.addTemplate(prefab);
+    if (pose) {
+        root.transform().setPosition(pose->first);
+        root.transform().setRotation(pose->second);
+    }
+    loader.resolve();
+    wake(loader.created());
+    return root;
+}
+
+void Runtime::markDoomed(GameObject& object) {
+    object.doomed = true;
+    anyDoomed = true;
+    for (Transform* child : object.transform().children())
+        markDoomed(child->gameObject());
+}
+
+void Runtime::destroy(GameObject& object, float delaySeconds) {
+    if (object.doomed)
+        return;
+    if (delaySeconds <= 0) {
+        markDoomed(object);
+        return;
+    }
+    const double at = time.time() + delaySeconds;
+    if (object.destroyAt < 0 || at < object.destroyAt)
+        object.destroyAt = at;
+    if (std::find(delayedRemovals.begin(), delayedRemovals.end(), &object) == delayedRemovals.end())
+        delayedRemovals.push_back(&object);
+}
+
+void Runtime::removeDoomed() {
+    for (GameObject* object : delayedRemovals)
+        if (object->destroyAt <= time.time())
+            markDoomed(*object);
+    if (!anyDoomed)
+        return;
+    // Hooks may doom more objects; run until every doomed object has said goodbye.
+    std::set<GameObject*> farewelled;
+    for (bool more = true; more;) {
+        more = false;
+        std::vector<GameObject*> due;
+        for (const auto& object : objects)
+            if (object->doomed && !farewelled.contains(object.get()))
+                due.push_back(object.get());
+        for (GameObject* object : due) {
+            farewelled.insert(object);
+            more = true;
+            for (std::size_t i = 0; i < object->parts.size(); ++i) {
+                Component& part = *object->parts[i];
+                if (part.live) {
+                    part.live = false;
+                    part.onDisable();
+                }
+                routines.stopAll(part);
+                if (part.awoken)
+                    part.onDestroy();
+            }
+        }
+    }
+    for (GameObject* object : farewelled)
+        if (Transform* parent = object->transform().parent(); parent && !parent->gameObject().doomed)
+            object->transform().setParent(nullptr, false);
+    std::erase_if(delayedRemovals, [](GameObject* object) { return object->doomed; });
+    std::erase_if(objects, [](const auto& object) { return object->doomed; });
+    anyDoomed = false;
+}
+
+void Runtime::loadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList.size())) {
+        log("No scene at build index " + std::to_string(buildIndex));
+        return;
+    }
+    pendingScene = buildList[static_cast<std::size_t>(buildIndex)];
+}
+
+void Runtime::applySceneLoad() {
+    const std::string name = *std::exchange(pendingScene, std::nullopt);
+    loadSceneNow(name);
+}
+
+void Runtime::loadSceneNow(const std::string& name) {
+    const std::filesystem::path relative = std::filesystem::path{"scenes"} / (name + ".json");
+    if (!std::filesystem::is_regular_file(assetFiles.root() / relative))
+        throw LoadError("no scene named \"" + name + "\" (" + (assetFiles.root() / relative).string() + ")");
+    // Read before anything is torn down, so a broken file leaves the old scene standing.
+    const nlohmann::json description = assetFiles.readJson(relative);
+    for (auto& object : objects)
+        if (!object->survivesSceneLoad())
+            markDoomed(*object);
+    removeDoomed();
+    SceneLoader loader{*this, (assetFiles.root() / relative).string()};
+    try {
+        loader.addScene(description);
+        loader.resolve();
+    } catch (const LoadError&) {
+        for (GameObject* object : loader.created())
+            object->doomed = true;
+        anyDoomed = true;
+        removeDoomed();
+        throw;
+    }
+    sceneName = name;
+    time.sceneLoaded();
+    wake(loader.created());
+}
+
+GameObject* Runtime::find(std::string_view nameOrPath) const {
+    const auto slash = nameOrPath.find('/');
+    const std::string_view first = nameOrPath.substr(0, slash);
+    for (const auto& object : objects) {
+        if (object->doomed || object->name != first)
+            continue;
+        if (slash == std::string_view::npos)
+            return object.get();
+        if (!object->transform().parent())
+            if (Transform* found = object->transform().find(nameOrPath.substr(slash + 1)))
+                return &found->gameObject();
+    }
+    return nullptr;
+}
+
+GameObject* Runtime::findWithTag(std::string_view tag) const {
+    for (const auto& object : objects)
+        if (!object->doomed && object->tag == tag && object->activeInHierarchy())
+            return object.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Runtime::findObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> found;
+    for (const auto& object : objects)
+        if (!object->doomed && object->tag == tag && object->activeInHierarchy())
+            found.push_back(object.get());
+    return found;
+}
+
+void Runtime::applicationFocus(bool focused) {
+    callEach([focused](Component& part) { part.onApplicationFocus(focused); });
+}
+
+GameObject& instantiate(const Prefab& prefab, Vec3 position, Quat rotation) {
+    return Runtime::current().instantiate(prefab, position, rotation);
+}
+
+void destroy(GameObject& object, float delaySeconds) { Runtime::current().destroy(object, delaySeconds); }
+
+float Time::deltaTime() { return Runtime::current().clock().deltaTime(); }
+float Time::unscaledDeltaTime() { return Runtime::current().clock().unscaledDeltaTime(); }
+float Time::time() { return static_cast<float>(Runtime::current().clock().time()); }
+float Time::timeSinceLevelLoad() { return Runtime::current().clock().timeSinceLevelLoad(); }
+float Time::timeScale() { return Runtime::current().clock().timeScale(); }
+void Time::setTimeScale(float scale) { Runtime::current().clock().setTimeScale(scale); }
+float Time::fixedDeltaTime() { return Runtime::current().clock().fixedDeltaTime(); }
+void Time::setFixedDeltaTime(float seconds) { Runtime::current().clock().setFixedDeltaTime(seconds); }
+std::uint64_t Time::frameCount() { return Runtime::current().clock().frameCount(); }
+
+void SceneManager::loadScene(const std::string& name) { Runtime::current().loadScene(name); }
+void SceneManager::loadScene(int buildIndex) { Runtime::current().loadScene(buildIndex); }
+const std::string& SceneManager::activeSceneName() { return Runtime::current().activeSceneName(); }
+
+bool Input::getMouseButton(int button) { return button == 0 && Runtime::current().input().held; }
+bool Input::getMouseButtonDown(int button) { return button == 0 && Runtime::current().input().pressed; }
+bool Input::getMouseButtonUp(int button) { return button == 0 && Runtime::current().input().released; }
+Vec2 Input::mousePosition() { return Runtime::current().input().pointer; }
+int Input::touchCount() { return static_cast<int>(Runtime::current().input().touches.size()); }
+const Touch& Input::getTouch(int index) { return Runtime::current().input().touches.at(static_cast<std::size_t>(index)); }
+
+} // namespace engine

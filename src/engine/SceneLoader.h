@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Prefab;
+class Runtime;
+
+// Builds objects from scene and template descriptions. Objects are created first, without hooks; the
+// references by name (objects, templates, textures, sounds) are resolved once all of them exist, so a
+// field may name an object further down the file. Any fault is a LoadError naming the file, the object and
+// the field. The caller wakes the objects afterwards.
+class SceneLoader {
+public:
+    SceneLoader(Runtime& runtime, std::string file) : runtime(runtime), file(std::move(file)) {}
+
+    // A scene: { "objects": [ object, ... ] }.
+    void addScene(const nlohmann::json& scene);
+    // One copy of a template, as a root object.
+    GameObject& addTemplate(const Prefab& prefab);
+    // Resolves every reference; names are looked up among the objects this loader made, then the scene.
+    void resolve();
+
+    const std::vector<GameObject*>& created() const { return made; }
+
+private:
+    GameObject& addObject(const nlohmann::json& description, GameObject* parent);
+    void fillComponent(GameObject& object, const nlohmann::json& description);
+    GameObject* findByName(const std::string& name) const;
+    [[noreturn]] void fail(const GameObject* object, const std::string& field, const std::string& problem) const;
+
+    friend class FieldReader;
+    Runtime& runtime;
+    std::string file;
+    std::vector<GameObject*> made;
+    std::vector<std::function<void()>> pending;
+    int templateDepth = 0;
+};
+
+} // namespace engine

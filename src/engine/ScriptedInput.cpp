@@ -1,0 +1,54 @@
+#include "engine/ScriptedInput.h"
+
+namespace engine {
+
+ScriptedInput& ScriptedInput::press(std::uint64_t at, Vec2 position) {
+    Step& step = steps[at];
+    step.press = true;
+    step.move = true;
+    step.position = position;
+    return *this;
+}
+
+ScriptedInput& ScriptedInput::moveTo(std::uint64_t at, Vec2 position) {
+    Step& step = steps[at];
+    step.move = true;
+    step.position = position;
+    return *this;
+}
+
+ScriptedInput& ScriptedInput::release(std::uint64_t at) {
+    steps[at].release = true;
+    return *this;
+}
+
+ScriptedInput& ScriptedInput::drag(std::uint64_t firstFrame, std::uint64_t lastFrame, Vec2 from, Vec2 to) {
+    press(firstFrame, from);
+    for (std::uint64_t f = firstFrame + 1; f <= lastFrame; ++f) {
+        const float t = static_cast<float>(f - firstFrame) / static_cast<float>(lastFrame - firstFrame);
+        moveTo(f, from + (to - from) * t);
+    }
+    return release(lastFrame);
+}
+
+void ScriptedInput::poll(InputState& state) {
+    ++frame;
+    state.pressed = false;
+    state.released = false;
+    const auto found = steps.find(frame);
+    if (found == steps.end())
+        return;
+    const Step& step = found->second;
+    if (step.move)
+        state.pointer = step.position;
+    if (step.press && !state.held) {
+        state.held = true;
+        state.pressed = true;
+    }
+    if (step.release && state.held) {
+        state.held = false;
+        state.released = true;
+    }
+}
+
+} // namespace engine

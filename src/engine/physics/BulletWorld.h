@@ -1,0 +1,59 @@
+#pragma once
+
+// Private to the physics module: the only place that sees Bullet.
+
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+inline btVector3 toBullet(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 fromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion toBullet(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat fromBullet(const btQuaternion& q) { return Quat{q.w(), q.x(), q.y(), q.z()}; }
+
+// A static collider: its own collision object, placed at its transform.
+struct StaticEntry {
+    Collider* collider = nullptr;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;
+    btTransform placed;
+    Vec3 scale{0};
+};
+
+// A body: one compound shape made of the enabled colliders of its object.
+struct BodyEntry {
+    Rigidbody* body = nullptr;
+    std::vector<Collider*> parts;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> rigid;
+    // What the body last wrote to its transform, to tell a game-code move from our own.
+    btTransform written;
+    Vec3 scale{0};
+    Vec3 velocityBeforeStep{0};
+};
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+    std::map<Collider*, std::unique_ptr<StaticEntry>> statics;
+    std::map<Rigidbody*, std::unique_ptr<BodyEntry>> bodies;
+    std::set<std::pair<Collider*, Collider*>> touching;
+    std::vector<ContactBegan> began;
+    std::uint64_t syncedChanges = ~0ull;
+
+    Impl() { world.setGravity({0, -9.81f, 0}); }
+};
+
+} // namespace engine

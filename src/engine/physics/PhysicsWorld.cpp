@@ -1,0 +1,415 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
+#include "engine/physics/BulletWorld.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+enum EntryKind { StaticKind = 0, BodyKind = 1 };
+
+btTransform poseOf(const Transform& transform) {
+    return btTransform{toBullet(transform.rotation()), toBullet(transform.position())};
+}
+
+bool samePose(const btTransform& a, const btTransform& b) {
+    return a.getOrigin().distance2(b.getOrigin()) < 1e-12f &&
+           std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1) < 1e-7f;
+}
+
+Vec3 absoluteScale(const Transform& transform) { return glm::abs(transform.lossyScale()); }
+
+std::unique_ptr<btCollisionShape> makeShape(const Collider& collider, Vec3 scale) {
+    if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
+        const Vec3 half = glm::max(glm::abs(box->size) * scale * 0.5f, Vec3{1e-4f});
+        auto shape = std::make_unique<btBoxShape>(toBullet(half));
+        // Bullet's default margin would round the corners of thin boxes away.
+        shape->setMargin(std::min(0.04f, 0.2f * std::min({half.x, half.y, half.z})));
+        return shape;
+    }
+    const auto& sphere = dynamic_cast<const SphereCollider&>(collider);
+    return std::make_unique<btSphereShape>(std::max(sphere.radius * std::max({scale.x, scale.y, scale.z}), 1e-4f));
+}
+
+btTransform offsetOf(const Collider& collider, Vec3 scale) {
+    return btTransform{btQuaternion::getIdentity(), toBullet(collider.center * scale)};
+}
+
+float bulletDamping(float drag) { return 1.0f - std::exp(-drag); }
+
+} // namespace
+
+PhysicsWorld::PhysicsWorld() : state(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& [collider, entry] : state->statics) {
+        state->world.removeCollisionObject(entry->object.get());
+        collider->physicsHandle = nullptr;
+    }
+    for (auto& [body, entry] : state->bodies) {
+        state->world.removeRigidBody(entry->rigid.get());
+        body->physicsHandle = nullptr;
+        for (Collider* part : entry->parts)
+            part->physicsHandle = nullptr;
+    }
+}
+
+Vec3 PhysicsWorld::gravity() const { return fromBullet(state->world.getGravity()); }
+
+void PhysicsWorld::setGravity(Vec3 acceleration) { state->world.setGravity(toBullet(acceleration)); }
+
+namespace {
+
+void forgetPairs(PhysicsWorld::Impl& impl, const Collider* collider) {
+    std::erase_if(impl.touching, [collider](const auto& pair) { return pair.first == collider || pair.second == collider; });
+}
+
+void placeStatic(PhysicsWorld::Impl& impl, StaticEntry& entry) {
+    const Transform& transform = entry.collider->transform();
+    const Vec3 scale = absoluteScale(transform);
+    if (scale != entry.scale) {
+        entry.scale = scale;
+        entry.shape = makeShape(*entry.collider, scale);
+        entry.object->setCollisionShape(entry.shape.get());
+    }
+    const btTransform placed = poseOf(transform) * offsetOf(*entry.collider, scale);
+    if (!samePose(placed, entry.placed)) {
+        entry.placed = placed;
+        entry.object->setWorldTransform(placed);
+        impl.world.updateSingleAabb(entry.object.get());
+    }
+}
+
+void addStatic(PhysicsWorld::Impl& impl, Collider& collider) {
+    auto entry = std::make_unique<StaticEntry>();
+    entry->collider = &collider;
+    entry->object = std::make_unique<btCollisionObject>();
+    entry->object->setUserIndex(StaticKind);
+    entry->object->setUserPointer(entry.get());
+    entry->placed.setIdentity();
+    entry->scale = absoluteScale(collider.transform());
+    entry->shape = makeShape(collider, entry->scale);
+    entry->object->setCollisionShape(entry->shape.get());
+    entry->placed = poseOf(collider.transform()) * offsetOf(collider, entry->scale);
+    entry->object->setWorldTransform(entry->placed);
+    impl.world.addCollisionObject(entry->object.get());
+    collider.physicsHandle = entry.get();
+    impl.statics[&collider] = std::move(entry);
+}
+
+void removeStatic(PhysicsWorld::Impl& impl, Collider& collider) {
+    const auto found = impl.statics.find(&collider);
+    if (found == impl.statics.end())
+        return;
+    impl.world.removeCollisionObject(found->second->object.get());
+    impl.statics.erase(found);
+    collider.physicsHandle = nullptr;
+    forgetPairs(impl, &collider);
+}
+
+bool takesPart(const Collider& collider, const Collider* leaving) {
+    return &collider != leaving && collider.isActiveAndEnabled() && !collider.gameObject().isBeingDestroyed();
+}
+
+void buildBody(PhysicsWorld::Impl& impl, Rigidbody& body, const Collider* leaving, Vec3 velocity, Vec3 spin) {
+    auto entry = std::make_unique<BodyEntry>();
+    entry->body = &body;
+    entry->scale = absoluteScale(body.transform());
+    entry->compound = std::make_unique<btCompoundShape>();
+    for (Collider* collider : body.gameObject().getComponents<Collider>()) {
+        if (!takesPart(*collider, leaving))
+            continue;
+        removeStatic(impl, *collider);
+        entry->shapes.push_back(makeShape(*collider, entry->scale));
+        entry->compound->addChildShape(offsetOf(*collider, entry->scale), entry->shapes.back().get());
+        entry->parts.push_back(collider);
+        collider->physicsHandle = entry.get();
+    }
+    const bool kinematic = body.isKinematic();
+    const float mass = kinematic ? 0.0f : body.mass();
+    btVector3 inertia{1, 1, 1};
+    if (!kinematic && entry->compound->getNumChildShapes() > 0)
+        entry->compound->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info{mass, nullptr, entry->compound.get(), inertia * (kinematic ? 0.0f : 1.0f)};
+    info.m_startWorldTransform = poseOf(body.transform());
+    entry->written = info.m_startWorldTransform;
+    entry->rigid = std::make_unique<btRigidBody>(info);
+    btRigidBody& rigid = *entry->rigid;
+    rigid.setUserIndex(BodyKind);
+    rigid.setUserPointer(entry.get());
+    rigid.setActivationState(DISABLE_DEACTIVATION);
+    if (kinematic) {
+        rigid.setCollisionFlags(rigid.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    } else {
+        rigid.setDamping(bulletDamping(body.drag()), 0.05f);
+        rigid.setLinearVelocity(toBullet(velocity));
+        rigid.setAngularVelocity(toBullet(glm::radians(spin)));
+        if (body.freezeRotation())
+            rigid.setAngularFactor(0);
+    }
+    impl.world.addRigidBody(&rigid);
+    // Gravity is set after adding, because adding a body hands it the world's gravity.
+    if (!body.useGravity() || kinematic) {
+        rigid.setFlags(rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        rigid.setGravity({0, 0, 0});
+    }
+    body.physicsHandle = entry.get();
+    impl.bodies[&body] = std::move(entry);
+}
+
+// Takes the body out, keeping its colliders out too; returns its motion for a rebuild.
+std::pair<Vec3, Vec3> takeOutBody(PhysicsWorld::Impl& impl, Rigidbody& body) {
+    const auto found = impl.bodies.find(&body);
+    if (found == impl.bodies.end())
+        return {Vec3{0}, Vec3{0}};
+    BodyEntry& entry = *found->second;
+    const Vec3 velocity = fromBullet(entry.rigid->getLinearVelocity());
+    const Vec3 spin = glm::degrees(fromBullet(entry.rigid->getAngularVelocity()));
+    impl.world.removeRigidBody(entry.rigid.get());
+    for (Collider* part : entry.parts) {
+        part->physicsHandle = nullptr;
+        forgetPairs(impl, part);
+    }
+    impl.bodies.erase(found);
+    body.physicsHandle = nullptr;
+    return {velocity, spin};
+}
+
+Collider* colliderOf(const btCollisionObject* object, int childIndex) {
+    if (object->getUserIndex() == StaticKind)
+        return static_cast<StaticEntry*>(object->getUserPointer())->collider;
+    const auto* entry = static_cast<BodyEntry*>(object->getUserPointer());
+    if (entry->parts.empty())
+        return nullptr;
+    const auto index = static_cast<std::size_t>(std::max(childIndex, 0));
+    return entry->parts[index < entry->parts.size() ? index : 0];
+}
+
+Vec3 velocityBefore(const btCollisionObject* object) {
+    if (object->getUserIndex() == StaticKind)
+        return Vec3{0};
+    return static_cast<BodyEntry*>(object->getUserPointer())->velocityBeforeStep;
+}
+
+} // namespace
+
+void PhysicsWorld::addCollider(Collider& collider) {
+    if (collider.physicsHandle)
+        return;
+    if (Rigidbody* body = collider.attachedRigidbody(); body && state->bodies.contains(body)) {
+        refreshBody(*body);
+        return;
+    }
+    addStatic(*state, collider);
+}
+
+void PhysicsWorld::removeCollider(Collider& collider) {
+    if (state->statics.contains(&collider)) {
+        removeStatic(*state, collider);
+        return;
+    }
+    for (auto& [body, entry] : state->bodies) {
+        if (std::find(entry->parts.begin(), entry->parts.end(), &collider) == entry->parts.end())
+            continue;
+        Rigidbody& owner = *body;
+        const auto [velocity, spin] = takeOutBody(*state, owner);
+        buildBody(*state, owner, &collider, velocity, spin);
+        return;
+    }
+}
+
+void PhysicsWorld::addBody(Rigidbody& body) {
+    if (state->bodies.contains(&body))
+        return;
+    buildBody(*state, body, nullptr, body.restingVelocity, body.restingSpin);
+}
+
+void PhysicsWorld::removeBody(Rigidbody& body) {
+    const auto [velocity, spin] = takeOutBody(*state, body);
+    if (!body.isKinematic()) {
+        body.restingVelocity = velocity;
+        body.restingSpin = spin;
+    }
+    // Colliders left on a live object become static.
+    if (!body.gameObject().isBeingDestroyed())
+        for (Collider* collider : body.gameObject().getComponents<Collider>())
+            if (takesPart(*collider, nullptr) && !collider->physicsHandle)
+                addStatic(*state, *collider);
+}
+
+void PhysicsWorld::refreshBody(Rigidbody& body) {
+    if (!state->bodies.contains(&body))
+        return;
+    const auto [velocity, spin] = takeOutBody(*state, body);
+    const bool frozen = body.isKinematic();
+    buildBody(*state, body, nullptr, frozen ? Vec3{0} : velocity, frozen ? Vec3{0} : spin);
+}
+
+const std::vector<ContactBegan>& PhysicsWorld::step(float seconds) {
+    Impl& impl = *state;
+    if (Transform::changeCount() != impl.syncedChanges) {
+        for (auto& [collider, entry] : impl.statics)
+            placeStatic(impl, *entry);
+        std::vector<Rigidbody*> rescaled;
+        for (auto& [body, entry] : impl.bodies) {
+            if (absoluteScale(body->transform()) != entry->scale) {
+                rescaled.push_back(body);
+                continue;
+            }
+            const btTransform pose = poseOf(body->transform());
+            if (!samePose(pose, entry->written)) {
+                entry->rigid->setWorldTransform(pose);
+                entry->rigid->setInterpolationWorldTransform(pose);
+                entry->written = pose;
+            }
+        }
+        for (Rigidbody* body : rescaled)
+            refreshBody(*body);
+        impl.syncedChanges = Transform::changeCount();
+    }
+
+    for (auto& [body, entry] : impl.bodies)
+        entry->velocityBeforeStep = fromBullet(entry->rigid->getLinearVelocity());
+    impl.world.stepSimulation(seconds, 0, seconds);
+    for (auto& [body, entry] : impl.bodies) {
+        if (body->isKinematic())
+            continue;
+        const btTransform& pose = entry->rigid->getWorldTransform();
+        body->transform().setWorldPoseFromPhysics(fromBullet(pose.getOrigin()), fromBullet(pose.getRotation()));
+        entry->written = poseOf(body->transform());
+    }
+
+    impl.began.clear();
+    std::set<std::pair<Collider*, Collider*>> now;
+    const int manifolds = impl.dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* manifold = impl.dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* a = manifold->getBody0();
+        const btCollisionObject* b = manifold->getBody1();
+        for (int j = 0; j < manifold->getNumContacts(); ++j) {
+            const btManifoldPoint& point = manifold->getContactPoint(j);
+            if (point.getDistance() > 0)
+                continue;
+            Collider* first = colliderOf(a, point.m_index0);
+            Collider* second = colliderOf(b, point.m_index1);
+            if (!first || !second)
+                continue;
+            const auto key = std::minmax(first, second);
+            now.insert(key);
+            if (impl.touching.contains(key))
+                continue;
+            auto event = std::find_if(impl.began.begin(), impl.began.end(), [&](const ContactBegan& c) {
+                return std::minmax(c.first, c.second) == key;
+            });
+            if (event == impl.began.end()) {
+                impl.began.push_back({first, second, {}, velocityBefore(a) - velocityBefore(b)});
+                event = std::prev(impl.began.end());
+            }
+            const bool flipped = event->first != first;
+            const Vec3 normal = fromBullet(point.m_normalWorldOnB) * (flipped ? -1.0f : 1.0f);
+            const Vec3 at = (fromBullet(point.getPositionWorldOnA()) + fromBullet(point.getPositionWorldOnB())) * 0.5f;
+            event->points.push_back({at, normal});
+        }
+    }
+    impl.touching = std::move(now);
+    return impl.began;
+}
+
+namespace {
+
+struct LayeredClosestRay : btCollisionWorld::ClosestRayResultCallback {
+    LayeredClosestRay(const btVector3& from, const btVector3& to, std::uint32_t mask)
+        : ClosestRayResultCallback(from, to), mask(mask) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const Collider* collider = colliderOf(object, 0);
+        return collider && (mask & (1u << collider->gameObject().layer)) != 0;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : 0;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+    std::uint32_t mask;
+    int child = 0;
+};
+
+} // namespace
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask) const {
+    const float length = glm::length(ray.direction);
+    if (length <= 0 || maxDistance <= 0)
+        return std::nullopt;
+    // "No limit" is a long but finite ray: Bullet needs an end point.
+    const float reach = std::isfinite(maxDistance) ? maxDistance : 1e5f;
+    const Vec3 end = ray.origin + ray.direction / length * reach;
+    LayeredClosestRay callback{toBullet(ray.origin), toBullet(end), layerMask};
+    state->world.rayTest(callback.m_rayFromWorld, callback.m_rayToWorld, callback);
+    if (!callback.hasHit())
+        return std::nullopt;
+    RaycastHit hit;
+    hit.point = fromBullet(callback.m_hitPointWorld);
+    hit.normal = glm::normalize(fromBullet(callback.m_hitNormalWorld));
+    hit.distance = callback.m_closestHitFraction * reach;
+    hit.collider = colliderOf(callback.m_collisionObject, callback.child);
+    hit.gameObject = hit.collider ? &hit.collider->gameObject() : nullptr;
+    return hit;
+}
+
+std::optional<RaycastHit> Physics::raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask) {
+    return Runtime::current().physics().raycast(ray, maxDistance, layerMask);
+}
+
+// Motion of a body: read from Bullet while in the world, kept on the component while outside it.
+
+Vec3 Rigidbody::velocity() const {
+    const auto* entry = static_cast<const BodyEntry*>(physicsHandle);
+    return entry ? fromBullet(entry->rigid->getLinearVelocity()) : restingVelocity;
+}
+
+void Rigidbody::setVelocity(Vec3 value) {
+    if (kinematic)
+        return;
+    if (auto* entry = static_cast<BodyEntry*>(physicsHandle))
+        entry->rigid->setLinearVelocity(toBullet(value));
+    else
+        restingVelocity = value;
+}
+
+Vec3 Rigidbody::angularVelocity() const {
+    const auto* entry = static_cast<const BodyEntry*>(physicsHandle);
+    return entry ? glm::degrees(fromBullet(entry->rigid->getAngularVelocity())) : restingSpin;
+}
+
+void Rigidbody::setAngularVelocity(Vec3 degreesPerSecond) {
+    if (kinematic)
+        return;
+    if (auto* entry = static_cast<BodyEntry*>(physicsHandle))
+        entry->rigid->setAngularVelocity(toBullet(glm::radians(degreesPerSecond)));
+    else
+        restingSpin = degreesPerSecond;
+}
+
+void Rigidbody::addForce(Vec3 force, ForceMode mode) {
+    if (kinematic)
+        return;
+    auto* entry = static_cast<BodyEntry*>(physicsHandle);
+    if (mode == ForceMode::Impulse) {
+        setVelocity(velocity() + force / bodyMass);
+        return;
+    }
+    // Bullet clears forces after every step, so a force acts for exactly one step.
+    if (entry)
+        entry->rigid->applyCentralForce(toBullet(force));
+}
+
+} // namespace engine
