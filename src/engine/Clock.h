@@ -18,6 +18,9 @@ public:
     // The time since the scene was loaded starts again at 0.
     void sceneLoaded() { sinceLoad = 0; }
 
+    // Whether scaled time has come to `moment`, forgiving the rounding of waits given in float seconds.
+    bool reached(double moment) const { return scaledTime + 1e-6 >= moment; }
+
     float deltaTime() const { return static_cast<float>(scaledDelta); }
     float unscaledDeltaTime() const { return static_cast<float>(realDelta); }
     double time() const { return scaledTime; }

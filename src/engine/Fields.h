@@ -61,8 +61,9 @@ public:
         visit(name, FieldSlot{&value});
     }
 
+    // Asset pointers are plain slots; checking them first spares completing their types here.
     template <class T>
-        requires std::derived_from<T, Component>
+        requires(!std::constructible_from<FieldSlot, T**>) && std::derived_from<T, Component>
     void operator()(std::string_view name, T*& value) {
         visit(name, ComponentSlot{T::typeId,
                                   [&value](GameObject& object) { return (value = findOn<T>(object)) != nullptr; },

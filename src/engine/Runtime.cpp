@@ -197,7 +197,7 @@ void Runtime::destroy(GameObject& object, float delaySeconds) {
 
 void Runtime::removeDoomed() {
     for (GameObject* object : delayedRemovals)
-        if (object->destroyAt <= time.time())
+        if (time.reached(object->destroyAt))
             markDoomed(*object);
     if (!anyDoomed)
         return;
@@ -275,7 +275,7 @@ GameObject* Runtime::find(std::string_view nameOrPath) const {
     const auto slash = nameOrPath.find('/');
     const std::string_view first = nameOrPath.substr(0, slash);
     for (const auto& object : objects) {
-        if (object->doomed || object->name != first)
+        if (object->name != first)
             continue;
         if (slash == std::string_view::npos)
             return object.get();
@@ -288,7 +288,7 @@ GameObject* Runtime::find(std::string_view nameOrPath) const {
 
 GameObject* Runtime::findWithTag(std::string_view tag) const {
     for (const auto& object : objects)
-        if (!object->doomed && object->tag == tag && object->activeInHierarchy())
+        if (object->tag == tag && object->activeInHierarchy())
             return object.get();
     return nullptr;
 }
@@ -296,7 +296,7 @@ GameObject* Runtime::findWithTag(std::string_view tag) const {
 std::vector<GameObject*> Runtime::findObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> found;
     for (const auto& object : objects)
-        if (!object->doomed && object->tag == tag && object->activeInHierarchy())
+        if (object->tag == tag && object->activeInHierarchy())
             found.push_back(object.get());
     return found;
 }

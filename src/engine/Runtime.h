@@ -80,6 +80,8 @@ public:
     // Loaded once per name from assets/prefabs/NAME.json; throws LoadError.
     const Prefab& prefab(std::string_view name);
 
+    // Lookups see an object until its removal takes effect at the end of the frame. A name may be a path
+    // from a root object ("Canvas/ResultPanel"); tags find only objects that are switched on.
     GameObject* find(std::string_view nameOrPath) const;
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findObjectsWithTag(std::string_view tag) const;

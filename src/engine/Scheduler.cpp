@@ -111,7 +111,7 @@ void Scheduler::resumeWhere(WaitKind kind) {
 void Scheduler::resumeAfterUpdate() {
     sweep([this](const RoutineRecord& record) {
         switch (record.kind) {
-        case WaitKind::Seconds: return clock.time() >= record.resumeAt;
+        case WaitKind::Seconds: return clock.reached(record.resumeAt);
         case WaitKind::NextFrame: return clock.frameCount() >= record.resumeFrame;
         case WaitKind::Condition: return record.condition();
         default: return false;

@@ -252,29 +252,34 @@ void PhysicsWorld::refreshBody(Rigidbody& body) {
     buildBody(*state, body, nullptr, frozen ? Vec3{0} : velocity, frozen ? Vec3{0} : spin);
 }
 
+// Static colliders and bodies take the poses that game code gave their transforms since the last look.
+void PhysicsWorld::catchUpWithTransforms() {
+    Impl& impl = *state;
+    if (Transform::changeCount() == impl.syncedChanges)
+        return;
+    for (auto& [collider, entry] : impl.statics)
+        placeStatic(impl, *entry);
+    std::vector<Rigidbody*> rescaled;
+    for (auto& [body, entry] : impl.bodies) {
+        if (absoluteScale(body->transform()) != entry->scale) {
+            rescaled.push_back(body);
+            continue;
+        }
+        const btTransform pose = poseOf(body->transform());
+        if (!samePose(pose, entry->written)) {
+            entry->rigid->setWorldTransform(pose);
+            entry->rigid->setInterpolationWorldTransform(pose);
+            entry->written = pose;
+        }
+    }
+    for (Rigidbody* body : rescaled)
+        refreshBody(*body);
+    impl.syncedChanges = Transform::changeCount();
+}
+
 const std::vector<ContactBegan>& PhysicsWorld::step(float seconds) {
     Impl& impl = *state;
-    if (Transform::changeCount() != impl.syncedChanges) {
-        for (auto& [collider, entry] : impl.statics)
-            placeStatic(impl, *entry);
-        std::vector<Rigidbody*> rescaled;
-        for (auto& [body, entry] : impl.bodies) {
-            if (absoluteScale(body->transform()) != entry->scale) {
-                rescaled.push_back(body);
-                continue;
-            }
-            const btTransform pose = poseOf(body->transform());
-            if (!samePose(pose, entry->written)) {
-                entry->rigid->setWorldTransform(pose);
-                entry->rigid->setInterpolationWorldTransform(pose);
-                entry->written = pose;
-            }
-        }
-        for (Rigidbody* body : rescaled)
-            refreshBody(*body);
-        impl.syncedChanges = Transform::changeCount();
-    }
-
+    catchUpWithTransforms();
     for (auto& [body, entry] : impl.bodies)
         entry->velocityBeforeStep = fromBullet(entry->rigid->getLinearVelocity());
     impl.world.stepSimulation(seconds, 0, seconds);
@@ -293,18 +298,24 @@ const std::vector<ContactBegan>& PhysicsWorld::step(float seconds) {
         const btPersistentManifold* manifold = impl.dispatcher.getManifoldByIndexInternal(i);
         const btCollisionObject* a = manifold->getBody0();
         const btCollisionObject* b = manifold->getBody1();
+        if (manifold->getNumContacts() == 0)
+            continue;
+        Collider* first = colliderOf(a, manifold->getContactPoint(0).m_index0);
+        Collider* second = colliderOf(b, manifold->getContactPoint(0).m_index1);
+        if (!first || !second)
+            continue;
+        const auto key = std::minmax(first, second);
+        // A begun contact lasts while Bullet keeps any point, so a body settling on the ground, which
+        // hovers around zero distance, does not begin again and again.
+        if (impl.touching.contains(key)) {
+            now.insert(key);
+            continue;
+        }
         for (int j = 0; j < manifold->getNumContacts(); ++j) {
             const btManifoldPoint& point = manifold->getContactPoint(j);
             if (point.getDistance() > 0)
                 continue;
-            Collider* first = colliderOf(a, point.m_index0);
-            Collider* second = colliderOf(b, point.m_index1);
-            if (!first || !second)
-                continue;
-            const auto key = std::minmax(first, second);
             now.insert(key);
-            if (impl.touching.contains(key))
-                continue;
             auto event = std::find_if(impl.began.begin(), impl.began.end(), [&](const ContactBegan& c) {
                 return std::minmax(c.first, c.second) == key;
             });
@@ -345,13 +356,14 @@ struct LayeredClosestRay : btCollisionWorld::ClosestRayResultCallback {
 
 } // namespace
 
-std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask) const {
+std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask) {
     const float length = glm::length(ray.direction);
     if (length <= 0 || maxDistance <= 0)
         return std::nullopt;
     // "No limit" is a long but finite ray: Bullet needs an end point.
     const float reach = std::isfinite(maxDistance) ? maxDistance : 1e5f;
     const Vec3 end = ray.origin + ray.direction / length * reach;
+    catchUpWithTransforms();
     LayeredClosestRay callback{toBullet(ray.origin), toBullet(end), layerMask};
     state->world.rayTest(callback.m_rayFromWorld, callback.m_rayToWorld, callback);
     if (!callback.hasHit())

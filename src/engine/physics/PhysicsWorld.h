@@ -59,9 +59,10 @@ public:
     // Transient: valid until the next step.
     const std::vector<ContactBegan>& step(float seconds);
 
-    // The nearest collider hit by the ray within `maxDistance` on the given layers.
+    // The nearest collider hit by the ray within `maxDistance` on the given layers, colliders moved since
+    // the last step included.
     std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance = std::numeric_limits<float>::infinity(),
-                                      std::uint32_t layerMask = allLayers) const;
+                                      std::uint32_t layerMask = allLayers);
 
     // Registration, called by the components themselves.
     void addCollider(Collider& collider);
@@ -75,6 +76,7 @@ public:
     Impl& impl() { return *state; }
 
 private:
+    void catchUpWithTransforms();
     std::unique_ptr<Impl> state;
 };
 

@@ -1,0 +1,168 @@
+#include "RuntimeFixture.h"
+#include "TestComponents.h"
+
+#include "engine/Prefab.h"
+
+using engine::GameObject;
+using engine::Routine;
+using testing::ElementsAre;
+
+namespace {
+
+// Walks the routine phases of the frame once, noting each.
+class PhaseWalker : public Probe {
+public:
+    static constexpr std::string_view typeId = "PhaseWalker";
+    std::string_view typeName() const override { return typeId; }
+    void start() override {
+        note("start");
+        startRoutine(walk());
+    }
+    void update() override { note("update"); }
+    void lateUpdate() override { note("lateUpdate"); }
+
+private:
+    Routine walk() {
+        note("routine begins");
+        co_await engine::nextPhysicsStep();
+        note("after physics step");
+        co_await engine::nextFrame();
+        note("next frame");
+        co_await engine::endOfFrame();
+        note("end of frame");
+    }
+};
+
+// Creates a child object from inside its first update.
+class Spawner : public Probe {
+public:
+    static constexpr std::string_view typeId = "Spawner";
+    std::string_view typeName() const override { return typeId; }
+    void update() override {
+        if (spawned)
+            return;
+        spawned = true;
+        note("spawning");
+        gameObject().runtime().createObject("child").addComponent<Probe>();
+        note("spawned");
+    }
+    bool spawned = false;
+};
+
+// Destroys an object in its update and looks for it in the late hook.
+class Remover : public Probe {
+public:
+    static constexpr std::string_view typeId = "Remover";
+    std::string_view typeName() const override { return typeId; }
+    void update() override {
+        if (GameObject* victim = gameObject().runtime().find("victim"))
+            gameObject().runtime().destroy(*victim);
+    }
+    void lateUpdate() override { note(gameObject().runtime().find("victim") ? "victim still there" : "victim gone"); }
+};
+
+} // namespace
+
+class FrameOrder : public RuntimeTest {
+protected:
+    FrameOrder() { journal().clear(); }
+};
+
+TEST_F(FrameOrder, HooksAndRoutinesRunInTheirPhases) {
+    GameObject& object = runtime.createObject("walker");
+    object.addComponent<PhaseWalker>();
+    run(2);
+    EXPECT_THAT(journal(), ElementsAre("walker:awake", "walker:onEnable", "walker:start", "walker:routine begins",
+                                       "walker:after physics step", "walker:update", "walker:lateUpdate",
+                                       "walker:update", "walker:next frame", "walker:lateUpdate",
+                                       "walker:end of frame"));
+}
+
+TEST_F(FrameOrder, ObjectsCreatedMidFrameWakeAtOnceAndStartNextFrame) {
+    runtime.createObject("spawner").addComponent<Spawner>();
+    run(1);
+    EXPECT_THAT(journal(), ElementsAre("spawner:awake", "spawner:onEnable", "spawner:start", "spawner:spawning",
+                                       "child:awake", "child:onEnable", "spawner:spawned", "spawner:lateUpdate"));
+    journal().clear();
+    run(1);
+    EXPECT_THAT(journal(), ElementsAre("child:start", "child:update", "spawner:lateUpdate", "child:lateUpdate"));
+}
+
+TEST_F(FrameOrder, RemovalTakesEffectAtTheEndOfTheFrame) {
+    runtime.createObject("victim").addComponent<Probe>();
+    runtime.createObject("remover").addComponent<Remover>();
+    run(1);
+    EXPECT_EQ(runtime.find("victim"), nullptr);
+    EXPECT_THAT(journal(), testing::IsSupersetOf({"remover:victim still there", "victim:onDisable", "victim:onDestroy"}));
+    const auto seen = std::find(journal().begin(), journal().end(), "remover:victim still there");
+    const auto gone = std::find(journal().begin(), journal().end(), "victim:onDestroy");
+    EXPECT_LT(seen, gone);
+}
+
+TEST_F(FrameOrder, DelayedRemovalWaitsForScaledTime) {
+    GameObject& doomed = runtime.createObject("doomed");
+    runtime.destroy(doomed, 0.1f);
+    run(1, 0.05);
+    EXPECT_NE(runtime.find("doomed"), nullptr) << "0.05 s must not remove a 0.1 s delay";
+    runtime.clock().setTimeScale(0);
+    run(5, 0.05);
+    EXPECT_NE(runtime.find("doomed"), nullptr) << "paused time must hold the delay";
+    runtime.clock().setTimeScale(1);
+    run(1, 0.05);
+    EXPECT_EQ(runtime.find("doomed"), nullptr);
+}
+
+TEST_F(FrameOrder, SwitchingOffAndOnCallsTheHooksOfTheWholeSubtree) {
+    GameObject& parent = runtime.createObject("parent");
+    GameObject& child = runtime.createObject("child");
+    child.transform().setParent(&parent.transform());
+    child.addComponent<Probe>();
+    run(1);
+    journal().clear();
+    parent.setActive(false);
+    EXPECT_FALSE(child.activeInHierarchy());
+    run(1);
+    parent.setActive(true);
+    run(1);
+    EXPECT_THAT(journal(), ElementsAre("child:onDisable", "child:onEnable", "child:update", "child:lateUpdate"));
+}
+
+TEST_F(FrameOrder, SceneLoadHappensAtTheEndOfTheFrameAndResetsTheClock) {
+    runtime.components().add<Probe>();
+    runtime.loadSceneNow("First");
+    GameObject& keeper = runtime.createObject("keeper");
+    keeper.dontDestroyOnLoad();
+    run(30);
+    EXPECT_NEAR(runtime.clock().timeSinceLevelLoad(), 0.5f, 1e-4);
+    journal().clear();
+
+    runtime.loadScene("Second");
+    run(1);
+    EXPECT_EQ(runtime.activeSceneName(), "Second");
+    EXPECT_EQ(runtime.clock().timeSinceLevelLoad(), 0.0f);
+    EXPECT_EQ(runtime.find("first"), nullptr);
+    EXPECT_NE(runtime.find("second"), nullptr);
+    EXPECT_NE(runtime.find("keeper"), nullptr);
+    // The old scene's frame finished before it went; the new scene woke all at once.
+    EXPECT_THAT(journal(), ElementsAre("first:update", "first:lateUpdate", "first:onDisable", "first:onDestroy",
+                                       "second:awake", "second:onEnable"));
+    journal().clear();
+    run(1);
+    EXPECT_THAT(journal(), ElementsAre("second:start", "second:update", "second:lateUpdate"));
+}
+
+TEST_F(FrameOrder, InstantiateCopiesATemplateAtAPoseAndWakesItInsideTheCallAwakesFirst) {
+    runtime.components().add<Probe>();
+    const engine::Prefab& prefab = runtime.prefab("Crate");
+    GameObject& first = runtime.instantiate(prefab, {3, 4, 0}, engine::eulerToQuat({0, 0, 90}));
+    EXPECT_THAT(journal(), ElementsAre("Crate:awake", "lid:awake", "Crate:onEnable", "lid:onEnable"));
+    GameObject& second = runtime.instantiate(prefab, {-3, 0, 0}, engine::Quat{1, 0, 0, 0});
+    EXPECT_NE(&first, &second);
+    EXPECT_NEAR(first.transform().position().y, 4.0f, 1e-5);
+    // The lid sits 1 unit above its crate, turned with it.
+    const engine::Vec3 lid = first.transform().find("lid")->position();
+    EXPECT_NEAR(lid.x, 2.0f, 1e-5);
+    EXPECT_NEAR(lid.y, 4.0f, 1e-5);
+    // A reference inside a template points into the same copy.
+    EXPECT_EQ(second.getComponent<Probe>()->target, &second.transform().find("lid")->gameObject());
+}

@@ -1,0 +1,114 @@
+#include "RuntimeFixture.h"
+#include "TestComponents.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+using engine::GameObject;
+using engine::Vec3;
+
+class Physics : public RuntimeTest {
+protected:
+    Physics() { journal().clear(); }
+
+    GameObject& box(const std::string& name, Vec3 position, Vec3 size) {
+        GameObject& object = runtime.createObject(name);
+        object.transform().setPosition(position);
+        object.addComponent<engine::BoxCollider>().size = size;
+        return object;
+    }
+
+    engine::Rigidbody& ball(const std::string& name, Vec3 position, bool gravity = true) {
+        GameObject& object = runtime.createObject(name);
+        object.transform().setPosition(position);
+        object.addComponent<engine::SphereCollider>().radius = 0.25f;
+        object.addComponent<Probe>();
+        engine::Rigidbody& body = object.addComponent<engine::Rigidbody>();
+        body.setMass(2);
+        body.setUseGravity(gravity);
+        return body;
+    }
+};
+
+TEST_F(Physics, AnImpulseChangesVelocityAtOnceAndAForceActsForOneStep) {
+    engine::Rigidbody& body = ball("ball", {0, 10, 0}, false);
+    body.addForce({4, 0, 0}, engine::ForceMode::Impulse);
+    EXPECT_NEAR(body.velocity().x, 2.0f, 1e-5) << "impulse / mass";
+
+    body.setVelocity({0, 0, 0});
+    body.addForce({0, 100, 0});
+    run(1);
+    // 100 N on 2 kg for one step of 0.002 s, whatever the number of steps in the frame.
+    EXPECT_NEAR(body.velocity().y, 0.1f, 1e-4);
+    run(3);
+    EXPECT_NEAR(body.velocity().y, 0.1f, 1e-4);
+}
+
+TEST_F(Physics, GravityMovesTheTransformAndAKinematicBodyFreezesWhereItIs) {
+    engine::Rigidbody& body = ball("ball", {0, 10, 0});
+    run(30);
+    const Vec3 falling = body.transform().position();
+    EXPECT_LT(falling.y, 9.0f);
+    EXPECT_NEAR(body.velocity().y, -9.81f * 0.5f, 0.05f);
+    body.setKinematic(true);
+    run(30);
+    EXPECT_EQ(body.transform().position(), falling);
+    EXPECT_EQ(body.velocity(), Vec3{0});
+}
+
+TEST_F(Physics, AContactBeginsOnceWithItsPointAndAgainAfterParting) {
+    box("ground", {0, 0, 0}, {10, 1, 10});
+    // Dropped from a hand's breadth, so it settles without a bounce.
+    ball("ball", {0, 0.85f, 0});
+    run(120);
+    const auto hits = std::count(journal().begin(), journal().end(), "ball:hit ground");
+    EXPECT_EQ(hits, 1) << "resting on the ground is one contact, not one per step";
+    const Probe& probe = *runtime.find("ball")->getComponent<Probe>();
+    ASSERT_FALSE(probe.contacts.empty());
+    ASSERT_FALSE(probe.contacts.front().empty());
+    const engine::ContactPoint& point = probe.contacts.front().front();
+    EXPECT_NEAR(point.point.y, 0.5f, 0.05f) << "on the top face of the ground";
+    EXPECT_GT(point.normal.y, 0.9f) << "pointing from the ground toward the ball";
+
+    runtime.find("ball")->transform().setPosition({0, 0.85f, 0});
+    run(60);
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "ball:hit ground"), 2);
+}
+
+TEST_F(Physics, ASwitchedOffColliderTakesNoContact) {
+    box("ground", {0, 0, 0}, {10, 1, 10}).getComponent<engine::BoxCollider>()->setEnabled(false);
+    engine::Rigidbody& body = ball("ball", {0, 1.5f, 0});
+    run(60);
+    EXPECT_LT(body.transform().position().y, 0.0f) << "fell through";
+    EXPECT_TRUE(journal().empty() || std::count(journal().begin(), journal().end(), "ball:hit ground") == 0);
+}
+
+TEST_F(Physics, RaycastFindsTheNearestHitWithinItsLengthAndLayers) {
+    box("near", {0, 0, 5}, {1, 1, 1});
+    box("far", {0, 0, 9}, {1, 1, 1}).layer = 3;
+    const engine::Ray ray{{0, 0, -10}, {0, 0, 1}};
+    auto& physics = runtime.physics();
+
+    const auto nearest = physics.raycast(ray);
+    ASSERT_TRUE(nearest);
+    EXPECT_EQ(nearest->gameObject->name, "near");
+    EXPECT_NEAR(nearest->distance, 14.5f, 1e-3);
+    EXPECT_NEAR(nearest->normal.z, -1.0f, 1e-4);
+
+    EXPECT_FALSE(physics.raycast(ray, 14.0f)) << "too short to reach";
+    EXPECT_TRUE(physics.raycast(ray, 14.6f));
+    const auto onLayer3 = physics.raycast(ray, std::numeric_limits<float>::infinity(), 1u << 3);
+    ASSERT_TRUE(onLayer3);
+    EXPECT_EQ(onLayer3->gameObject->name, "far");
+}
+
+TEST_F(Physics, StaticCollidersFollowTheirTransform) {
+    GameObject& target = box("target", {0, 0, 0}, {1, 1, 1});
+    const engine::Ray down{{4, 10, 0}, {0, -1, 0}};
+    EXPECT_FALSE(runtime.physics().raycast(down));
+    target.transform().setPosition({4, 0, 0});
+    const auto hit = runtime.physics().raycast(down);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, 0.5f, 1e-3);
+}
