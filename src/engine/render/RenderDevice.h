@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/Math.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace engine {
+
+// Pixels in memory: RGBA, 8 bits each, rows top to bottom, straight (not premultiplied) alpha.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+// A rectangle in device pixels, origin at the top left of the output.
+struct PixelRect {
+    float x = 0;
+    float y = 0;
+    float width = 0;
+    float height = 0;
+};
+
+struct Vertex {
+    // Device pixels, origin at the top left of the output.
+    Vec2 position{0};
+    Color color{1};
+    // Texture coordinates, (0, 0) the top left of the texture image.
+    Vec2 uv{0};
+};
+
+// A texture living on the device. Owned by whoever created it; destroy before the device.
+class DeviceTexture {
+public:
+    virtual ~DeviceTexture() = default;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+};
+
+// Where frames are drawn: a window, an offscreen surface for screenshots, or nothing at all.
+// Consecutive draws with the same texture are batched into one call by the device.
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+
+    // The whole output, in device pixels.
+    virtual PixelRect output() const = 0;
+    // The 16:9 game view inside the output, letterboxed; everything of the game is drawn inside it.
+    virtual PixelRect gameView() const = 0;
+
+    virtual std::unique_ptr<DeviceTexture> createTexture(const Image& image) = 0;
+    virtual void updateTexture(DeviceTexture& texture, const Image& image) = 0;
+
+    // Clears the output (the letterbox bars black, the game view in `background`).
+    virtual void beginFrame(Color background) = 0;
+    // Triangles, three indices each; a null texture draws plain colour.
+    virtual void drawTriangles(const DeviceTexture* texture, std::span<const Vertex> vertices,
+                               std::span<const int> indices) = 0;
+    // Hands what was drawn to the screen. A screenshot must be taken before this.
+    virtual void present() = 0;
+    // Writes what has been drawn this frame as a PNG; false (and a log line) on failure.
+    virtual bool saveScreenshot(const std::filesystem::path& file) = 0;
+};
+
+} // namespace engine
