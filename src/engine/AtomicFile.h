@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The steps of an atomic write, in the order they happen.
+enum class WriteStep {
+    Create,     // open the temporary file beside the target
+    Write,      // write the contents into it
+    Sync,       // fsync it
+    Close,      // close it
+    Backup,     // hard-link the current target as the backup (via a temporary link and a rename)
+    Replace,    // rename the temporary file over the target
+    SyncFolder, // fsync the folder so the renames survive a power loss
+};
+
+struct WriteError {
+    WriteStep step;
+    std::string operation; // the failing call and its paths, e.g. "fsync /save/prefs.json.tmp"
+    int errorNumber;       // errno, or what a fault hook returned
+
+    // "<operation>: <strerror>"
+    std::string message() const;
+};
+
+// Called before each step; returning a nonzero errno makes that step fail as if its system call had.
+// Only tests install one, to reach the failure paths of a real disk.
+using WriteFault = std::function<int(WriteStep)>;
+
+// Replaces `target` with `contents` so that after a crash or power loss at any instant the target holds
+// either its previous contents or the new ones in full. The temporary file is `target` + ".tmp".
+// If `backup` is not empty and the target exists, the backup is replaced by the current target before the
+// target is replaced, so a complete file is at the target path at every instant and the backup is the
+// previous version. On failure the temporary files are removed; if the step that failed comes before
+// Replace the target is untouched. Returns nothing on success.
+std::optional<WriteError> writeFileAtomically(const std::filesystem::path& target, std::string_view contents,
+                                              const std::filesystem::path& backup = {},
+                                              const WriteFault& fault = {});
+
+// Reads a whole file. Returns nothing and sets `errorNumber` (ENOENT if missing) when it cannot.
+std::optional<std::string> readWholeFile(const std::filesystem::path& path, int& errorNumber);
+
+} // namespace engine

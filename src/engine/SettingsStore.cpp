@@ -1,0 +1,257 @@
+#include "engine/SettingsStore.h"
+
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <pwd.h>
+#include <unistd.h>
+
+static_assert(sizeof(int) == 4, "settings hold 32-bit integers");
+
+namespace engine {
+
+namespace {
+
+using Json = nlohmann::json;
+using Values = std::map<std::string, std::variant<int, std::string>, std::less<>>;
+
+// What reading one settings file gave.
+struct Loaded {
+    enum class State { Missing, Good, Bad };
+    State state = State::Missing;
+    std::string problem; // for Bad, completes "<path> ...", e.g. "is empty"
+    Values values;
+};
+
+Loaded bad(std::string problem) {
+    return {Loaded::State::Bad, std::move(problem), {}};
+}
+
+bool fitsInt(const Json& number) {
+    if (number.is_number_unsigned())
+        return number.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+    const auto value = number.get<std::int64_t>();
+    return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
+}
+
+// Drops the "[json.exception.parse_error.101] " prefix, which says nothing to a player reading the log.
+std::string parseProblem(const Json::parse_error& error) {
+    std::string_view what = error.what();
+    if (const auto end = what.find("] "); end != std::string_view::npos)
+        what.remove_prefix(end + 2);
+    return std::string(what);
+}
+
+std::string quoted(const Json& value) {
+    std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (text.size() > 40)
+        text = text.substr(0, 37) + "...";
+    return text;
+}
+
+Loaded readSettingsFile(const std::filesystem::path& path) {
+    int error = 0;
+    const std::optional<std::string> text = readWholeFile(path, error);
+    if (!text && error == ENOENT)
+        return {};
+    if (!text)
+        return bad(std::string("could not be read (") + std::strerror(error) + ")");
+    if (text->empty())
+        return bad("is empty");
+    if (std::all_of(text->begin(), text->end(), [](char c) { return c == '\0'; }))
+        return bad("is zero-filled (" + std::to_string(text->size()) + " bytes)");
+
+    Json root;
+    try {
+        root = Json::parse(*text);
+    } catch (const Json::parse_error& parseError) {
+        return bad("is not valid JSON (" + parseProblem(parseError) + ")");
+    }
+    if (!root.is_object())
+        return bad(std::string("holds a JSON ") + root.type_name() + " instead of an object");
+
+    Loaded loaded{Loaded::State::Good, {}, {}};
+    for (const auto& [key, value] : root.items()) {
+        if (value.is_string())
+            loaded.values.emplace(key, value.get<std::string>());
+        else if (value.is_number_integer() && fitsInt(value))
+            loaded.values.emplace(key, value.get<int>());
+        else
+            return bad("holds " + quoted(value) + " under " + quoted(Json(key)) +
+                       ", which is neither a 32-bit integer nor a text");
+    }
+    return loaded;
+}
+
+std::string utcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    ::gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+// Renames a bad file out of the way, so that it survives for a bug report and no write replaces it.
+// Returns what happened, for the log line.
+std::string moveAside(const std::filesystem::path& path) {
+    const std::string base = path.string() + ".corrupt-" + utcStamp();
+    std::filesystem::path aside = base;
+    std::error_code ignored;
+    for (int n = 2; std::filesystem::exists(aside, ignored); ++n)
+        aside = base + "-" + std::to_string(n);
+    if (::rename(path.c_str(), aside.c_str()) != 0)
+        return std::string("could not move it aside: ") + std::strerror(errno);
+    return "moved to " + aside.string();
+}
+
+std::string describe(const std::filesystem::path& path, const Loaded& loaded) {
+    if (loaded.state == Loaded::State::Missing)
+        return path.string() + " is missing";
+    return path.string() + " " + loaded.problem + " (" + moveAside(path) + ")";
+}
+
+} // namespace
+
+SettingsStore::SettingsStore(std::filesystem::path folderPath)
+    : folder(std::move(folderPath)), store(folder / "prefs.json"), backup(folder / "prefs.json.bak") {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        log("settings: could not create " + folder.string() + ": " + error.message());
+    load();
+}
+
+std::filesystem::path SettingsStore::defaultFolder() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
+        return std::filesystem::path(data) / "longdraw";
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        const passwd* user = ::getpwuid(::getuid());
+        home = user ? user->pw_dir : nullptr;
+    }
+    return std::filesystem::path(home ? home : ".") / ".local" / "share" / "longdraw";
+}
+
+void SettingsStore::load() {
+    Loaded primary = readSettingsFile(store);
+    if (primary.state == Loaded::State::Good) {
+        entries = std::move(primary.values);
+        storeIsGood = true;
+        return;
+    }
+    Loaded fallback = readSettingsFile(backup);
+    if (primary.state == Loaded::State::Missing && fallback.state == Loaded::State::Missing)
+        return;
+
+    std::string line = "settings: " + describe(store, primary);
+    if (fallback.state == Loaded::State::Good) {
+        entries = std::move(fallback.values);
+        unsaved = true;
+        line += "; using the backup " + backup.string();
+    } else {
+        line += "; the backup " + describe(backup, fallback) + "; using defaults";
+    }
+    log(line);
+}
+
+int SettingsStore::getInt(std::string_view key, int defaultValue) const {
+    const auto found = entries.find(key);
+    if (found == entries.end())
+        return defaultValue;
+    const int* value = std::get_if<int>(&found->second);
+    return value ? *value : defaultValue;
+}
+
+std::string SettingsStore::getString(std::string_view key, std::string defaultValue) const {
+    const auto found = entries.find(key);
+    if (found == entries.end())
+        return defaultValue;
+    const std::string* value = std::get_if<std::string>(&found->second);
+    return value ? *value : defaultValue;
+}
+
+void SettingsStore::setInt(std::string_view key, int value) {
+    const auto found = entries.find(key);
+    if (found != entries.end() && found->second == Value(value))
+        return;
+    entries.insert_or_assign(std::string(key), value);
+    write();
+}
+
+void SettingsStore::setString(std::string_view key, std::string value) {
+    const auto found = entries.find(key);
+    if (found != entries.end()) {
+        if (const std::string* old = std::get_if<std::string>(&found->second); old && *old == value)
+            return;
+        found->second = std::move(value);
+    } else {
+        entries.emplace(std::string(key), std::move(value));
+    }
+    write();
+}
+
+bool SettingsStore::hasKey(std::string_view key) const {
+    return entries.find(key) != entries.end();
+}
+
+void SettingsStore::deleteKey(std::string_view key) {
+    const auto found = entries.find(key);
+    if (found == entries.end())
+        return;
+    entries.erase(found);
+    write();
+}
+
+void SettingsStore::deleteAll() {
+    if (entries.empty())
+        return;
+    entries.clear();
+    write();
+}
+
+nlohmann::json SettingsStore::values() const {
+    Json result = Json::object();
+    for (const auto& [key, value] : entries)
+        std::visit([&](const auto& held) { result[key] = held; }, value);
+    return result;
+}
+
+bool SettingsStore::save() {
+    return write();
+}
+
+bool SettingsStore::write() {
+    // The folder may have been removed since; if it cannot be made again, the open below says why.
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+
+    // Texts are meant to be UTF-8; invalid bytes are written as U+FFFD rather than failing the whole write.
+    const std::string text = values().dump(4, ' ', false, Json::error_handler_t::replace) + "\n";
+    const std::optional<WriteError> error =
+        writeFileAtomically(store, text, storeIsGood ? backup : std::filesystem::path(), writeFault);
+    if (!error) {
+        storeIsGood = true;
+        unsaved = false;
+        return true;
+    }
+    unsaved = true;
+    std::string line = "settings: could not save " + store.string() + ": " + error->message();
+    if (error->step == WriteStep::SyncFolder) {
+        storeIsGood = true; // renamed into place whole; only its survival of a power loss is in doubt
+        line += "; the new file is in place but may not survive a power loss";
+    } else {
+        line += "; the previous file is kept";
+    }
+    log(line + "; the next change tries again");
+    return false;
+}
+
+} // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "engine/AtomicFile.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+// The player's persistent settings: 32-bit integers and UTF-8 texts under string keys, in one namespace
+// (setting an int on a text key replaces the text).
+//
+// Stored as one flat JSON object in `folder/prefs.json`, e.g. {"PlayerCoins": 12, "PlayerName": "Ann"}.
+// Every set or delete that changes a value rewrites the file at once, atomically and durably (see
+// writeFileAtomically); the version it replaces becomes `folder/prefs.json.bak`. A write that fails is
+// logged, leaves the file on disk as it was and keeps the values in memory; the next change or save()
+// writes everything again.
+//
+// The constructor loads the file. A missing file gives an empty store. A file that cannot be used (empty,
+// truncated, not JSON, root not an object, a value that is neither a 32-bit integer nor a string) is renamed
+// to `prefs.json.corrupt-<UTC time>` and the backup is tried the same way, then the defaults; one log line
+// says what was wrong and what was used. A bad file is never overwritten, unless it could not be moved
+// aside (which the line says).
+//
+// Not thread-safe; one store per folder per process.
+class SettingsStore {
+public:
+    // Creates `folder` if missing and loads what is in it.
+    explicit SettingsStore(std::filesystem::path folder);
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // $XDG_DATA_HOME/longdraw if that is set and non-empty, else $HOME/.local/share/longdraw.
+    static std::filesystem::path defaultFolder();
+
+    // The caller's default when the key is missing or holds the other type.
+    int getInt(std::string_view key, int defaultValue = 0) const;
+    std::string getString(std::string_view key, std::string defaultValue = "") const;
+
+    void setInt(std::string_view key, int value);
+    void setString(std::string_view key, std::string value);
+    bool hasKey(std::string_view key) const;
+    void deleteKey(std::string_view key);
+    void deleteAll();
+
+    // Every key with its value, as the JSON object the file holds.
+    nlohmann::json values() const;
+
+    // Writes the file now, changed or not; the game calls it at quit. False if the write failed (logged).
+    bool save();
+
+    // True while memory holds values the file does not: after a failed write, or after loading a backup.
+    bool hasUnsavedChanges() const { return unsaved; }
+
+    const std::filesystem::path& storePath() const { return store; }
+    const std::filesystem::path& backupPath() const { return backup; }
+
+    // Tests only: runs before each step of every later write and can make it fail (see WriteFault).
+    void setWriteFaultForTesting(WriteFault fault) { writeFault = std::move(fault); }
+
+private:
+    using Value = std::variant<int, std::string>;
+    using Values = std::map<std::string, Value, std::less<>>;
+
+    void load();
+    bool write();
+
+    std::filesystem::path folder;
+    std::filesystem::path store;
+    std::filesystem::path backup;
+    Values entries;
+    bool unsaved = false;
+    // Only a file this store read back whole or wrote itself may become the backup.
+    bool storeIsGood = false;
+    WriteFault writeFault;
+};
+
+} // namespace engine

@@ -1,0 +1,340 @@
+#include "engine/SettingsStore.h"
+
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::SettingsStore;
+using engine::WriteStep;
+
+std::optional<std::string> readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const fs::path& path, const std::string& contents) {
+    std::ofstream(path, std::ios::binary) << contents;
+}
+
+// Name -> contents of every regular file in the folder.
+std::map<std::string, std::string> filesIn(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[entry.path().filename().string()] = readFile(entry.path()).value_or("");
+    return files;
+}
+
+class SettingsStoreTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::path(testing::TempDir()) / "settings-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
+        folder = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    fs::path folder;
+};
+
+TEST_F(SettingsStoreTest, ValuesSurviveARestart) {
+    const fs::path nested = folder / "not" / "yet";
+    {
+        SettingsStore first(nested);
+        first.setInt("PlayerCoins", 12);
+        first.setInt("Lowest", INT_MIN);
+        first.setInt("Highest", INT_MAX);
+        first.setString("PlayerName", "Zoë \"the\" \\kid\n");
+        first.setString("Empty", "");
+        first.setInt("Removed", 1);
+        first.deleteKey("Removed");
+        EXPECT_FALSE(first.hasUnsavedChanges());
+    }
+    SettingsStore second(nested);
+    EXPECT_EQ(second.getInt("PlayerCoins"), 12);
+    EXPECT_EQ(second.getInt("Lowest"), INT_MIN);
+    EXPECT_EQ(second.getInt("Highest"), INT_MAX);
+    EXPECT_EQ(second.getString("PlayerName"), "Zoë \"the\" \\kid\n");
+    EXPECT_TRUE(second.hasKey("Empty"));
+    EXPECT_FALSE(second.hasKey("Removed"));
+    EXPECT_EQ(second.values(), nlohmann::json::parse(R"({"PlayerCoins": 12, "Lowest": -2147483648,
+        "Highest": 2147483647, "PlayerName": "Zoë \"the\" \\kid\n", "Empty": ""})"));
+
+    second.deleteAll();
+    EXPECT_EQ(SettingsStore(nested).values(), nlohmann::json::object());
+}
+
+TEST_F(SettingsStoreTest, MissingKeysAndTheOtherTypeGiveTheDefault) {
+    SettingsStore store(folder);
+    EXPECT_EQ(store.getInt("Missing"), 0);
+    EXPECT_EQ(store.getInt("Missing", 7), 7);
+    EXPECT_EQ(store.getString("Missing", "none"), "none");
+
+    store.setString("Level", "3");
+    EXPECT_EQ(store.getInt("Level", -1), -1);
+    store.setInt("Level", 3);
+    EXPECT_EQ(store.getString("Level", "replaced"), "replaced");
+    EXPECT_EQ(store.values(), nlohmann::json::parse(R"({"Level": 3})"));
+    EXPECT_EQ(SettingsStore(folder).getInt("Level"), 3);
+}
+
+TEST_F(SettingsStoreTest, OnlyRealChangesWriteAndTheReplacedVersionBecomesTheBackup) {
+    SettingsStore store(folder);
+    int writes = 0;
+    store.setWriteFaultForTesting([&](WriteStep step) {
+        writes += step == WriteStep::Create;
+        return 0;
+    });
+    store.setInt("PlayerCoins", 1);
+    store.setInt("PlayerCoins", 1);
+    store.setString("PlayerName", "Ann");
+    store.setString("PlayerName", "Ann");
+    store.deleteKey("Missing");
+    EXPECT_EQ(writes, 2);
+
+    store.setInt("PlayerCoins", 2);
+    EXPECT_EQ(nlohmann::json::parse(readFile(store.backupPath()).value()),
+              nlohmann::json::parse(R"({"PlayerCoins": 1, "PlayerName": "Ann"})"));
+    EXPECT_TRUE(store.save());
+    EXPECT_EQ(writes, 4);
+    store.deleteAll();
+    store.deleteAll();
+    EXPECT_EQ(writes, 5);
+
+    // Someone removed the file while the game ran: there is nothing to back up, which is no failure.
+    fs::remove(store.storePath());
+    store.setInt("PlayerCoins", 3);
+    EXPECT_FALSE(store.hasUnsavedChanges());
+}
+
+TEST_F(SettingsStoreTest, UnusableFilesFallBackToTheBackupThenDefaultsAndAreKept) {
+    const std::string good = R"({"PlayerCoins": 5, "PlayerName": "Ann"})";
+    const std::string older = R"({"PlayerCoins": 4})";
+    struct FileState {
+        const char* name;
+        std::optional<std::string> store;
+        std::optional<std::string> backup;
+        int expectedCoins;   // -1 when the defaults are used
+        const char* problem; // nullptr when the load should be silent
+        const char* used;
+    };
+    const FileState cases[] = {
+        {"Missing", std::nullopt, std::nullopt, -1, nullptr, nullptr},
+        {"Good", good, std::nullopt, 5, nullptr, nullptr},
+        {"Empty", "", older, 4, "prefs.json is empty", "using the backup"},
+        {"Truncated", good.substr(0, 20), older, 4, "prefs.json is not valid JSON", "using the backup"},
+        {"ZeroFilled", std::string(4096, '\0'), older, 4, "prefs.json is zero-filled", "using the backup"},
+        {"NotJson", "PlayerCoins=5\n", older, 4, "prefs.json is not valid JSON", "using the backup"},
+        {"RootNotObject", "[5]", older, 4, "array instead of an object", "using the backup"},
+        {"Fraction", R"({"PlayerCoins": 5.5})", older, 4, "neither a 32-bit integer", "using the backup"},
+        {"AboveInt32", R"({"PlayerCoins": 2147483648})", older, 4, "neither a 32-bit integer",
+         "using the backup"},
+        {"BelowInt32", R"({"PlayerCoins": -2147483649})", older, 4, "neither a 32-bit integer",
+         "using the backup"},
+        {"Nested", R"({"PlayerCoins": {"gold": 5}})", older, 4, "neither a 32-bit integer",
+         "using the backup"},
+        {"OnlyBackup", std::nullopt, older, 4, "prefs.json is missing", "using the backup"},
+        {"BadStoreNoBackup", "{", std::nullopt, -1, "prefs.json is not valid JSON",
+         "bak is missing; using defaults"},
+        {"BothBad", "", "[true]", -1, "prefs.json.bak holds a JSON array", "using defaults"},
+    };
+    for (const FileState& state : cases) {
+        SCOPED_TRACE(state.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        if (state.store)
+            writeFile(folder / "prefs.json", *state.store);
+        if (state.backup)
+            writeFile(folder / "prefs.json.bak", *state.backup);
+
+        engine::LogCapture capture;
+        SettingsStore store(folder);
+        EXPECT_EQ(store.getInt("PlayerCoins", -1), state.expectedCoins);
+        if (state.problem) {
+            EXPECT_TRUE(capture.contains(state.problem)) << capture.text();
+            EXPECT_TRUE(capture.contains(state.used)) << capture.text();
+            EXPECT_EQ(std::count(capture.text().begin(), capture.text().end(), '\n'), 1) << capture.text();
+        } else {
+            EXPECT_EQ(capture.text(), "");
+        }
+
+        // Neither the load nor the first write after it destroys a file: each is where it was or was moved
+        // aside with its bytes.
+        store.setInt("Later", 1);
+        std::multiset<std::string> contents;
+        for (const auto& [name, text] : filesIn(folder))
+            contents.insert(text);
+        for (const auto& original : {state.store, state.backup}) {
+            if (original) {
+                EXPECT_EQ(contents.count(*original), 1u) << "lost: " << *original;
+            }
+        }
+
+        engine::LogCapture again;
+        SettingsStore reloaded(folder);
+        EXPECT_EQ(reloaded.getInt("PlayerCoins", -1), state.expectedCoins);
+        EXPECT_EQ(reloaded.getInt("Later"), 1);
+        EXPECT_EQ(again.text(), "");
+    }
+}
+
+TEST_F(SettingsStoreTest, AFailedWriteIsLoggedKeepsTheFileAndTheNextChangeRetries) {
+    struct Fault {
+        WriteStep step;
+        int error;
+        bool previousKept; // a failing folder fsync comes after the rename
+    };
+    const Fault faults[] = {
+        {WriteStep::Create, EROFS, true},    {WriteStep::Write, ENOSPC, true},
+        {WriteStep::Sync, EIO, true},        {WriteStep::Close, EIO, true},
+        {WriteStep::Backup, EMLINK, true},   {WriteStep::Replace, EACCES, true},
+        {WriteStep::SyncFolder, EIO, false},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(static_cast<int>(fault.step));
+        fs::remove_all(folder);
+        SettingsStore store(folder);
+        store.setInt("PlayerCoins", 1);
+        store.setInt("PlayerCoins", 2);
+        const std::string before = readFile(store.storePath()).value();
+
+        store.setWriteFaultForTesting([&](WriteStep step) { return step == fault.step ? fault.error : 0; });
+        engine::LogCapture capture;
+        store.setInt("PlayerCoins", 3);
+        EXPECT_TRUE(capture.contains("could not save " + store.storePath().string())) << capture.text();
+        EXPECT_TRUE(capture.contains(std::strerror(fault.error))) << capture.text();
+        EXPECT_TRUE(store.hasUnsavedChanges());
+        EXPECT_EQ(store.getInt("PlayerCoins"), 3);
+        if (fault.previousKept) {
+            EXPECT_EQ(readFile(store.storePath()), before);
+        }
+        std::set<std::string> names;
+        for (const auto& [name, text] : filesIn(folder))
+            names.insert(name);
+        EXPECT_EQ(names, (std::set<std::string>{"prefs.json", "prefs.json.bak"}));
+
+        store.setWriteFaultForTesting({});
+        store.setInt("Other", 4);
+        EXPECT_FALSE(store.hasUnsavedChanges());
+        SettingsStore reloaded(folder);
+        EXPECT_EQ(reloaded.getInt("PlayerCoins"), 3);
+        EXPECT_EQ(reloaded.getInt("Other"), 4);
+    }
+}
+
+TEST_F(SettingsStoreTest, ARealFailingCallIsReportedWithItsReason) {
+    SettingsStore store(folder);
+    fs::create_directory(folder / "prefs.json.tmp");
+    engine::LogCapture capture;
+    EXPECT_FALSE(store.save());
+    EXPECT_TRUE(
+        capture.contains("open " + (folder / "prefs.json.tmp").string() + ": " + std::strerror(EISDIR)))
+        << capture.text();
+}
+
+// SIGKILL at random instants of a writing loop: the file read afterwards is always whole and recent.
+TEST_F(SettingsStoreTest, AKilledWriterLeavesTheLastCompletedValue) {
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 4000);
+
+    int previous = 0;
+    for (int round = 0; round < 25; ++round) {
+        int started[2];
+        ASSERT_EQ(::pipe(started), 0);
+        const pid_t parent = ::getpid();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(started[0]);
+            try {
+                SettingsStore store(folder);
+                for (int coins = store.getInt("PlayerCoins") + 1; ::getppid() == parent; ++coins) {
+                    store.setInt("PlayerCoins", coins);
+                    if (started[1] >= 0 && ::write(started[1], "w", 1) == 1) {
+                        ::close(started[1]);
+                        started[1] = -1;
+                    }
+                }
+            } catch (...) {
+            }
+            ::_exit(1);
+        }
+        ::close(started[1]);
+        char byte = 0;
+        const bool wrote = ::read(started[0], &byte, 1) == 1;
+        ::close(started[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(wrote) << "round " << round << ": the writer died before its first write";
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "round " << round;
+
+        engine::LogCapture capture;
+        SettingsStore fresh(folder);
+        const int coins = fresh.getInt("PlayerCoins", -1);
+        ASSERT_GT(coins, previous) << "round " << round;
+        ASSERT_EQ(capture.text(), "") << "round " << round;
+        previous = coins;
+    }
+}
+
+TEST(SettingsStoreFolder, FollowsXdgDataHomeThenHome) {
+    struct Environment {
+        const char* xdgDataHome; // nullptr: unset
+        const char* expected;
+    };
+    const Environment cases[] = {
+        {"/data", "/data/longdraw"},
+        {"", "/home/ann/.local/share/longdraw"},
+        {nullptr, "/home/ann/.local/share/longdraw"},
+    };
+    auto saved = [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    auto restore = [](const char* name, const std::optional<std::string>& value) {
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+    };
+    const auto oldXdg = saved("XDG_DATA_HOME");
+    const auto oldHome = saved("HOME");
+    ::setenv("HOME", "/home/ann", 1);
+    for (const Environment& environment : cases) {
+        restore("XDG_DATA_HOME",
+                environment.xdgDataHome ? std::optional<std::string>(environment.xdgDataHome) : std::nullopt);
+        EXPECT_EQ(SettingsStore::defaultFolder(), fs::path(environment.expected));
+    }
+    restore("XDG_DATA_HOME", oldXdg);
+    restore("HOME", oldHome);
+}
+
+} // namespace
