@@ -1,0 +1,222 @@
+// One busy headless frame against bare Bullet stepping the same world, and a scene load of 500 objects.
+
+#include "BoundReporter.h"
+
+#include "engine/Clock.h"
+#include "engine/Fields.h"
+#include "engine/Runtime.h"
+#include "engine/SettingsStore.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Vec3;
+
+constexpr int staticBoxes = 200;
+constexpr int flyingBodies = 25;
+constexpr int tickers = 75; // with the 25 relaunchers: 100 components with an update
+constexpr int waiters = 50;
+constexpr double frameDelta = 1.0 / 60;
+constexpr float physicsStep = 0.002f;
+
+Vec3 boxPosition(int i) { return {static_cast<float>(i % 50) * 2.0f - 50.0f, static_cast<float>(i / 50) * 1.5f, 0}; }
+Vec3 launchPosition(int i) { return {-40.0f + static_cast<float>(i), 8.0f, 0}; }
+Vec3 launchVelocity(int i) { return {6.0f + static_cast<float>(i % 5), 9.0f + static_cast<float>(i % 7), 0}; }
+
+fs::path scratchFolder(const char* name) {
+    const fs::path folder = fs::temp_directory_path() / "longdraw-bench" / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+// Throws its body up again once it has fallen below the world, so it is airborne for good.
+class Relauncher : public engine::Component {
+public:
+    static constexpr std::string_view typeId = "Relauncher";
+    std::string_view typeName() const override { return typeId; }
+    int index = 0;
+    void update() override {
+        if (transform().position().y > -5)
+            return;
+        transform().setPosition(launchPosition(index));
+        getComponent<engine::Rigidbody>()->setVelocity(launchVelocity(index));
+    }
+};
+
+class Ticker : public engine::Component {
+public:
+    static constexpr std::string_view typeId = "Ticker";
+    std::string_view typeName() const override { return typeId; }
+    float phase = 0;
+    void update() override { phase += engine::Time::deltaTime(); }
+};
+
+class Waiter : public engine::Component {
+public:
+    static constexpr std::string_view typeId = "Waiter";
+    std::string_view typeName() const override { return typeId; }
+    bool byCondition = false;
+    void start() override { startRoutine(byCondition ? untilFar() : everyMinute()); }
+
+private:
+    engine::Routine everyMinute() {
+        for (;;)
+            co_await engine::wait(60);
+    }
+    engine::Routine untilFar() {
+        auto farOff = engine::waitUntil([this] { return transform().position().x > 1e6f; });
+        co_await farOff;
+    }
+};
+
+class BusyWorld {
+public:
+    BusyWorld() : settings(scratchFolder("frame")), runtime(engine::Resources{scratchFolder("frame-assets")}, settings) {
+        runtime.clock().setFixedDeltaTime(physicsStep);
+        for (int i = 0; i < staticBoxes; ++i) {
+            engine::GameObject& box = runtime.createObject("box");
+            box.transform().setPosition(boxPosition(i));
+            box.addComponent<engine::BoxCollider>();
+        }
+        for (int i = 0; i < flyingBodies; ++i) {
+            engine::GameObject& flyer = runtime.createObject("flyer");
+            flyer.transform().setPosition(launchPosition(i));
+            flyer.addComponent<engine::SphereCollider>().radius = 0.2f;
+            flyer.addComponent<engine::Rigidbody>().setVelocity(launchVelocity(i));
+            flyer.addComponent<Relauncher>().index = i;
+        }
+        for (int i = 0; i < tickers; ++i)
+            runtime.createObject("ticker").addComponent<Ticker>();
+        for (int i = 0; i < waiters; ++i)
+            runtime.createObject("waiter").addComponent<Waiter>().byCondition = i % 2 == 0;
+        runtime.frame(frameDelta);
+    }
+
+    void frame() { runtime.frame(frameDelta); }
+
+private:
+    engine::SettingsStore settings;
+    engine::Runtime runtime;
+};
+
+// The same shapes in a bare Bullet world, stepped by the same accumulator.
+class BareWorld {
+public:
+    BareWorld() {
+        world.setGravity({0, -9.81f, 0});
+        for (int i = 0; i < staticBoxes; ++i) {
+            auto& object = statics.emplace_back(std::make_unique<btCollisionObject>());
+            object->setCollisionShape(&box);
+            const Vec3 at = boxPosition(i);
+            object->setWorldTransform(btTransform{btQuaternion::getIdentity(), {at.x, at.y, at.z}});
+            world.addCollisionObject(object.get());
+        }
+        btVector3 inertia;
+        sphere.calculateLocalInertia(1, inertia);
+        for (int i = 0; i < flyingBodies; ++i) {
+            const Vec3 at = launchPosition(i);
+            btRigidBody::btRigidBodyConstructionInfo info{1, nullptr, &sphere, inertia};
+            info.m_startWorldTransform = btTransform{btQuaternion::getIdentity(), {at.x, at.y, at.z}};
+            auto& body = bodies.emplace_back(std::make_unique<btRigidBody>(info));
+            const Vec3 v = launchVelocity(i);
+            body->setLinearVelocity({v.x, v.y, v.z});
+            body->setActivationState(DISABLE_DEACTIVATION);
+            world.addRigidBody(body.get());
+        }
+        clock.setFixedDeltaTime(physicsStep);
+    }
+
+    ~BareWorld() {
+        for (auto& body : bodies)
+            world.removeRigidBody(body.get());
+        for (auto& object : statics)
+            world.removeCollisionObject(object.get());
+    }
+
+    void frame() {
+        clock.beginFrame(frameDelta);
+        while (clock.takePhysicsStep())
+            world.stepSimulation(physicsStep, 0, physicsStep);
+        for (int i = 0; i < flyingBodies; ++i) {
+            btRigidBody& body = *bodies[static_cast<std::size_t>(i)];
+            if (body.getWorldTransform().getOrigin().y() > -5)
+                continue;
+            const Vec3 at = launchPosition(i);
+            const Vec3 v = launchVelocity(i);
+            body.setWorldTransform(btTransform{btQuaternion::getIdentity(), {at.x, at.y, at.z}});
+            body.setLinearVelocity({v.x, v.y, v.z});
+        }
+    }
+
+private:
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    btBoxShape box{{0.5f, 0.5f, 0.5f}};
+    btSphereShape sphere{0.2f};
+    std::vector<std::unique_ptr<btCollisionObject>> statics;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    engine::Clock clock;
+};
+
+void runtimeFrame(benchmark::State& state) {
+    BusyWorld world;
+    for (auto _ : state)
+        world.frame();
+}
+BENCHMARK(runtimeFrame)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+
+void bareBulletFrame(benchmark::State& state) {
+    BareWorld world;
+    for (auto _ : state)
+        world.frame();
+}
+BENCHMARK(bareBulletFrame)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+
+// 500 objects, each with a collider and a component with designer fields, some with children.
+void writeBigScene(const fs::path& assets) {
+    nlohmann::json objects = nlohmann::json::array();
+    for (int i = 0; i < 500; ++i) {
+        nlohmann::json object = {{"name", "object" + std::to_string(i)},
+                                 {"tag", i % 2 ? "ground" : "rock"},
+                                 {"position", {i * 0.5, (i % 7) * 0.25, 0}},
+                                 {"rotation", {0, 0, i % 90}},
+                                 {"components", {{{"type", "BoxCollider"}, {"size", {1, 0.5, 1}}},
+                                                 {{"type", "Rigidbody"}, {"isKinematic", true}, {"mass", 2.0}}}}};
+        objects.push_back(object);
+    }
+    fs::create_directories(assets / "scenes");
+    std::ofstream{assets / "scenes" / "Big.json"} << nlohmann::json{{"objects", objects}}.dump(1);
+}
+
+void sceneLoad500(benchmark::State& state) {
+    const fs::path assets = scratchFolder("load-assets");
+    writeBigScene(assets);
+    engine::SettingsStore settings{scratchFolder("load")};
+    engine::Runtime runtime{engine::Resources{assets}, settings};
+    for (auto _ : state)
+        runtime.loadSceneNow("Big");
+}
+BENCHMARK(sceneLoad500)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return runWithBounds(argc, argv,
+                         {
+                             {"frame / bare Bullet steps of the same world (ratio)", "runtimeFrame", "bareBulletFrame", 1.25},
+                             {"scene load of 500 objects from JSON (ms)", "sceneLoad500", "", 20},
+                         });
+}
