@@ -23,13 +23,20 @@ fs::path Resources::locateAssets(const fs::path& executable, const fs::path& ove
 }
 
 std::optional<nlohmann::json> Resources::load(std::string_view resourcePath) const {
+    if (const auto found = replaced.find(resourcePath); found != replaced.end())
+        return found->second;
     const fs::path relative = fs::path{resourcePath}.concat(".json");
     if (!fs::is_regular_file(folder / relative))
         return std::nullopt;
     return readJson(relative);
 }
 
+void Resources::replace(std::string resourcePath, const fs::path& file) {
+    replaced[std::move(resourcePath)] = readJson(fs::absolute(file));
+}
+
 nlohmann::json Resources::readJson(const fs::path& relative) const {
+    // An absolute path stays as it is: operator/ drops the folder.
     const fs::path path = folder / relative;
     std::ifstream in{path};
     if (!in)

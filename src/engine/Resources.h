@@ -1,8 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -25,8 +27,13 @@ public:
     // Reads a JSON file under the assets folder; a missing or malformed file is a LoadError naming it.
     nlohmann::json readJson(const std::filesystem::path& relative) const;
 
+    // Serves `resourcePath` from another file (a testers' settings asset, say). A file that is missing or
+    // not JSON is a LoadError now, not at first use.
+    void replace(std::string resourcePath, const std::filesystem::path& file);
+
 private:
     std::filesystem::path folder;
+    std::map<std::string, nlohmann::json, std::less<>> replaced;
 };
 
 } // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+// A flag that cannot be used as given; the message names it and says why, in one line.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct ScriptedClick {
+    std::string objectName;
+    // Seconds since the run started.
+    double atSeconds = 0;
+};
+
+// What the command line asks of one run.
+struct Options {
+    bool help = false;
+    std::optional<std::string> scene;
+    bool headless = false;
+    double frameDelta = 1.0 / 60;
+    std::optional<double> seconds;
+    std::optional<std::uint64_t> frames;
+    std::optional<std::uint64_t> seed;
+    std::optional<std::filesystem::path> prefsFolder;
+    std::vector<std::pair<std::string, std::variant<int, std::string>>> prefs;
+    std::optional<std::filesystem::path> settingsFile;
+    std::optional<std::filesystem::path> screenshot;
+    int width = 1280;
+    int height = 720;
+    std::optional<std::filesystem::path> report;
+    std::vector<ScriptedClick> clicks;
+    bool bot = false;
+    std::optional<bool> fullscreen;
+    std::optional<std::filesystem::path> assets;
+};
+
+// Throws UsageError for an unknown flag, a missing or malformed value.
+Options parseCommandLine(const std::vector<std::string>& arguments);
+
+extern const char* const usageText;

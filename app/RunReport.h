@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+class Runtime;
+}
+
+struct RunFacts {
+    std::uint64_t frames = 0;
+    // Every visible UI text with the name of its object.
+    std::vector<std::pair<std::string, std::string>> texts;
+};
+
+// Writes what a scripted run ended with, as JSON: the active scene, the time since it loaded, the frames
+// run, every settings store value and the visible texts. False (and a log line) when it cannot be written.
+bool writeRunReport(const std::filesystem::path& file, engine::Runtime& runtime, const RunFacts& facts);

@@ -1,0 +1,6 @@
+#include "game/GameComponents.h"
+
+#include "engine/ComponentRegistry.h"
+#include "game/sample/SampleTicker.h"
+
+void registerGameComponents(engine::ComponentRegistry& registry) { registry.add<SampleTicker>(); }

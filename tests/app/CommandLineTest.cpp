@@ -1,0 +1,56 @@
+#include "CommandLine.h"
+
+#include <gtest/gtest.h>
+
+TEST(CommandLine, ReadsEveryFlag) {
+    const Options options = parseCommandLine({"--scene", "Game", "--headless", "--dt", "0.02", "--frames", "30",
+                                              "--seed", "9", "--pref", "PlayerCoins=12", "--pref",
+                                              "LastCheckDate=\"2026-12-01\"", "--size", "640x360", "--click",
+                                              "PlayButton@1.5", "--click", "A@B@2", "--bot", "--windowed"});
+    EXPECT_EQ(options.scene, "Game");
+    EXPECT_TRUE(options.headless);
+    EXPECT_DOUBLE_EQ(options.frameDelta, 0.02);
+    EXPECT_EQ(options.frames, 30u);
+    EXPECT_EQ(options.seed, 9u);
+    ASSERT_EQ(options.prefs.size(), 2u);
+    EXPECT_EQ(std::get<int>(options.prefs[0].second), 12);
+    EXPECT_EQ(std::get<std::string>(options.prefs[1].second), "2026-12-01");
+    EXPECT_EQ(options.width, 640);
+    EXPECT_EQ(options.height, 360);
+    ASSERT_EQ(options.clicks.size(), 2u);
+    EXPECT_EQ(options.clicks[0].objectName, "PlayButton");
+    EXPECT_DOUBLE_EQ(options.clicks[0].atSeconds, 1.5);
+    EXPECT_EQ(options.clicks[1].objectName, "A@B") << "the time follows the last @";
+    EXPECT_TRUE(options.bot);
+    EXPECT_EQ(options.fullscreen, false);
+}
+
+TEST(CommandLine, BadFlagsAreNamedInOneLine) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string named;
+    } cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"--scene"}, "--scene needs a value"},
+        {{"--dt", "fast"}, "--dt"},
+        {{"--dt", "-1"}, "positive"},
+        {{"--frames", "0"}, "--frames"},
+        {{"--frames", "12x"}, "--frames"},
+        {{"--pref", "PlayerCoins"}, "KEY=VALUE"},
+        {{"--pref", "PlayerCoins=lots"}, "PlayerCoins"},
+        {{"--size", "100"}, "WxH"},
+        {{"--size", "1x1"}, "16x16"},
+        {{"--click", "Play"}, "NAME@SECONDS"},
+        {{"--click", "Play@-2"}, "negative"},
+    };
+    for (const Case& c : cases) {
+        try {
+            parseCommandLine(c.arguments);
+            ADD_FAILURE() << c.arguments.front() << " was accepted";
+        } catch (const UsageError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(c.named), std::string::npos) << message;
+            EXPECT_EQ(message.find('\n'), std::string::npos);
+        }
+    }
+}
