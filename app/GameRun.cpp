@@ -1,7 +1,6 @@
 #include "GameRun.h"
 
 #include "RunReport.h"
-
 #include "engine/LoadError.h"
 #include "engine/Random.h"
 #include "game/GameComponents.h"
@@ -14,8 +13,9 @@ std::filesystem::path assetsFolder(const Options& options, const std::filesystem
     const std::filesystem::path found =
         engine::Resources::locateAssets(executable, options.assets.value_or(std::filesystem::path{}));
     if (found.empty())
-        throw UsageError(options.assets ? "--assets: no folder " + options.assets->string()
-                                        : "cannot find the assets folder (use --assets DIR or LONGDRAW_ASSETS)");
+        throw UsageError(options.assets
+                             ? "--assets: no folder " + options.assets->string()
+                             : "cannot find the assets folder (use --assets DIR or LONGDRAW_ASSETS)");
     return found;
 }
 
@@ -27,7 +27,8 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
         resources.replace("Setting/GameSetting", *options.settingsFile);
     engine::Random::seed(options.seed.value_or(std::random_device{}()));
 
-    settings = std::make_unique<engine::SettingsStore>(options.prefsFolder.value_or(engine::SettingsStore::defaultFolder()));
+    settings = std::make_unique<engine::SettingsStore>(
+        options.prefsFolder.value_or(engine::SettingsStore::defaultFolder()));
     runtime = std::make_unique<engine::Runtime>(std::move(resources), *settings);
     registerGameComponents(runtime->components());
     if (!options.scene && runtime->buildScenes().empty())

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "CommandLine.h"
-
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
 

@@ -1,6 +1,5 @@
 #include "CommandLine.h"
 #include "GameRun.h"
-
 #include "engine/LoadError.h"
 
 #include <cstdio>

@@ -6,9 +6,9 @@ void BoundReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs)
         if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-            medianMilliseconds[run.run_name.function_name] = run.GetAdjustedRealTime() *
-                                                             benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
-                                                             benchmark::GetTimeUnitMultiplier(run.time_unit);
+            medianMilliseconds[run.run_name.function_name] =
+                run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
+                benchmark::GetTimeUnitMultiplier(run.time_unit);
 }
 
 bool BoundReporter::printBounds() const {
@@ -17,7 +17,8 @@ bool BoundReporter::printBounds() const {
     for (const Bound& bound : bounds) {
         const auto measured = medianMilliseconds.find(bound.measured);
         const auto baseline = medianMilliseconds.find(bound.baseline);
-        if (measured == medianMilliseconds.end() || (!bound.baseline.empty() && baseline == medianMilliseconds.end())) {
+        if (measured == medianMilliseconds.end() ||
+            (!bound.baseline.empty() && baseline == medianMilliseconds.end())) {
             std::printf("%-58s %10s %8.2f  missing\n", bound.what.c_str(), "-", bound.limit);
             held = false;
             continue;
@@ -25,7 +26,8 @@ bool BoundReporter::printBounds() const {
         const double figure = bound.baseline.empty() ? measured->second : measured->second / baseline->second;
         const bool ok = figure <= bound.limit;
         held = held && ok;
-        std::printf("%-58s %10.3f %8.2f  %s\n", bound.what.c_str(), figure, bound.limit, ok ? "ok" : "BROKEN");
+        std::printf("%-58s %10.3f %8.2f  %s\n", bound.what.c_str(), figure, bound.limit,
+                    ok ? "ok" : "BROKEN");
     }
     return held;
 }

@@ -1,7 +1,6 @@
 // One busy headless frame against bare Bullet stepping the same world, and a scene load of 500 objects.
 
 #include "BoundReporter.h"
-
 #include "engine/Clock.h"
 #include "engine/Fields.h"
 #include "engine/Runtime.h"
@@ -28,7 +27,9 @@ constexpr int waiters = 50;
 constexpr double frameDelta = 1.0 / 60;
 constexpr float physicsStep = 0.002f;
 
-Vec3 boxPosition(int i) { return {static_cast<float>(i % 50) * 2.0f - 50.0f, static_cast<float>(i / 50) * 1.5f, 0}; }
+Vec3 boxPosition(int i) {
+    return {static_cast<float>(i % 50) * 2.0f - 50.0f, static_cast<float>(i / 50) * 1.5f, 0};
+}
 Vec3 launchPosition(int i) { return {-40.0f + static_cast<float>(i), 8.0f, 0}; }
 Vec3 launchVelocity(int i) { return {6.0f + static_cast<float>(i % 5), 9.0f + static_cast<float>(i % 7), 0}; }
 
@@ -81,7 +82,9 @@ private:
 
 class BusyWorld {
 public:
-    BusyWorld() : settings(scratchFolder("frame")), runtime(engine::Resources{scratchFolder("frame-assets")}, settings) {
+    BusyWorld()
+        : settings(scratchFolder("frame")),
+          runtime(engine::Resources{scratchFolder("frame-assets")}, settings) {
         runtime.clock().setFixedDeltaTime(physicsStep);
         for (int i = 0; i < staticBoxes; ++i) {
             engine::GameObject& box = runtime.createObject("box");
@@ -193,8 +196,9 @@ void writeBigScene(const fs::path& assets) {
                                  {"tag", i % 2 ? "ground" : "rock"},
                                  {"position", {i * 0.5, (i % 7) * 0.25, 0}},
                                  {"rotation", {0, 0, i % 90}},
-                                 {"components", {{{"type", "BoxCollider"}, {"size", {1, 0.5, 1}}},
-                                                 {{"type", "Rigidbody"}, {"isKinematic", true}, {"mass", 2.0}}}}};
+                                 {"components",
+                                  {{{"type", "BoxCollider"}, {"size", {1, 0.5, 1}}},
+                                   {{"type", "Rigidbody"}, {"isKinematic", true}, {"mass", 2.0}}}}};
         objects.push_back(object);
     }
     fs::create_directories(assets / "scenes");
@@ -214,9 +218,10 @@ BENCHMARK(sceneLoad500)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 } // namespace
 
 int main(int argc, char** argv) {
-    return runWithBounds(argc, argv,
-                         {
-                             {"frame / bare Bullet steps of the same world (ratio)", "runtimeFrame", "bareBulletFrame", 1.25},
-                             {"scene load of 500 objects from JSON (ms)", "sceneLoad500", "", 20},
-                         });
+    return runWithBounds(
+        argc, argv,
+        {
+            {"frame / bare Bullet steps of the same world (ratio)", "runtimeFrame", "bareBulletFrame", 1.25},
+            {"scene load of 500 objects from JSON (ms)", "sceneLoad500", "", 20},
+        });
 }

@@ -8,9 +8,7 @@
 
 namespace engine {
 
-std::string WriteError::message() const {
-    return operation + ": " + std::strerror(errorNumber);
-}
+std::string WriteError::message() const { return operation + ": " + std::strerror(errorNumber); }
 
 namespace {
 

@@ -20,11 +20,9 @@ public:
     }
 
 private:
-    template <class T>
-        requires std::is_arithmetic_v<T>
-    static nlohmann::json write(T* value) {
-        return *value;
-    }
+    static nlohmann::json write(bool* value) { return *value; }
+    static nlohmann::json write(int* value) { return *value; }
+    static nlohmann::json write(float* value) { return *value; }
     static nlohmann::json write(std::string* value) { return *value; }
     template <int N> static nlohmann::json write(glm::vec<N, float>* value) {
         nlohmann::json array = nlohmann::json::array();
@@ -32,7 +30,9 @@ private:
             array.push_back((*value)[i]);
         return array;
     }
-    static nlohmann::json write(GameObject** value) { return *value ? nlohmann::json((*value)->name) : nullptr; }
+    static nlohmann::json write(GameObject** value) {
+        return *value ? nlohmann::json((*value)->name) : nullptr;
+    }
     static nlohmann::json write(Prefab** value) { return *value ? nlohmann::json((*value)->name) : nullptr; }
     // Textures and sounds carry their names in the presentation layer; a dump only says whether one is set.
     static nlohmann::json write(Texture** value) { return *value != nullptr; }

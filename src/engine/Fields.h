@@ -35,10 +35,18 @@ struct EnumSlot {
     std::function<int()> get;
 };
 
-using FieldSlot = std::variant<bool*, int*, float*, std::string*, Vec2*, Vec3*, Color*, GameObject**, Prefab**,
-                               Texture**, AudioClip**, ComponentSlot, EnumSlot, std::vector<float>*,
+using FieldSlot = std::variant<bool*, int*, float*, std::string*, Vec2*, Vec3*, Color*, GameObject**,
+                               Prefab**, Texture**, AudioClip**, ComponentSlot, EnumSlot, std::vector<float>*,
                                std::vector<Vec3>*, std::vector<GameObject*>*, std::vector<Prefab*>*,
                                std::vector<Texture*>*, std::vector<AudioClip*>*>;
+
+template <class T>
+concept PlainField = std::constructible_from<FieldSlot, T*>;
+// Asset pointers are plain fields; ruling them out first spares completing their types here.
+template <class T>
+concept ComponentType = !PlainField<T*> && std::derived_from<T, Component>;
+template <class E>
+concept Enumeration = std::is_enum_v<E>;
 
 // Walks the designer fields of one component. A component declares each field once:
 //
@@ -55,23 +63,18 @@ public:
     virtual ~Fields() = default;
     virtual void visit(std::string_view name, FieldSlot slot) = 0;
 
-    template <class T>
-        requires std::constructible_from<FieldSlot, T*>
-    void operator()(std::string_view name, T& value) {
+    template <PlainField T> void operator()(std::string_view name, T& value) {
         visit(name, FieldSlot{&value});
     }
 
-    // Asset pointers are plain slots; checking them first spares completing their types here.
-    template <class T>
-        requires(!std::constructible_from<FieldSlot, T**>) && std::derived_from<T, Component>
-    void operator()(std::string_view name, T*& value) {
-        visit(name, ComponentSlot{T::typeId,
-                                  [&value](GameObject& object) { return (value = findOn<T>(object)) != nullptr; },
-                                  [&value]() -> const GameObject* { return ownerOf(value); }});
+    template <ComponentType T> void operator()(std::string_view name, T*& value) {
+        visit(name,
+              ComponentSlot{T::typeId,
+                            [&value](GameObject& object) { return (value = findOn<T>(object)) != nullptr; },
+                            [&value]() -> const GameObject* { return ownerOf(value); }});
     }
 
-    template <class E>
-        requires std::is_enum_v<E>
+    template <Enumeration E>
     void operator()(std::string_view name, E& value, std::initializer_list<std::pair<const char*, E>> names) {
         EnumSlot slot;
         for (const auto& [text, entry] : names)

@@ -16,7 +16,8 @@ fs::path Resources::locateAssets(const fs::path& executable, const fs::path& ove
         return fs::is_directory(variable) ? fs::path{variable} : fs::path{};
     std::error_code ignored;
     const fs::path folder = fs::weakly_canonical(executable, ignored).parent_path();
-    for (const fs::path& candidate : {folder / "assets", folder.parent_path() / "share" / "longdraw" / "assets"})
+    for (const fs::path& candidate :
+         {folder / "assets", folder.parent_path() / "share" / "longdraw" / "assets"})
         if (fs::is_directory(candidate))
             return candidate;
     return {};

@@ -10,8 +10,8 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
-#include <functional>
 #include <cassert>
+#include <functional>
 #include <set>
 #include <stdexcept>
 
@@ -33,7 +33,8 @@ Runtime::Runtime(Resources resources, SettingsStore& settings)
                             ": expected { \"scenes\": [ names ] }");
         for (const nlohmann::json& name : build["scenes"]) {
             if (!name.is_string())
-                throw LoadError((assetFiles.root() / "scenes/build.json").string() + ": scene names are texts");
+                throw LoadError((assetFiles.root() / "scenes/build.json").string() +
+                                ": scene names are texts");
             buildList.push_back(name.get<std::string>());
         }
     }
@@ -149,8 +150,8 @@ const Prefab& Runtime::prefab(std::string_view name) {
         return *found->second;
     const std::filesystem::path relative = std::filesystem::path{"prefabs"} / (std::string{name} + ".json");
     if (!std::filesystem::is_regular_file(assetFiles.root() / relative))
-        throw LoadError("no template named \"" + std::string{name} + "\" (" + (assetFiles.root() / relative).string() +
-                        ")");
+        throw LoadError("no template named \"" + std::string{name} + "\" (" +
+                        (assetFiles.root() / relative).string() + ")");
     auto made = std::make_unique<Prefab>(std::string{name}, (assetFiles.root() / relative).string(),
                                          assetFiles.readJson(relative));
     return *prefabs.emplace(std::string{name}, std::move(made)).first->second;
@@ -330,6 +331,8 @@ bool Input::getMouseButtonDown(int button) { return button == 0 && Runtime::curr
 bool Input::getMouseButtonUp(int button) { return button == 0 && Runtime::current().input().released; }
 Vec2 Input::mousePosition() { return Runtime::current().input().pointer; }
 int Input::touchCount() { return static_cast<int>(Runtime::current().input().touches.size()); }
-const Touch& Input::getTouch(int index) { return Runtime::current().input().touches.at(static_cast<std::size_t>(index)); }
+const Touch& Input::getTouch(int index) {
+    return Runtime::current().input().touches.at(static_cast<std::size_t>(index));
+}
 
 } // namespace engine

@@ -14,15 +14,16 @@ using nlohmann::json;
 
 namespace {
 
-const std::set<std::string, std::less<>> objectKeys{"name",     "tag",      "layer",      "active",  "position",
-                                                    "rotation", "scale",    "components", "children", "prefab"};
+const std::set<std::string, std::less<>> objectKeys{"name",     "tag",   "layer",      "active",   "position",
+                                                    "rotation", "scale", "components", "children", "prefab"};
 
 std::string describe(const json& value) {
     std::string text = value.dump();
     return text.size() > 40 ? text.substr(0, 37) + "..." : text;
 }
 
-template <int N> glm::vec<N, float> readVector(const json& value, const std::function<void(std::string)>& fail) {
+template <int N>
+glm::vec<N, float> readVector(const json& value, const std::function<void(std::string)>& fail) {
     if (!value.is_array() || value.size() != N)
         fail("expected an array of " + std::to_string(N) + " numbers, found " + describe(value));
     glm::vec<N, float> result{0};
@@ -41,7 +42,8 @@ Color readColor(const json& value, const std::function<void(std::string)>& fail)
             text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
             Color color{0, 0, 0, 1};
             for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i)
-                color[static_cast<int>(i)] = static_cast<float>(std::stoi(text.substr(1 + i * 2, 2), nullptr, 16)) / 255.0f;
+                color[static_cast<int>(i)] =
+                    static_cast<float>(std::stoi(text.substr(1 + i * 2, 2), nullptr, 16)) / 255.0f;
             return color;
         }
     } else if (value.is_array() && value.size() == 3) {
@@ -124,8 +126,8 @@ private:
             return;
         if (!value.is_string())
             fail("expected a name, found " + describe(value));
-        loader.pending.push_back([this_loader = &loader, obj = &object, name = field, text = value.get<std::string>(),
-                                  resolve]() mutable {
+        loader.pending.push_back([this_loader = &loader, obj = &object, name = field,
+                                  text = value.get<std::string>(), resolve]() mutable {
             if (const auto problem = resolve(text))
                 this_loader->fail(obj, name, *problem);
         });
@@ -140,14 +142,16 @@ private:
         });
     }
     void read(ComponentSlot& slot, const json& value) {
-        defer(value, [assign = slot.assign, type = std::string{slot.typeName}, &loader = loader](const std::string& name) -> Problem {
-            GameObject* target = loader.findByName(name);
-            if (!target)
-                return "no object named \"" + name + "\"";
-            if (!assign(*target))
-                return "object \"" + name + "\" has no " + type;
-            return {};
-        });
+        defer(value,
+              [assign = slot.assign, type = std::string{slot.typeName},
+               &loader = loader](const std::string& name) -> Problem {
+                  GameObject* target = loader.findByName(name);
+                  if (!target)
+                      return "no object named \"" + name + "\"";
+                  if (!assign(*target))
+                      return "object \"" + name + "\" has no " + type;
+                  return {};
+              });
     }
     void read(Prefab** target, const json& value) {
         defer(value, [target, &loader = loader](const std::string& name) -> Problem {
@@ -181,8 +185,12 @@ private:
         for (std::size_t i = 0; i < value.size(); ++i)
             readElement(target, i, value[i]);
     }
-    void readElement(std::vector<float>* target, std::size_t i, const json& value) { read(&(*target)[i], value); }
-    void readElement(std::vector<Vec3>* target, std::size_t i, const json& value) { read(&(*target)[i], value); }
+    void readElement(std::vector<float>* target, std::size_t i, const json& value) {
+        read(&(*target)[i], value);
+    }
+    void readElement(std::vector<Vec3>* target, std::size_t i, const json& value) {
+        read(&(*target)[i], value);
+    }
     // Reference elements are filled by index once resolved; the vector is not resized after this.
     template <class T> void readElement(std::vector<T*>* target, std::size_t i, const json& value) {
         read(&(*target)[i], value);
@@ -238,7 +246,8 @@ GameObject& SceneLoader::addObject(const json& description, GameObject* parent) 
         object = &addTemplate(runtime.prefab(instanceOf->get<std::string>()));
         --templateDepth;
         if (description.contains("components") || description.contains("children"))
-            fail(object, "components", "a template instance takes only a name, tag, layer, active flag and pose");
+            fail(object, "components",
+                 "a template instance takes only a name, tag, layer, active flag and pose");
     } else {
         object = &runtime.createObject(name.empty() ? "GameObject" : name);
         made.push_back(object);

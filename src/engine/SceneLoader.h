@@ -32,7 +32,8 @@ private:
     GameObject& addObject(const nlohmann::json& description, GameObject* parent);
     void fillComponent(GameObject& object, const nlohmann::json& description);
     GameObject* findByName(const std::string& name) const;
-    [[noreturn]] void fail(const GameObject* object, const std::string& field, const std::string& problem) const;
+    [[noreturn]] void fail(const GameObject* object, const std::string& field,
+                           const std::string& problem) const;
 
     friend class FieldReader;
     Runtime& runtime;

@@ -37,7 +37,9 @@ WaitAwaiter wait(float seconds) { return {WaitKind::Seconds, seconds, {}}; }
 WaitAwaiter nextFrame() { return {WaitKind::NextFrame, 0, {}}; }
 WaitAwaiter endOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
 WaitAwaiter nextPhysicsStep() { return {WaitKind::PhysicsStep, 0, {}}; }
-WaitAwaiter waitUntil(std::function<bool()> condition) { return {WaitKind::Condition, 0, std::move(condition)}; }
+WaitAwaiter waitUntil(std::function<bool()> condition) {
+    return {WaitKind::Condition, 0, std::move(condition)};
+}
 
 Scheduler::~Scheduler() {
     for (auto& record : records)
@@ -58,7 +60,8 @@ RoutineHandle Scheduler::start(Component& owner, Routine routine) {
     return handle;
 }
 
-void Scheduler::suspend(RoutineRecord& record, WaitKind kind, double seconds, std::function<bool()> condition) {
+void Scheduler::suspend(RoutineRecord& record, WaitKind kind, double seconds,
+                        std::function<bool()> condition) {
     record.kind = kind;
     record.waitSerial = ++serial;
     record.resumeAt = clock.time() + seconds;
@@ -96,8 +99,8 @@ template <class Ready> void Scheduler::sweep(Ready ready) {
     // Indexing, because resumed routines may start others and grow the list.
     for (std::size_t i = 0; i < records.size(); ++i) {
         RoutineRecord& record = *records[i];
-        if (record.handle && !record.stopped && record.kind != WaitKind::None && record.waitSerial <= before &&
-            ready(record))
+        if (record.handle && !record.stopped && record.kind != WaitKind::None &&
+            record.waitSerial <= before && ready(record))
             resume(record);
     }
     --sweeping;
@@ -111,10 +114,14 @@ void Scheduler::resumeWhere(WaitKind kind) {
 void Scheduler::resumeAfterUpdate() {
     sweep([this](const RoutineRecord& record) {
         switch (record.kind) {
-        case WaitKind::Seconds: return clock.reached(record.resumeAt);
-        case WaitKind::NextFrame: return clock.frameCount() >= record.resumeFrame;
-        case WaitKind::Condition: return record.condition();
-        default: return false;
+        case WaitKind::Seconds:
+            return clock.reached(record.resumeAt);
+        case WaitKind::NextFrame:
+            return clock.frameCount() >= record.resumeFrame;
+        case WaitKind::Condition:
+            return record.condition();
+        default:
+            return false;
         }
     });
 }

@@ -30,9 +30,7 @@ struct Loaded {
     Values values;
 };
 
-Loaded bad(std::string problem) {
-    return {Loaded::State::Bad, std::move(problem), {}};
-}
+Loaded bad(std::string problem) { return {Loaded::State::Bad, std::move(problem), {}}; }
 
 bool fitsInt(const Json& number) {
     if (number.is_number_unsigned())
@@ -198,9 +196,7 @@ void SettingsStore::setString(std::string_view key, std::string value) {
     write();
 }
 
-bool SettingsStore::hasKey(std::string_view key) const {
-    return entries.find(key) != entries.end();
-}
+bool SettingsStore::hasKey(std::string_view key) const { return entries.find(key) != entries.end(); }
 
 void SettingsStore::deleteKey(std::string_view key) {
     const auto found = entries.find(key);
@@ -224,9 +220,7 @@ nlohmann::json SettingsStore::values() const {
     return result;
 }
 
-bool SettingsStore::save() {
-    return write();
-}
+bool SettingsStore::save() { return write(); }
 
 bool SettingsStore::write() {
     // The folder may have been removed since; if it cannot be made again, the open below says why.

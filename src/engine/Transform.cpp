@@ -33,14 +33,16 @@ Vec3 Transform::position() const {
     return parentTransform ? Vec3{parentTransform->localToWorldMatrix() * glm::vec4{localPos, 1}} : localPos;
 }
 
-Quat Transform::rotation() const { return parentTransform ? parentTransform->rotation() * localRot : localRot; }
+Quat Transform::rotation() const {
+    return parentTransform ? parentTransform->rotation() * localRot : localRot;
+}
 
 Vec3 Transform::lossyScale() const { return parentTransform ? parentTransform->lossyScale() * scale : scale; }
 
 void Transform::setPosition(Vec3 position) {
-    setLocalPosition(parentTransform ? Vec3{glm::inverse(parentTransform->localToWorldMatrix()) *
-                                            glm::vec4{position, 1}}
-                                     : position);
+    setLocalPosition(parentTransform
+                         ? Vec3{glm::inverse(parentTransform->localToWorldMatrix()) * glm::vec4{position, 1}}
+                         : position);
 }
 
 void Transform::setRotation(Quat rotation) {

@@ -3,10 +3,27 @@
 #include <gtest/gtest.h>
 
 TEST(CommandLine, ReadsEveryFlag) {
-    const Options options = parseCommandLine({"--scene", "Game", "--headless", "--dt", "0.02", "--frames", "30",
-                                              "--seed", "9", "--pref", "PlayerCoins=12", "--pref",
-                                              "LastCheckDate=\"2026-12-01\"", "--size", "640x360", "--click",
-                                              "PlayButton@1.5", "--click", "A@B@2", "--bot", "--windowed"});
+    const Options options = parseCommandLine({"--scene",
+                                              "Game",
+                                              "--headless",
+                                              "--dt",
+                                              "0.02",
+                                              "--frames",
+                                              "30",
+                                              "--seed",
+                                              "9",
+                                              "--pref",
+                                              "PlayerCoins=12",
+                                              "--pref",
+                                              "LastCheckDate=\"2026-12-01\"",
+                                              "--size",
+                                              "640x360",
+                                              "--click",
+                                              "PlayButton@1.5",
+                                              "--click",
+                                              "A@B@2",
+                                              "--bot",
+                                              "--windowed"});
     EXPECT_EQ(options.scene, "Game");
     EXPECT_TRUE(options.headless);
     EXPECT_DOUBLE_EQ(options.frameDelta, 0.02);

@@ -44,8 +44,9 @@ protected:
 
 TEST_F(Longdraw, AHeadlessRunReportsSceneTimeFramesAndSettings) {
     const fs::path report = folder / "report.json";
-    const Outcome run = longdraw("--headless --seconds 1 --seed 3 --pref PlayerCoins=40 --pref 'LastCheckDate=\"x\"'" +
-                                 prefs() + " --report " + report.string());
+    const Outcome run =
+        longdraw("--headless --seconds 1 --seed 3 --pref PlayerCoins=40 --pref 'LastCheckDate=\"x\"'" +
+                 prefs() + " --report " + report.string());
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("tick 1"), std::string::npos) << run.output;
     std::ifstream in{report};
@@ -59,9 +60,10 @@ TEST_F(Longdraw, AHeadlessRunReportsSceneTimeFramesAndSettings) {
 }
 
 TEST_F(Longdraw, BadFlagsOrDataExitWithStatusTwoAndTouchNothing) {
-    for (const std::string arguments : {"--frames", "--bogus", "--scene Nowhere", "--settings /no/such/file.json",
-                                        "--assets /no/such/folder"}) {
-        const Outcome run = longdraw("--headless --frames 1 --pref PlayerCoins=5" + prefs() + " " + arguments);
+    for (const std::string arguments : {"--frames", "--bogus", "--scene Nowhere",
+                                        "--settings /no/such/file.json", "--assets /no/such/folder"}) {
+        const Outcome run =
+            longdraw("--headless --frames 1 --pref PlayerCoins=5" + prefs() + " " + arguments);
         EXPECT_EQ(run.status, 2) << arguments << ": " << run.output;
         EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
     }

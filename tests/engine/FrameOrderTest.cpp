@@ -1,6 +1,5 @@
 #include "RuntimeFixture.h"
 #include "TestComponents.h"
-
 #include "engine/Prefab.h"
 
 using engine::GameObject;
@@ -58,7 +57,9 @@ public:
         if (GameObject* victim = gameObject().runtime().find("victim"))
             gameObject().runtime().destroy(*victim);
     }
-    void lateUpdate() override { note(gameObject().runtime().find("victim") ? "victim still there" : "victim gone"); }
+    void lateUpdate() override {
+        note(gameObject().runtime().find("victim") ? "victim still there" : "victim gone");
+    }
 };
 
 } // namespace
@@ -72,20 +73,22 @@ TEST_F(FrameOrder, HooksAndRoutinesRunInTheirPhases) {
     GameObject& object = runtime.createObject("walker");
     object.addComponent<PhaseWalker>();
     run(2);
-    EXPECT_THAT(journal(), ElementsAre("walker:awake", "walker:onEnable", "walker:start", "walker:routine begins",
-                                       "walker:after physics step", "walker:update", "walker:lateUpdate",
-                                       "walker:update", "walker:next frame", "walker:lateUpdate",
-                                       "walker:end of frame"));
+    EXPECT_THAT(journal(), ElementsAre("walker:awake", "walker:onEnable", "walker:start",
+                                       "walker:routine begins", "walker:after physics step", "walker:update",
+                                       "walker:lateUpdate", "walker:update", "walker:next frame",
+                                       "walker:lateUpdate", "walker:end of frame"));
 }
 
 TEST_F(FrameOrder, ObjectsCreatedMidFrameWakeAtOnceAndStartNextFrame) {
     runtime.createObject("spawner").addComponent<Spawner>();
     run(1);
-    EXPECT_THAT(journal(), ElementsAre("spawner:awake", "spawner:onEnable", "spawner:start", "spawner:spawning",
-                                       "child:awake", "child:onEnable", "spawner:spawned", "spawner:lateUpdate"));
+    EXPECT_THAT(journal(),
+                ElementsAre("spawner:awake", "spawner:onEnable", "spawner:start", "spawner:spawning",
+                            "child:awake", "child:onEnable", "spawner:spawned", "spawner:lateUpdate"));
     journal().clear();
     run(1);
-    EXPECT_THAT(journal(), ElementsAre("child:start", "child:update", "spawner:lateUpdate", "child:lateUpdate"));
+    EXPECT_THAT(journal(),
+                ElementsAre("child:start", "child:update", "spawner:lateUpdate", "child:lateUpdate"));
 }
 
 TEST_F(FrameOrder, RemovalTakesEffectAtTheEndOfTheFrame) {
@@ -93,7 +96,8 @@ TEST_F(FrameOrder, RemovalTakesEffectAtTheEndOfTheFrame) {
     runtime.createObject("remover").addComponent<Remover>();
     run(1);
     EXPECT_EQ(runtime.find("victim"), nullptr);
-    EXPECT_THAT(journal(), testing::IsSupersetOf({"remover:victim still there", "victim:onDisable", "victim:onDestroy"}));
+    EXPECT_THAT(journal(), testing::IsSupersetOf(
+                               {"remover:victim still there", "victim:onDisable", "victim:onDestroy"}));
     const auto seen = std::find(journal().begin(), journal().end(), "remover:victim still there");
     const auto gone = std::find(journal().begin(), journal().end(), "victim:onDestroy");
     EXPECT_LT(seen, gone);
@@ -124,7 +128,8 @@ TEST_F(FrameOrder, SwitchingOffAndOnCallsTheHooksOfTheWholeSubtree) {
     run(1);
     parent.setActive(true);
     run(1);
-    EXPECT_THAT(journal(), ElementsAre("child:onDisable", "child:onEnable", "child:update", "child:lateUpdate"));
+    EXPECT_THAT(journal(),
+                ElementsAre("child:onDisable", "child:onEnable", "child:update", "child:lateUpdate"));
 }
 
 TEST_F(FrameOrder, SceneLoadHappensAtTheEndOfTheFrameAndResetsTheClock) {
@@ -144,8 +149,8 @@ TEST_F(FrameOrder, SceneLoadHappensAtTheEndOfTheFrameAndResetsTheClock) {
     EXPECT_NE(runtime.find("second"), nullptr);
     EXPECT_NE(runtime.find("keeper"), nullptr);
     // The old scene's frame finished before it went; the new scene woke all at once.
-    EXPECT_THAT(journal(), ElementsAre("first:update", "first:lateUpdate", "first:onDisable", "first:onDestroy",
-                                       "second:awake", "second:onEnable"));
+    EXPECT_THAT(journal(), ElementsAre("first:update", "first:lateUpdate", "first:onDisable",
+                                       "first:onDestroy", "second:awake", "second:onEnable"));
     journal().clear();
     run(1);
     EXPECT_THAT(journal(), ElementsAre("second:start", "second:update", "second:lateUpdate"));

@@ -1,6 +1,6 @@
-#include "RuntimeFixture.h"
-
 #include "engine/Math.h"
+
+#include "RuntimeFixture.h"
 #include "engine/Random.h"
 
 #include <set>

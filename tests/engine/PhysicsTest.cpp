@@ -1,6 +1,5 @@
 #include "RuntimeFixture.h"
 #include "TestComponents.h"
-
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"

@@ -1,6 +1,5 @@
 #include "RuntimeFixture.h"
 #include "TestComponents.h"
-
 #include "engine/Log.h"
 
 #include <memory>
@@ -72,7 +71,9 @@ protected:
         return waiter;
     }
 
-    int resumed() const { return static_cast<int>(std::count(journal().begin(), journal().end(), "waiter:resumed")); }
+    int resumed() const {
+        return static_cast<int>(std::count(journal().begin(), journal().end(), "waiter:resumed"));
+    }
 };
 
 TEST_F(Routines, SecondsOfScaledTimeBothSidesOfTheBoundary) {
@@ -131,7 +132,8 @@ TEST_F(Routines, AnOwnerEndedFromInsideItsOwnRoutineStopsItAtTheNextWait) {
     Waiter& switching = makeWaiter(Waiter::Plan::switchOffInside);
     run(3);
     EXPECT_EQ(resumed(), 0);
-    EXPECT_EQ(runtime.find("waiter"), &switching.gameObject()) << "the destroyed one is gone, the other stays";
+    EXPECT_EQ(runtime.find("waiter"), &switching.gameObject())
+        << "the destroyed one is gone, the other stays";
     EXPECT_EQ(runtime.scheduler().count(), 0u);
 }
 

@@ -1,6 +1,5 @@
 #include "RuntimeFixture.h"
 #include "TestComponents.h"
-
 #include "engine/FieldDump.h"
 #include "engine/LoadError.h"
 #include "engine/Prefab.h"
@@ -67,23 +66,34 @@ TEST_F(SceneLoading, BadDataIsAnErrorNamingFileObjectAndField) {
         json scene;
         std::vector<std::string> named;
     } cases[] = {
-        {"unknown component", {{"objects", {{{"name", "a"}, {"components", {{{"type", "Nope"}}}}}}}},
+        {"unknown component",
+         {{"objects", {{{"name", "a"}, {"components", {{{"type", "Nope"}}}}}}}},
          {"\"a\"", "unknown component \"Nope\""}},
-        {"unknown field", {{"objects", {{{"name", "a"}, {"components", {{{"type", "Probe"}, {"cuont", 1}}}}}}}},
+        {"unknown field",
+         {{"objects", {{{"name", "a"}, {"components", {{{"type", "Probe"}, {"cuont", 1}}}}}}}},
          {"\"a\"", "\"cuont\"", "no such field on Probe"}},
-        {"wrong type", {{"objects", {{{"name", "a"}, {"components", {{{"type", "Probe"}, {"count", "many"}}}}}}}},
+        {"wrong type",
+         {{"objects", {{{"name", "a"}, {"components", {{{"type", "Probe"}, {"count", "many"}}}}}}}},
          {"\"a\"", "\"count\"", "whole number"}},
-        {"unknown enum value", {{"objects", {{{"name", "a"}, {"components", {{{"type", "Probe"}, {"mode", "sleepy"}}}}}}}},
+        {"unknown enum value",
+         {{"objects", {{{"name", "a"}, {"components", {{{"type", "Probe"}, {"mode", "sleepy"}}}}}}}},
          {"\"a\"", "\"mode\"", "sleepy", "calm, wild"}},
-        {"unknown object", {{"objects", {{{"name", "a"}, {"components", {{{"type", "Probe"}, {"target", "ghost"}}}}}}}},
+        {"unknown object",
+         {{"objects", {{{"name", "a"}, {"components", {{{"type", "Probe"}, {"target", "ghost"}}}}}}}},
          {"\"a\"", "\"target\"", "no object named \"ghost\""}},
-        {"object without the component", {{"objects", {{{"name", "a"}, {"components", {{{"type", "Probe"}, {"peer", "b"}}}}}, {{"name", "b"}}}}},
+        {"object without the component",
+         {{"objects",
+           {{{"name", "a"}, {"components", {{{"type", "Probe"}, {"peer", "b"}}}}}, {{"name", "b"}}}}},
          {"\"a\"", "\"peer\"", "has no Probe"}},
-        {"unknown template", {{"objects", {{{"name", "a"}, {"components", {{{"type", "Probe"}, {"spawn", "Ghost"}}}}}}}},
+        {"unknown template",
+         {{"objects", {{{"name", "a"}, {"components", {{{"type", "Probe"}, {"spawn", "Ghost"}}}}}}}},
          {"\"a\"", "\"spawn\"", "no template named \"Ghost\""}},
-        {"no texture library", {{"objects", {{{"name", "a"}, {"components", {{{"type", "Probe"}, {"group", {"a", 5}}}}}}}}},
+        {"no texture library",
+         {{"objects", {{{"name", "a"}, {"components", {{{"type", "Probe"}, {"group", {"a", 5}}}}}}}}},
          {"\"a\"", "\"group\"", "expected a name"}},
-        {"unknown object entry", {{"objects", {{{"name", "a"}, {"colour", "red"}}}}}, {"\"colour\"", "\"a\""}},
+        {"unknown object entry",
+         {{"objects", {{{"name", "a"}, {"colour", "red"}}}}},
+         {"\"colour\"", "\"a\""}},
         {"not a scene", json::array(), {"\"objects\""}},
     };
     const auto folder = std::filesystem::path{LONGDRAW_TEST_FIXTURES} / "scenes";

@@ -35,7 +35,8 @@ std::unique_ptr<btCollisionShape> makeShape(const Collider& collider, Vec3 scale
         return shape;
     }
     const auto& sphere = dynamic_cast<const SphereCollider&>(collider);
-    return std::make_unique<btSphereShape>(std::max(sphere.radius * std::max({scale.x, scale.y, scale.z}), 1e-4f));
+    return std::make_unique<btSphereShape>(
+        std::max(sphere.radius * std::max({scale.x, scale.y, scale.z}), 1e-4f));
 }
 
 btTransform offsetOf(const Collider& collider, Vec3 scale) {
@@ -68,7 +69,8 @@ void PhysicsWorld::setGravity(Vec3 acceleration) { state->world.setGravity(toBul
 namespace {
 
 void forgetPairs(PhysicsWorld::Impl& impl, const Collider* collider) {
-    std::erase_if(impl.touching, [collider](const auto& pair) { return pair.first == collider || pair.second == collider; });
+    std::erase_if(impl.touching,
+                  [collider](const auto& pair) { return pair.first == collider || pair.second == collider; });
 }
 
 void placeStatic(PhysicsWorld::Impl& impl, StaticEntry& entry) {
@@ -137,7 +139,8 @@ void buildBody(PhysicsWorld::Impl& impl, Rigidbody& body, const Collider* leavin
     btVector3 inertia{1, 1, 1};
     if (!kinematic && entry->compound->getNumChildShapes() > 0)
         entry->compound->calculateLocalInertia(mass, inertia);
-    btRigidBody::btRigidBodyConstructionInfo info{mass, nullptr, entry->compound.get(), inertia * (kinematic ? 0.0f : 1.0f)};
+    btRigidBody::btRigidBodyConstructionInfo info{mass, nullptr, entry->compound.get(),
+                                                  inertia * (kinematic ? 0.0f : 1.0f)};
     info.m_startWorldTransform = poseOf(body.transform());
     entry->written = info.m_startWorldTransform;
     entry->rigid = std::make_unique<btRigidBody>(info);
@@ -287,7 +290,8 @@ const std::vector<ContactBegan>& PhysicsWorld::step(float seconds) {
         if (body->isKinematic())
             continue;
         const btTransform& pose = entry->rigid->getWorldTransform();
-        body->transform().setWorldPoseFromPhysics(fromBullet(pose.getOrigin()), fromBullet(pose.getRotation()));
+        body->transform().setWorldPoseFromPhysics(fromBullet(pose.getOrigin()),
+                                                  fromBullet(pose.getRotation()));
         entry->written = poseOf(body->transform());
     }
 
@@ -325,7 +329,8 @@ const std::vector<ContactBegan>& PhysicsWorld::step(float seconds) {
             }
             const bool flipped = event->first != first;
             const Vec3 normal = fromBullet(point.m_normalWorldOnB) * (flipped ? -1.0f : 1.0f);
-            const Vec3 at = (fromBullet(point.getPositionWorldOnA()) + fromBullet(point.getPositionWorldOnB())) * 0.5f;
+            const Vec3 at =
+                (fromBullet(point.getPositionWorldOnA()) + fromBullet(point.getPositionWorldOnB())) * 0.5f;
             event->points.push_back({at, normal});
         }
     }

@@ -61,7 +61,8 @@ public:
 
     // The nearest collider hit by the ray within `maxDistance` on the given layers, colliders moved since
     // the last step included.
-    std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance = std::numeric_limits<float>::infinity(),
+    std::optional<RaycastHit> raycast(const Ray& ray,
+                                      float maxDistance = std::numeric_limits<float>::infinity(),
                                       std::uint32_t layerMask = allLayers);
 
     // Registration, called by the components themselves.
