@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
+# The house style is whatever .clang-format says; a file that strays fails the run.
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 cmake --preset asan >/dev/null
 cmake --build --preset asan
 ctest --preset asan -j "$(nproc)"
