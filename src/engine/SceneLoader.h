@@ -17,7 +17,7 @@ class Runtime;
 // the field. The caller wakes the objects afterwards.
 class SceneLoader {
 public:
-    SceneLoader(Runtime& runtime, std::string file) : runtime(runtime), file(std::move(file)) {}
+    SceneLoader(Runtime& runtime, std::string file) : owner(runtime), file(std::move(file)) {}
 
     // A scene: { "objects": [ object, ... ] }.
     void addScene(const nlohmann::json& scene);
@@ -28,15 +28,18 @@ public:
 
     const std::vector<GameObject*>& created() const { return made; }
 
-private:
-    GameObject& addObject(const nlohmann::json& description, GameObject* parent);
-    void fillComponent(GameObject& object, const nlohmann::json& description);
+    // For the field reader.
+    Runtime& runtime() const { return owner; }
     GameObject* findByName(const std::string& name) const;
+    void resolveLater(std::function<void()> resolve) { pending.push_back(std::move(resolve)); }
     [[noreturn]] void fail(const GameObject* object, const std::string& field,
                            const std::string& problem) const;
 
-    friend class FieldReader;
-    Runtime& runtime;
+private:
+    GameObject& addObject(const nlohmann::json& description, GameObject* parent);
+    void fillComponent(GameObject& object, const nlohmann::json& description);
+
+    Runtime& owner;
     std::string file;
     std::vector<GameObject*> made;
     std::vector<std::function<void()>> pending;

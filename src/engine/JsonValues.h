@@ -1,0 +1,56 @@
+#pragma once
+
+// Reading designer values out of JSON, with a message that quotes what was found instead.
+
+#include "engine/Math.h"
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace engine {
+
+using nlohmann::json;
+
+// A short quote of a JSON value for an error message.
+inline std::string describe(const json& value) {
+    std::string text = value.dump();
+    return text.size() > 40 ? text.substr(0, 37) + "..." : text;
+}
+
+// An array of N numbers; `fail` is called (and must throw) on anything else.
+template <int N>
+glm::vec<N, float> readVector(const json& value, const std::function<void(std::string)>& fail) {
+    if (!value.is_array() || value.size() != N)
+        fail("expected an array of " + std::to_string(N) + " numbers, found " + describe(value));
+    glm::vec<N, float> result{0};
+    for (int i = 0; i < N; ++i) {
+        if (!value[i].is_number())
+            fail("expected numbers, found " + describe(value));
+        result[i] = value[i].get<float>();
+    }
+    return result;
+}
+
+// "#rrggbb", "#rrggbbaa" or [r, g, b(, a)] with parts 0..1.
+inline Color readColor(const json& value, const std::function<void(std::string)>& fail) {
+    if (value.is_string()) {
+        const std::string text = value.get<std::string>();
+        if ((text.size() == 7 || text.size() == 9) && text[0] == '#' &&
+            text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
+            Color color{0, 0, 0, 1};
+            for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i)
+                color[static_cast<int>(i)] =
+                    static_cast<float>(std::stoi(text.substr(1 + i * 2, 2), nullptr, 16)) / 255.0f;
+            return color;
+        }
+    } else if (value.is_array() && value.size() == 3) {
+        return Color{readVector<3>(value, fail), 1.0f};
+    } else if (value.is_array() && value.size() == 4) {
+        return readVector<4>(value, fail);
+    }
+    fail("expected a colour (\"#rrggbb\", \"#rrggbbaa\" or [r, g, b(, a)]), found " + describe(value));
+    return {};
+}
+
+} // namespace engine
