@@ -1,22 +1,57 @@
 #include "GameRun.h"
 
 #include "RunReport.h"
+#include "ScreenshotNotice.h"
+
 #include "engine/LoadError.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/DefaultSounds.h"
+#include "engine/audio/SdlAudioBackend.h"
 #include "game/GameComponents.h"
 
+#include <chrono>
+#include <ctime>
 #include <random>
+#include <stdexcept>
 
 namespace {
+
+// Kept in the settings store so the next run opens the way the player left it.
+constexpr const char* fullscreenKey = "WindowFullscreen";
 
 std::filesystem::path assetsFolder(const Options& options, const std::filesystem::path& executable) {
     const std::filesystem::path found =
         engine::Resources::locateAssets(executable, options.assets.value_or(std::filesystem::path{}));
     if (found.empty())
-        throw UsageError(options.assets
-                             ? "--assets: no folder " + options.assets->string()
-                             : "cannot find the assets folder (use --assets DIR or LONGDRAW_ASSETS)");
+        throw UsageError(options.assets ? "--assets: no folder " + options.assets->string()
+                                        : "cannot find the assets folder (use --assets DIR or LONGDRAW_ASSETS)");
     return found;
+}
+
+engine::DisplayOptions displayOptions(const Options& options, bool fullscreen) {
+    engine::DisplayOptions chosen;
+    chosen.mode = !options.headless  ? engine::DisplayMode::Window
+                  : options.screenshot ? engine::DisplayMode::Offscreen
+                                       : engine::DisplayMode::None;
+    if (options.headless) {
+        chosen.width = options.width;
+        chosen.height = options.height;
+    }
+    chosen.fullscreen = fullscreen;
+    return chosen;
+}
+
+double secondsNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::string timestamp() {
+    const std::time_t now = std::time(nullptr);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", std::localtime(&now));
+    return text;
 }
 
 } // namespace
@@ -27,10 +62,33 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
         resources.replace("Setting/GameSetting", *options.settingsFile);
     engine::Random::seed(options.seed.value_or(std::random_device{}()));
 
-    settings = std::make_unique<engine::SettingsStore>(
-        options.prefsFolder.value_or(engine::SettingsStore::defaultFolder()));
+    dataFolder = options.prefsFolder.value_or(engine::SettingsStore::defaultFolder());
+    settings = std::make_unique<engine::SettingsStore>(dataFolder);
+    try {
+        display = engine::Display::open(
+            displayOptions(options, options.fullscreen.value_or(settings->getInt(fullscreenKey) != 0)));
+    } catch (const std::runtime_error& error) {
+        throw UsageError(std::string{"cannot open the display: "} + error.what());
+    }
+    engine::Audio::install(options.headless ? nullptr : engine::SdlAudioBackend::open());
+    engine::addDefaultSounds(sounds);
+    textures = std::make_unique<engine::TextureLibrary>(display->device(), resources.root() / "art");
+    assets = std::make_unique<GameAssets>(*textures, sounds);
+
     runtime = std::make_unique<engine::Runtime>(std::move(resources), *settings);
+    runtime->setAssetLibrary(assets.get());
     registerGameComponents(runtime->components());
+    world = std::make_unique<engine::WorldRenderer>(*runtime, display->device());
+    ui = std::make_unique<engine::ui::UiRenderer>(*runtime, display->device());
+    runtime->addDrawer(*world);
+    runtime->addDrawer(*ui);
+    engine::InputSource* hand = options.bot ? static_cast<engine::InputSource*>(&bot) : &display->input();
+    if (!options.clicks.empty()) {
+        clicks = std::make_unique<ScriptedClicks>(options.clicks, hand);
+        hand = clicks.get();
+    }
+    runtime->setInputSource(hand);
+
     if (!options.scene && runtime->buildScenes().empty())
         throw engine::LoadError("the build list assets/scenes/build.json names no scene");
     const std::string firstScene = options.scene.value_or(runtime->buildScenes().front());
@@ -45,23 +103,76 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     runtime->loadSceneNow(firstScene);
 }
 
+GameRun::~GameRun() {
+    // The scene's objects go first: they hold textures, sounds and drawers of what follows.
+    ui.reset();
+    world.reset();
+    runtime.reset();
+    engine::Audio::install(nullptr);
+}
+
 bool GameRun::finished(std::uint64_t frames, double seconds) const {
+    if (quitRequested)
+        return true;
     if (options.frames && frames >= *options.frames)
         return true;
     // Half a frame of slack, so 1 s at 1/60 s is 60 frames however the sum rounds.
     return options.seconds && seconds + options.frameDelta / 2 >= *options.seconds;
 }
 
+double GameRun::nextDelta() {
+    if (options.headless)
+        return options.frameDelta;
+    const double now = secondsNow();
+    const double delta = lastFrameStart > 0 ? now - lastFrameStart : options.frameDelta;
+    lastFrameStart = now;
+    return delta;
+}
+
+void GameRun::handle(const engine::DisplayEvents& events) {
+    if (events.quitRequested)
+        quitRequested = true;
+    if (events.focusChanged) {
+        runtime->applicationFocus(*events.focusChanged);
+        // Going to the background may be the last the app hears before it is killed.
+        if (!*events.focusChanged)
+            settings->save();
+    }
+    if (events.toggleFullscreen) {
+        display->setFullscreen(!display->fullscreen());
+        settings->setInt(fullscreenKey, display->fullscreen() ? 1 : 0);
+    }
+    if (events.resized)
+        textures->refit();
+}
+
+void GameRun::saveScreenshot(const std::filesystem::path& file, bool announce) {
+    if (!display->device().saveScreenshot(file))
+        return;
+    engine::log("Screenshot saved: " + file.string());
+    if (announce)
+        ScreenshotNotice::show(*runtime, "Screenshot saved: " + file.string());
+}
+
 int GameRun::play() {
     std::uint64_t frames = 0;
     double seconds = 0;
     while (!finished(frames, seconds)) {
-        runtime->frame(options.frameDelta);
+        const engine::DisplayEvents events = display->pollEvents();
+        handle(events);
+        const double delta = nextDelta();
+        runtime->frame(delta);
         ++frames;
-        seconds += options.frameDelta;
+        seconds += delta;
+        const bool last = finished(frames, seconds);
+        if (last && options.screenshot)
+            saveScreenshot(*options.screenshot, false);
+        else if (events.screenshotRequested)
+            saveScreenshot(dataFolder / ("screenshot-" + timestamp() + ".png"), true);
+        display->device().present();
     }
     settings->save();
-    RunFacts facts{frames, {}};
+    RunFacts facts{frames, ui->visibleTexts()};
     if (options.report && !writeRunReport(*options.report, *runtime, facts))
         return 1;
     return 0;

@@ -1,0 +1,50 @@
+#include "engine/audio/AudioSource.h"
+
+#include "engine/Fields.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void AudioSource::fields(Fields& f) {
+    f("clip", clip);
+    f("volume", level);
+    f("loop", loop);
+    f("playOnAwake", playOnAwake);
+}
+
+void AudioSource::onEnable() {
+    if (playOnAwake)
+        play();
+}
+
+void AudioSource::onDisable() { stop(); }
+
+// Also covers a source that goes without its disable hook, such as one never woken.
+AudioSource::~AudioSource() { stop(); }
+
+void AudioSource::setVolume(float volume) {
+    level = std::clamp(volume, 0.0f, 1.0f);
+    if (voice)
+        Audio::backend().setVolume(voice, level);
+}
+
+void AudioSource::play() {
+    stop();
+    if (!clip || !isActiveAndEnabled())
+        return;
+    voice = Audio::newVoice();
+    Audio::backend().play(voice, *clip, std::clamp(level, 0.0f, 1.0f), loop);
+}
+
+void AudioSource::stop() {
+    if (voice)
+        Audio::backend().stop(voice);
+    voice = 0;
+}
+
+bool AudioSource::isPlaying() const { return voice && Audio::backend().isPlaying(voice); }
+
+} // namespace engine

@@ -1,0 +1,102 @@
+#include "engine/audio/DefaultSounds.h"
+
+#include "engine/audio/SoundLibrary.h"
+#include "engine/audio/SoundSynth.h"
+
+#include <array>
+
+namespace engine {
+
+namespace {
+
+Samples bowShot(SoundSynth& synth, float pitch) {
+    const Samples string = synth.pluck({.frequency = pitch, .seconds = 0.45f, .decay = 0.1f});
+    const Samples swish = synth.noise({.seconds = 0.2f, .attack = 0.02f, .decay = 0.06f, .lowPass = 1500});
+    return normalized(synth.mix(string, swish, 0, 0.3f), 0.85f);
+}
+
+Samples thud(SoundSynth& synth, float body, float pitch) {
+    const Samples dull = synth.noise({.seconds = 0.3f, .attack = 0.002f, .decay = 0.07f, .lowPass = body});
+    const Samples thump = synth.tone({.frequency = pitch, .seconds = 0.25f, .glideTo = 45, .decay = 0.06f});
+    const Samples smack = synth.noise({.seconds = 0.05f, .attack = 0.001f, .decay = 0.01f, .lowPass = 3000});
+    return normalized(synth.mix(synth.mix(dull, thump, 0, 0.8f), smack, 0, 0.3f), 0.9f);
+}
+
+Samples explosion(SoundSynth& synth) {
+    const Samples rumble = synth.noise({.seconds = 1.4f, .attack = 0.005f, .decay = 0.35f, .lowPass = 600});
+    const Samples boom = synth.tone({.frequency = 70, .seconds = 1.0f, .glideTo = 28, .decay = 0.3f});
+    const Samples crack = synth.noise({.seconds = 0.15f, .attack = 0.001f, .decay = 0.04f});
+    return normalized(synth.mix(synth.mix(rumble, boom, 0, 0.9f), crack, 0, 0.35f), 0.95f);
+}
+
+Samples click(SoundSynth& synth) {
+    const Samples tick =
+        synth.tone({.frequency = 1800, .seconds = 0.03f, .wave = Waveform::Square, .decay = 0.006f});
+    const Samples snap = synth.noise({.seconds = 0.02f, .attack = 0.001f, .decay = 0.004f, .lowPass = 4000});
+    return normalized(synth.mix(tick, snap, 0, 0.6f), 0.5f);
+}
+
+Samples win(SoundSynth& synth) {
+    constexpr float step = 0.11f;
+    const std::array notes{
+        Tone{.frequency = 523.25f, .seconds = step, .wave = Waveform::Triangle, .decay = 0.15f},
+        Tone{.frequency = 659.25f, .seconds = step, .wave = Waveform::Triangle, .decay = 0.15f},
+        Tone{.frequency = 783.99f, .seconds = step, .wave = Waveform::Triangle, .decay = 0.15f},
+        Tone{.frequency = 1046.5f, .seconds = 0.45f, .wave = Waveform::Triangle, .decay = 0.25f},
+    };
+    const Samples tune = synth.sequence(notes);
+    // The chord's third under the last note, so the jingle ends on a chord.
+    const Samples under =
+        synth.tone({.frequency = 659.25f, .seconds = 0.45f, .wave = Waveform::Triangle, .decay = 0.25f});
+    return normalized(synth.mix(tune, under, 3 * step, 0.5f), 0.8f);
+}
+
+Samples lose(SoundSynth& synth) {
+    const std::array notes{
+        Tone{.frequency = 392.0f, .seconds = 0.22f, .wave = Waveform::Triangle, .decay = 0.3f},
+        Tone{.frequency = 369.99f, .seconds = 0.22f, .wave = Waveform::Triangle, .decay = 0.3f},
+        Tone{.frequency = 349.23f, .seconds = 0.22f, .wave = Waveform::Triangle, .decay = 0.3f},
+        Tone{
+            .frequency = 329.63f, .seconds = 0.6f, .wave = Waveform::Triangle, .glideTo = 300, .decay = 0.4f},
+    };
+    return normalized(synth.sequence(notes, 0.03f), 0.75f);
+}
+
+Samples birdHit(SoundSynth& synth) {
+    const Samples squawk = synth.tone(
+        {.frequency = 1400, .seconds = 0.12f, .wave = Waveform::Square, .glideTo = 700, .decay = 0.05f});
+    const Samples feathers =
+        synth.noise({.seconds = 0.1f, .attack = 0.005f, .decay = 0.03f, .lowPass = 2500});
+    return normalized(synth.mix(scaled(squawk, 0.5f), feathers, 0, 0.5f), 0.7f);
+}
+
+Samples coin(SoundSynth& synth) {
+    const std::array notes{
+        Tone{.frequency = 987.77f, .seconds = 0.07f, .wave = Waveform::Square},
+        Tone{.frequency = 1318.5f, .seconds = 0.25f, .wave = Waveform::Square, .decay = 0.1f},
+    };
+    return normalized(synth.sequence(notes), 0.6f);
+}
+
+} // namespace
+
+void addDefaultSounds(SoundLibrary& library) {
+    SoundSynth synth;
+    const auto add = [&](const char* name, Samples samples) {
+        library.add(synth.clip(name, std::move(samples)));
+    };
+    add("throw", bowShot(synth, 110));
+    add("throw2", bowShot(synth, 98));
+    add("throw3", bowShot(synth, 131));
+    add("hit", thud(synth, 250, 110));
+    add("hit2", thud(synth, 200, 95));
+    add("hit3", thud(synth, 320, 125));
+    add("explosion", explosion(synth));
+    add("click", click(synth));
+    add("win", win(synth));
+    add("lose", lose(synth));
+    add("birdHit", birdHit(synth));
+    add("coin", coin(synth));
+}
+
+} // namespace engine

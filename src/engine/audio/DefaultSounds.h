@@ -1,0 +1,19 @@
+#pragma once
+
+namespace engine {
+
+class SoundLibrary;
+
+// Adds the game's stock sounds, all made by SoundSynth at 22050 Hz mono (a few milliseconds of work):
+//   "throw", "throw2", "throw3"  a bow string's pluck with a swish, at three pitches (a random pick per shot)
+//   "hit", "hit2", "hit3"        a dull thud of a body hit
+//   "explosion"                  a long low rumble with a crack on top
+//   "click"                      a short tick for buttons
+//   "win"                        a rising jingle
+//   "lose"                       a falling phrase
+//   "birdHit"                    a squawk with a puff of feathers
+//   "coin"                       a two-note chime for a prize
+// Throws std::invalid_argument if the library already has one of these names.
+void addDefaultSounds(SoundLibrary& library);
+
+} // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/render/RenderDevice.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+// One device texture holding many pictures side by side, so that sprites of different art can be drawn
+// in one batch. Pictures are packed in shelves, each with a margin of copies of its own edge pixels, so
+// filtering at a picture's edge never picks up its neighbour. The page keeps its pixels in memory and
+// uploads them when its device texture is next asked for after a change.
+class AtlasPage {
+public:
+    static constexpr int margin = 2;
+
+    AtlasPage(RenderDevice& device, int id, int width, int height);
+
+    // Numbers the pages of one library in the order they were made; batches are sorted by it.
+    int id() const { return pageId; }
+    int width() const { return pixels.width; }
+    int height() const { return pixels.height; }
+
+    // Copies the picture in; where it went, in page pixels from the top left, or empty when it does not fit.
+    std::optional<PixelRect> add(const Image& picture);
+    // The page's texture on the device, with every picture added so far.
+    const DeviceTexture* deviceTexture();
+
+private:
+    struct Shelf {
+        int top = 0;
+        int height = 0;
+        int used = 0;
+    };
+    std::optional<std::pair<int, int>> reserve(int width, int height);
+    void copyIn(const Image& picture, int left, int top);
+
+    RenderDevice& device;
+    int pageId;
+    Image pixels;
+    std::vector<Shelf> shelves;
+    std::unique_ptr<DeviceTexture> texture;
+    bool changed = false;
+};
+
+} // namespace engine

@@ -1,0 +1,14 @@
+#include "engine/render/Screen.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+PixelRect Screen::letterbox(Vec2 outputSize) {
+    const float width = std::round(std::min(outputSize.x, outputSize.y * aspect));
+    const float height = std::round(std::min(outputSize.y, outputSize.x / aspect));
+    return {std::floor((outputSize.x - width) / 2), std::floor((outputSize.y - height) / 2), width, height};
+}
+
+} // namespace engine

@@ -1,0 +1,133 @@
+#include "engine/render/TextureLibrary.h"
+
+#include "engine/LoadError.h"
+#include "engine/render/RenderDevice.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace engine {
+
+namespace {
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in{file, std::ios::binary};
+    if (!in)
+        throw LoadError(file.string() + ": cannot be read");
+    return {std::istreambuf_iterator<char>{in}, std::istreambuf_iterator<char>{}};
+}
+
+// Zero for a size keeps the SVG's own.
+SDL_Surface* loadSvg(const std::string& svg, int width, int height) {
+    SDL_RWops* source = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(source, width, height);
+    SDL_RWclose(source);
+    return surface;
+}
+
+// Takes the surface over.
+Image toImage(SDL_Surface* surface, const std::filesystem::path& file) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+    if (!rgba)
+        throw LoadError(file.string() + ": cannot convert to RGBA (" + SDL_GetError() + ")");
+    Image image{rgba->w, rgba->h, std::vector<std::uint8_t>(static_cast<std::size_t>(rgba->w) * rgba->h * 4)};
+    const std::size_t rowBytes = static_cast<std::size_t>(rgba->w) * 4;
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(image.rgba.data() + y * rowBytes,
+                    static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch, rowBytes);
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+float viewScale(const RenderDevice& device, float fallback) {
+    const float height = device.gameView().height;
+    return height > 0 ? height / TextureLibrary::referenceHeight : fallback;
+}
+
+} // namespace
+
+TextureLibrary::TextureLibrary(RenderDevice& device, std::filesystem::path artFolder)
+    : device(device), folder(std::move(artFolder)), scale(viewScale(device, 1)) {}
+
+TextureLibrary::~TextureLibrary() = default;
+
+std::filesystem::path TextureLibrary::fileOf(std::string_view name) const {
+    return folder / (std::string{name} + ".svg");
+}
+
+Texture* TextureLibrary::texture(std::string_view name) {
+    if (const auto found = entries.find(name); found != entries.end())
+        return found->second.texture.get();
+    if (name.empty() || !std::filesystem::is_regular_file(fileOf(name)))
+        return nullptr;
+    Entry entry{std::make_unique<Texture>(std::string{name})};
+    const Image picture = rasterise(std::string{name}, entry);
+    Texture& made = *entry.texture;
+    pack(made, picture);
+    entries.emplace(std::string{name}, std::move(entry));
+    return &made;
+}
+
+Texture& TextureLibrary::get(std::string_view name) {
+    if (Texture* found = texture(name))
+        return *found;
+    throw LoadError("no texture \"" + std::string{name} + "\": " + fileOf(name).string() + " does not exist");
+}
+
+Image TextureLibrary::rasterise(const std::string& name, Entry& entry) const {
+    const std::filesystem::path file = fileOf(name);
+    const std::string svg = readFile(file);
+    SDL_Surface* own = nullptr;
+    if (entry.artSize.x <= 0) {
+        own = loadSvg(svg, 0, 0);
+        if (!own)
+            throw LoadError(file.string() + ": not an SVG image (" + IMG_GetError() + ")");
+        entry.artSize = {own->w, own->h};
+    }
+    const int width = std::max(1, static_cast<int>(std::lround(entry.artSize.x * scale)));
+    const int height = std::max(1, static_cast<int>(std::lround(entry.artSize.y * scale)));
+    if (own && own->w == width && own->h == height)
+        return toImage(own, file);
+    SDL_FreeSurface(own);
+    SDL_Surface* sized = loadSvg(svg, width, height);
+    if (!sized)
+        throw LoadError(file.string() + ": cannot be drawn at " + std::to_string(width) + "x" +
+                        std::to_string(height) + " (" + IMG_GetError() + ")");
+    return toImage(sized, file);
+}
+
+void TextureLibrary::pack(Texture& texture, const Image& picture) {
+    for (const auto& page : pages)
+        if (const auto rect = page->add(picture)) {
+            texture.place(*page, *rect);
+            return;
+        }
+    const int width = std::max(pageSize, picture.width + 2 * AtlasPage::margin);
+    const int height = std::max(pageSize, picture.height + 2 * AtlasPage::margin);
+    pages.push_back(std::make_unique<AtlasPage>(device, static_cast<int>(pages.size()), width, height));
+    texture.place(*pages.back(), *pages.back()->add(picture));
+}
+
+void TextureLibrary::refit() {
+    const float wanted = viewScale(device, scale);
+    if (wanted == scale)
+        return;
+    scale = wanted;
+    std::vector<std::pair<Texture*, Image>> pictures;
+    for (auto& [name, entry] : entries)
+        pictures.emplace_back(entry.texture.get(), rasterise(name, entry));
+    // Tallest first packs the shelves tighter.
+    std::stable_sort(pictures.begin(), pictures.end(),
+                     [](const auto& a, const auto& b) { return a.second.height > b.second.height; });
+    pages.clear();
+    for (const auto& [texture, picture] : pictures)
+        pack(*texture, picture);
+}
+
+} // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/Math.h"
+#include "engine/render/AtlasPage.h"
+#include "engine/render/Texture.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class RenderDevice;
+
+// The art, by name: NAME is the SVG file `artFolder`/NAME.svg, rasterised on first use at the size the game
+// view needs and packed with the other art into atlas pages of `pageSize` pixels (a picture larger than
+// that gets a page of its own). An SVG's own width and height are its size in pixels in a game view
+// `referenceHeight` pixels high; in a taller or shorter view it is drawn at that many times the size, so it
+// stays crisp. The library owns its textures: their addresses hold for its lifetime. It must be destroyed
+// before the device.
+// It is the texture half of an AssetLibrary: forward AssetLibrary::texture to texture().
+class TextureLibrary {
+public:
+    static constexpr float referenceHeight = 720;
+    static constexpr int pageSize = 2048;
+
+    TextureLibrary(RenderDevice& device, std::filesystem::path artFolder);
+    ~TextureLibrary();
+    TextureLibrary(const TextureLibrary&) = delete;
+    TextureLibrary& operator=(const TextureLibrary&) = delete;
+
+    // Null when there is no file of that name. A file that is not an SVG image is a LoadError naming it.
+    Texture* texture(std::string_view name);
+    // As texture(), but a missing file is a LoadError naming the texture and the file.
+    Texture& get(std::string_view name);
+
+    // Rasterises every texture again if the device's game view changed height since they were drawn:
+    // call when the window changed size. Cheap when nothing changed.
+    void refit();
+
+    std::size_t pageCount() const { return pages.size(); }
+
+private:
+    struct Entry {
+        std::unique_ptr<Texture> texture;
+        // The SVG's own size, in reference pixels.
+        Vec2 artSize{0};
+    };
+    std::filesystem::path fileOf(std::string_view name) const;
+    Image rasterise(const std::string& name, Entry& entry) const;
+    void pack(Texture& texture, const Image& picture);
+
+    RenderDevice& device;
+    std::filesystem::path folder;
+    float scale = 1;
+    std::map<std::string, Entry, std::less<>> entries;
+    std::vector<std::unique_ptr<AtlasPage>> pages;
+};
+
+} // namespace engine

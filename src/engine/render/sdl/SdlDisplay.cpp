@@ -1,0 +1,173 @@
+#include "engine/render/sdl/SdlDisplay.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what + ": " + SDL_GetError()); }
+
+} // namespace
+
+std::unique_ptr<SdlDisplay> SdlDisplay::open(const DisplayOptions& options) {
+    std::unique_ptr<SdlDisplay> display{new SdlDisplay};
+    if (options.mode == DisplayMode::Window)
+        display->openWindow(options);
+    else if (options.softwareRenderer || !display->openOffscreenOpenGl(options))
+        display->openSoftwareSurface(options);
+    display->renderDevice = std::make_unique<SdlRenderDevice>(display->renderer);
+    display->pointerInput.setGeometry(display->geometry());
+    return display;
+}
+
+SdlDisplay::~SdlDisplay() {
+    renderDevice.reset();
+    if (renderer)
+        SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    closeVideo();
+}
+
+void SdlDisplay::closeVideo() {
+    if (window)
+        SDL_DestroyWindow(window);
+    window = nullptr;
+    if (videoStarted)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoStarted = false;
+}
+
+void SdlDisplay::openWindow(const DisplayOptions& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        fail("cannot open a window");
+    videoStarted = true;
+    windowed = true;
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              options.width, options.height, flags);
+    if (!window)
+        fail("cannot open a window");
+    SDL_SetWindowMinimumSize(window, 320, 180);
+    if (!options.softwareRenderer)
+        renderer = SDL_CreateRenderer(
+            window, -1, SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer)
+        fail("cannot draw in the window");
+}
+
+bool SdlDisplay::openOffscreenOpenGl(const DisplayOptions& options) {
+    // Video already running on a real driver would put a window on the screen.
+    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") != 0)
+        return false;
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (videoStarted)
+        window = SDL_CreateWindow("", 0, 0, options.width, options.height, SDL_WINDOW_HIDDEN);
+    if (window)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer)
+        closeVideo();
+    return renderer != nullptr;
+}
+
+void SdlDisplay::openSoftwareSurface(const DisplayOptions& options) {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface)
+        fail("cannot draw offscreen at " + std::to_string(options.width) + "x" +
+             std::to_string(options.height));
+    renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer)
+        fail("cannot draw offscreen");
+}
+
+SdlInput::Geometry SdlDisplay::geometry() const {
+    const PixelRect output = renderDevice->output();
+    Vec2 points{output.width, output.height};
+    if (window) {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window, &width, &height);
+        points = {width, height};
+    }
+    return {points, {output.width, output.height}, renderDevice->gameView()};
+}
+
+DisplayEvents SdlDisplay::pollEvents() {
+    DisplayEvents events;
+    if (!windowed)
+        return events;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            events.quitRequested = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            events.focusChanged = false;
+            pointerInput.cancel();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            events.focusChanged = true;
+            break;
+        case SDL_WINDOWEVENT:
+            handleWindowEvent(event.window, events);
+            break;
+        case SDL_KEYDOWN: {
+            const SDL_Keysym key = event.key.keysym;
+            if (event.key.repeat)
+                break;
+            if (key.sym == SDLK_F11 || (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT)))
+                events.toggleFullscreen = true;
+            else if (key.sym == SDLK_F12)
+                events.screenshotRequested = true;
+            break;
+        }
+        default:
+            pointerInput.handle(event);
+            break;
+        }
+    }
+    return events;
+}
+
+void SdlDisplay::handleWindowEvent(const SDL_WindowEvent& event, DisplayEvents& events) {
+    switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        events.focusChanged = true;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        events.focusChanged = false;
+        pointerInput.cancel();
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        events.resized = true;
+        pointerInput.setGeometry(geometry());
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlDisplay::setFullscreen(bool on) {
+    if (windowed)
+        SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool SdlDisplay::fullscreen() const {
+    return windowed && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+std::string SdlDisplay::rendererName() const {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    return info.name ? info.name : "unknown";
+}
+
+} // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/render/Display.h"
+#include "engine/render/sdl/SdlInput.h"
+#include "engine/render/sdl/SdlRenderDevice.h"
+
+#include <SDL.h>
+#include <memory>
+
+namespace engine {
+
+// A window, or an offscreen output, drawn by an SDL renderer. Offscreen it tries OpenGL through SDL's
+// offscreen video driver first (unless video is already running on another driver) and falls back to the
+// software renderer on a surface in memory, which needs no video driver at all.
+class SdlDisplay : public Display {
+public:
+    // A one-line std::runtime_error when it cannot open.
+    static std::unique_ptr<SdlDisplay> open(const DisplayOptions& options);
+    ~SdlDisplay() override;
+    SdlDisplay(const SdlDisplay&) = delete;
+    SdlDisplay& operator=(const SdlDisplay&) = delete;
+
+    RenderDevice& device() override { return *renderDevice; }
+    InputSource& input() override { return pointerInput; }
+    DisplayEvents pollEvents() override;
+    void setFullscreen(bool fullscreen) override;
+    bool fullscreen() const override;
+    std::string rendererName() const override;
+
+private:
+    SdlDisplay() = default;
+    void openWindow(const DisplayOptions& options);
+    bool openOffscreenOpenGl(const DisplayOptions& options);
+    void openSoftwareSurface(const DisplayOptions& options);
+    void closeVideo();
+    SdlInput::Geometry geometry() const;
+    void handleWindowEvent(const SDL_WindowEvent& event, DisplayEvents& events);
+
+    bool videoStarted = false;
+    bool windowed = false;
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlRenderDevice> renderDevice;
+    SdlInput pointerInput;
+};
+
+} // namespace engine

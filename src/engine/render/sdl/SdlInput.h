@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/Input.h"
+#include "engine/render/RenderDevice.h"
+
+#include <SDL.h>
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+// The pointer and touches from SDL's events, in game-view pixels with the origin at the bottom left
+// (mapped through the letterbox, and from screen points to device pixels on high-DPI screens).
+// The primary pointer is mouse button 0, or the first finger down while nothing else holds it. SDL's
+// mouse events made from touches, and touches made from the mouse, are ignored, so a drag is seen once.
+// Each poll takes at most one press or release, so a tap that went down and up between two frames is still
+// seen pressed in one frame and released in the next. The same holds for a touch's Began and Ended.
+class SdlInput : public InputSource {
+public:
+    // Where events land: the window's size in screen points, and the output and game view in device pixels.
+    struct Geometry {
+        Vec2 windowPoints{1280, 720};
+        Vec2 outputPixels{1280, 720};
+        PixelRect gameView{0, 0, 1280, 720};
+    };
+
+    void setGeometry(const Geometry& now) { geometry = now; }
+    // Mouse and finger events; the others are left alone.
+    void handle(const SDL_Event& event);
+    // The window lost focus: a held pointer is released and every touch cancelled.
+    void cancel();
+
+    void poll(InputState& state) override;
+
+private:
+    struct Finger {
+        SDL_FingerID id = 0;
+        int fingerId = 0;
+        Vec2 position{0};
+        bool reported = false;
+        bool moved = false;
+        bool lifted = false;
+        bool canceled = false;
+        // Its last phase has been handed out.
+        bool finished = false;
+    };
+    enum class Holder { None, Mouse, Finger };
+
+    Vec2 fromPoints(float x, float y) const;
+    Vec2 fromOutput(Vec2 pixels) const;
+    Finger* finger(SDL_FingerID id);
+    void handleFinger(const SDL_TouchFingerEvent& event);
+    void press(Holder by, Vec2 position);
+    void release();
+
+    Geometry geometry;
+    Vec2 pointer{0};
+    Holder holder = Holder::None;
+    std::optional<SDL_FingerID> pointerFinger;
+    // Presses (true) and releases (false) not yet handed to a frame.
+    std::deque<bool> edges;
+    bool held = false;
+    std::vector<Finger> fingers;
+};
+
+} // namespace engine

@@ -1,0 +1,35 @@
+#include "engine/ui/Button.h"
+
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+
+namespace engine::ui {
+
+void Button::fields(Fields& f) {
+    f("interactable", interactable);
+    f("normalColor", normalColor);
+    f("pressedColor", pressedColor);
+    f("disabledColor", disabledColor);
+}
+
+void Button::onDisable() { pressMark = 0; }
+
+bool Button::canTakeClicks() const {
+    if (!interactable || !isActiveAndEnabled())
+        return false;
+    for (const Transform* at = &transform(); at; at = at->parent())
+        for (const CanvasGroup* group : at->gameObject().getComponents<CanvasGroup>())
+            if (group->enabled() && !group->interactable)
+                return false;
+    return true;
+}
+
+void Button::click() {
+    // A copy: a listener may add listeners, or destroy this button's object.
+    const std::vector<std::function<void()>> listeners = onClick;
+    for (const auto& listener : listeners)
+        listener();
+}
+
+} // namespace engine::ui

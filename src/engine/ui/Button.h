@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace engine::ui {
+
+// A clickable UI object. It catches the pointer through the images and texts on its object and below it.
+// A click is a press and a release of the primary pointer both over this button, with the button able to
+// take clicks at both moments. While a press that began on it is held over it, the image on its object is
+// tinted with `pressedColor`; while it cannot take clicks, with `disabledColor`.
+class Button : public Component {
+public:
+    static constexpr std::string_view typeId = "Button";
+    std::string_view typeName() const override { return typeId; }
+    void fields(Fields& f) override;
+    void onDisable() override;
+
+    // Called in order on each click, during the UI phase of the frame (after lateUpdate). Game code adds
+    // to it; a listener added during a click is called from the next click on.
+    std::vector<std::function<void()>> onClick;
+
+    bool interactable = true;
+    Color normalColor{1};
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+
+    // Enabled, interactable, on a switched-on object and in no group that forbids interaction.
+    bool canTakeClicks() const;
+    // Calls the listeners, as a click does.
+    void click();
+
+private:
+    friend class PointerRouter;
+    // The press that began on this button; 0 for none.
+    std::uint64_t pressMark = 0;
+};
+
+} // namespace engine::ui

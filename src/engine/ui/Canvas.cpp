@@ -1,0 +1,32 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+
+#include <algorithm>
+
+namespace engine::ui {
+
+void Canvas::fields(Fields& f) {
+    f("referenceResolution", referenceResolution);
+    f("sortingOrder", sortingOrder);
+}
+
+void Canvas::onEnable() { switchedOn.push_back(this); }
+
+void Canvas::onDisable() { std::erase(switchedOn, this); }
+
+float Canvas::fitScale(Vec2 viewSize, Vec2 reference) {
+    if (reference.x <= 0 || reference.y <= 0)
+        return 1;
+    return std::min(viewSize.x / reference.x, viewSize.y / reference.y);
+}
+
+Canvas* Canvas::enclosing(const GameObject& object) {
+    for (const Transform* at = &object.transform(); at; at = at->parent())
+        if (Canvas* canvas = at->gameObject().getComponent<Canvas>())
+            return canvas;
+    return nullptr;
+}
+
+} // namespace engine::ui

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+#include <string>
+#include <vector>
+
+namespace engine::ui {
+
+// A text label drawn in DejaVu Sans. Under a canvas it is placed in its UI object's rectangle by its
+// alignment; outside every canvas it is a world-space label: its object's world position, seen through the
+// main camera, is the label's anchor point (a RectTransform on it then gives its size and offset in
+// reference pixels), and it is drawn under the screen canvases at a constant size on screen.
+// Lines break only at '\n'; a text longer than its rectangle runs over it.
+class Text : public Component {
+public:
+    static constexpr std::string_view typeId = "Text";
+    std::string_view typeName() const override { return typeId; }
+    void fields(Fields& f) override;
+    void onEnable() override;
+    void onDisable() override;
+
+    enum class Alignment {
+        UpperLeft,
+        UpperCenter,
+        UpperRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        LowerLeft,
+        LowerCenter,
+        LowerRight
+    };
+
+    std::string text;
+    // The height of the font's em square, in reference pixels.
+    float fontSize = 14;
+    Color color{1};
+    Alignment alignment = Alignment::MiddleCenter;
+    // Whether the label's rectangle catches the pointer; world-space labels never do.
+    bool raycastTarget = true;
+
+    // -1, 0 or 1: left, centre or right; bottom, middle or top.
+    int horizontalAlignment() const { return static_cast<int>(alignment) % 3 - 1; }
+    int verticalAlignment() const { return 1 - static_cast<int>(alignment) / 3; }
+
+    // Every enabled text of every runtime, in the order they were switched on.
+    static const std::vector<Text*>& enabledTexts() { return switchedOn; }
+
+private:
+    static inline std::vector<Text*> switchedOn;
+};
+
+} // namespace engine::ui

@@ -1,0 +1,179 @@
+#include "engine/ui/UiRenderer.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextRasterizer.h"
+#include "engine/ui/TextTextureCache.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace engine::ui {
+
+namespace {
+UiRenderer* newest = nullptr;
+}
+
+UiRenderer::UiRenderer(Runtime& runtime, RenderDevice& device)
+    : runtime(runtime), device(device),
+      rasterizer(std::make_unique<TextRasterizer>(runtime.resources().root())),
+      textTextures(std::make_unique<TextTextureCache>(device, *rasterizer)), previous(newest) {
+    newest = this;
+}
+
+UiRenderer::~UiRenderer() {
+    runtime.removeDrawer(*this);
+    newest = previous;
+}
+
+UiRenderer* UiRenderer::current() { return newest; }
+
+Vec2 UiRenderer::viewSize() const {
+    const PixelRect view = device.gameView();
+    return {view.width, view.height};
+}
+
+WorldToView UiRenderer::worldToView() const {
+    const Camera* camera = Camera::main(runtime);
+    if (!camera)
+        return {};
+    return [camera](Vec3 world) -> std::optional<Vec2> {
+        const Vec3 screen = camera->worldToScreenPoint(world);
+        return screen.z < 0 ? std::nullopt : std::optional<Vec2>{Vec2{screen}};
+    };
+}
+
+UiLayout UiRenderer::layout() const { return UiLayout{runtime, viewSize(), worldToView()}; }
+
+void UiRenderer::draw() {
+    std::optional<UiLayout> now{layout()};
+    if (router.route(*now, runtime.input()))
+        now.emplace(layout());
+    const Button* underPointer = now->buttonAt(runtime.input().pointer);
+    for (const UiElement& element : now->elements())
+        drawElement(element, underPointer);
+    textTextures->sweep();
+}
+
+void UiRenderer::drawElement(const UiElement& element, const Button* underPointer) {
+    if (element.inWorld) {
+        drawText(element);
+        return;
+    }
+    Color tint{1};
+    if (const Button* button = element.object->getComponent<Button>(); button && button->enabled())
+        tint = !button->canTakeClicks()                                      ? button->disabledColor
+               : router.showsPressed(*button, underPointer, runtime.input()) ? button->pressedColor
+                                                                             : button->normalColor;
+    drawImage(element, tint);
+    drawText(element);
+}
+
+void UiRenderer::drawImage(const UiElement& element, Color tint) {
+    const Image* image = element.object->getComponent<Image>();
+    if (!image || !image->enabled())
+        return;
+    Color color = image->color * tint;
+    color.a *= element.alpha;
+    const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
+    const DeviceTexture* page = image->texture ? image->texture->deviceTexture() : nullptr;
+    if (color.a <= 0 || fill <= 0 || (image->texture && !page))
+        return;
+    // The fill keeps the part of the rectangle, and of the picture, nearest the origin.
+    Rect rect = element.rect();
+    const float cut = rect.size().x * (1 - fill);
+    float uLeft = 0;
+    float uRight = 1;
+    if (image->fillOrigin == Image::FillOrigin::Left) {
+        rect.max.x -= cut;
+        uRight = fill;
+    } else {
+        rect.min.x += cut;
+        uLeft = 1 - fill;
+    }
+    if (page)
+        drawQuad(page, rect, image->texture->pageUv({uLeft, 1}), image->texture->pageUv({uRight, 0}), color);
+    else
+        drawQuad(nullptr, rect, {uLeft, 0}, {uRight, 1}, color);
+}
+
+void UiRenderer::drawText(const UiElement& element) {
+    const Text* text = element.object->getComponent<Text>();
+    if (!text || !text->enabled() || text->text.empty())
+        return;
+    Color color = text->color;
+    color.a *= element.alpha;
+    const int pixelSize = static_cast<int>(std::lround(text->fontSize * element.unitScale));
+    if (color.a <= 0 || pixelSize <= 0)
+        return;
+    const DeviceTexture* texture = textTextures->texture(text->text, pixelSize, text->horizontalAlignment());
+    if (!texture)
+        return;
+    // Placed in layout space, so a scaled button grows its label with it.
+    const Rect box = element.layout;
+    const Vec2 size{static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+    const Vec2 slack = box.size() - size;
+    const Vec2 place{static_cast<float>(text->horizontalAlignment() + 1) * 0.5f,
+                     static_cast<float>(text->verticalAlignment() + 1) * 0.5f};
+    // Whole pixels keep unscaled glyphs sharp.
+    const Vec2 min = glm::round(box.min + slack * place);
+    UiElement quad = element;
+    quad.layout = {min, min + size};
+    drawQuad(texture, quad.rect(), {0, 0}, {1, 1}, color);
+}
+
+void UiRenderer::drawQuad(const DeviceTexture* texture, const Rect& rect, Vec2 uvTopLeft, Vec2 uvBottomRight,
+                          Color color) {
+    const PixelRect view = device.gameView();
+    // Game-view pixels (origin bottom left, y up) to device pixels (origin top left, y down).
+    const float left = view.x + rect.min.x;
+    const float right = view.x + rect.max.x;
+    const float top = view.y + view.height - rect.max.y;
+    const float bottom = view.y + view.height - rect.min.y;
+    const std::array<Vertex, 4> corners{{
+        {{left, top}, color, uvTopLeft},
+        {{right, top}, color, {uvBottomRight.x, uvTopLeft.y}},
+        {{right, bottom}, color, uvBottomRight},
+        {{left, bottom}, color, {uvTopLeft.x, uvBottomRight.y}},
+    }};
+    static constexpr std::array<int, 6> indices{0, 1, 2, 0, 2, 3};
+    device.drawTriangles(texture, corners, indices);
+}
+
+bool UiRenderer::pointerOverUi() const {
+    return UiLayout{runtime, viewSize(), {}}.catcherAt(runtime.input().pointer) != nullptr;
+}
+
+std::vector<std::pair<std::string, std::string>> UiRenderer::visibleTexts() const {
+    std::vector<std::pair<std::string, std::string>> texts;
+    const UiLayout now = layout();
+    for (const UiElement& element : now.elements()) {
+        const Text* text = element.object->getComponent<Text>();
+        if (text && text->enabled() && !text->text.empty() && text->color.a * element.alpha > 0)
+            texts.emplace_back(element.object->name, text->text);
+    }
+    return texts;
+}
+
+std::optional<Vec2> UiRenderer::centreOf(std::string_view nameOrPath) const {
+    const GameObject* object = runtime.find(nameOrPath);
+    if (!object)
+        return std::nullopt;
+    const UiLayout now = layout();
+    const UiElement* element = now.find(*object);
+    if (!element)
+        return std::nullopt;
+    return element->rect().centre();
+}
+
+bool pointerOverUi() {
+    const UiRenderer* renderer = UiRenderer::current();
+    return renderer && renderer->pointerOverUi();
+}
+
+} // namespace engine::ui

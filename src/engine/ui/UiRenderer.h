@@ -1,0 +1,73 @@
+#pragma once
+
+#include "engine/Math.h"
+#include "engine/Runtime.h"
+#include "engine/ui/PointerRouter.h"
+#include "engine/ui/UiLayout.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+class DeviceTexture;
+class RenderDevice;
+} // namespace engine
+
+namespace engine::ui {
+
+class Button;
+class TextRasterizer;
+class TextTextureCache;
+struct UiElement;
+
+// Lays out, routes the pointer to and draws the UI of one runtime: world-space labels, then every enabled
+// screen canvas. The app adds it to the runtime's drawers after the world renderer, so the UI lies over the
+// world; its draw() first turns the frame's press and release into clicks (listeners run there, after
+// every lateUpdate) and then draws what the UI looks like after them; it takes itself off when destroyed.
+// The runtime and the device must outlive it.
+// Pointer positions are game-view pixels with the origin at the bottom left, as in InputState.
+class UiRenderer : public FrameDrawer {
+public:
+    UiRenderer(Runtime& runtime, RenderDevice& device);
+    ~UiRenderer() override;
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    // The newest renderer alive; null when there is none (logic runs without UI).
+    static UiRenderer* current();
+
+    void draw() override;
+
+    // Whether the pointer is over a UI element that catches it, as the UI is now.
+    bool pointerOverUi() const;
+    // Every text that would be drawn now, in drawing order: the name of its object and the text.
+    std::vector<std::pair<std::string, std::string>> visibleTexts() const;
+    // The centre of a laid-out UI object, found by name or path; empty when it is not shown.
+    std::optional<Vec2> centreOf(std::string_view nameOrPath) const;
+
+private:
+    Vec2 viewSize() const;
+    WorldToView worldToView() const;
+    UiLayout layout() const;
+    void drawElement(const UiElement& element, const Button* underPointer);
+    void drawImage(const UiElement& element, Color tint);
+    void drawText(const UiElement& element);
+    void drawQuad(const DeviceTexture* texture, const Rect& rect, Vec2 uvTopLeft, Vec2 uvBottomRight,
+                  Color color);
+
+    Runtime& runtime;
+    RenderDevice& device;
+    std::unique_ptr<TextRasterizer> rasterizer;
+    std::unique_ptr<TextTextureCache> textTextures;
+    PointerRouter router;
+    UiRenderer* previous = nullptr;
+};
+
+// Whether the pointer is over UI that catches it; false when no UI renderer runs.
+bool pointerOverUi();
+
+} // namespace engine::ui

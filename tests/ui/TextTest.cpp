@@ -1,0 +1,167 @@
+#include "engine/ui/Text.h"
+
+#include "UiFixture.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/TextRasterizer.h"
+
+#include <algorithm>
+#include <functional>
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::ui::Text;
+
+namespace {
+
+using Listing = std::vector<std::pair<std::string, std::string>>;
+
+struct ListingCase {
+    const char* name;
+    std::function<void(UiTest&, GameObject& canvas)> change;
+    Listing expected;
+};
+void PrintTo(const ListingCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+Text& textOn(GameObject& canvas, const char* path) {
+    return *canvas.transform().find(path)->gameObject().getComponent<Text>();
+}
+
+class Listings : public UiTest, public testing::WithParamInterface<ListingCase> {};
+
+} // namespace
+
+TEST_P(Listings, VisibleTextsListWhatIsShownInDrawingOrder) {
+    GameObject& canvas = object("Canvas");
+    GetParam().change(*this, canvas);
+    run(1);
+    EXPECT_EQ(ui.visibleTexts(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UiRenderer, Listings,
+    testing::Values(
+        ListingCase{"AsLoaded", [](UiTest&, GameObject&) {}, {{"Caption", "Go"}, {"Score", "Score: 3"}}},
+        ListingCase{"SwitchedOnObjectJoinsInHierarchyOrder",
+                    [](UiTest&, GameObject& canvas) {
+                        canvas.transform().find("Hidden")->gameObject().setActive(true);
+                    },
+                    {{"Caption", "Go"}, {"Score", "Score: 3"}, {"Hidden", "secret"}}},
+        ListingCase{"GroupMadeOpaque",
+                    [](UiTest&, GameObject& canvas) {
+                        canvas.transform()
+                            .find("Ghost")
+                            ->gameObject()
+                            .getComponent<engine::ui::CanvasGroup>()
+                            ->alpha = 1;
+                    },
+                    {{"Caption", "Go"}, {"Score", "Score: 3"}, {"Ghost", "invisible"}}},
+        ListingCase{"TransparentColour",
+                    [](UiTest&, GameObject& canvas) { textOn(canvas, "Score").color.a = 0; },
+                    {{"Caption", "Go"}}},
+        ListingCase{"DisabledComponent",
+                    [](UiTest&, GameObject& canvas) { textOn(canvas, "Score").setEnabled(false); },
+                    {{"Caption", "Go"}}},
+        ListingCase{"ParentSwitchedOff",
+                    [](UiTest&, GameObject& canvas) {
+                        canvas.transform().find("Panel")->gameObject().setActive(false);
+                    },
+                    {{"Score", "Score: 3"}}}),
+    caseName);
+
+TEST_F(UiTest, TextIsRasterizedOnceAndAgainOnlyWhenItChanges) {
+    drawFrame();
+    ASSERT_EQ(device.created.size(), 2u) << "\"Go\" and \"Score: 3\"";
+    const engine::Image& go = device.created.front();
+    std::size_t inked = 0;
+    for (std::size_t i = 3; i < go.rgba.size(); i += 4)
+        inked += go.rgba[i] > 128 ? 1 : 0;
+    EXPECT_GT(inked, 50u) << "glyph pixels in a " << go.width << "x" << go.height << " image";
+    EXPECT_LT(inked, go.rgba.size() / 4);
+
+    Text& score = *object("Canvas/Score").getComponent<Text>();
+    score.color = {1, 0.5f, 0, 1};
+    run(2);
+    drawFrame();
+    EXPECT_EQ(device.created.size(), 2u) << "a colour change only tints the same texture";
+    ASSERT_EQ(device.textDraws().size(), 2u);
+    EXPECT_EQ(device.textDraws().back()->color(), score.color);
+
+    score.text = "Score: 4";
+    drawFrame();
+    EXPECT_EQ(device.created.size(), 3u);
+    EXPECT_EQ(device.liveTextures, 2) << "the old text's texture is dropped";
+}
+
+namespace {
+
+// Where the score label's text sits in its 300x50 box at device (490, 10): the same fraction of the text's
+// bounds and of the box meet (fractions of device pixels, y down).
+struct AlignmentCase {
+    const char* name;
+    Text::Alignment alignment;
+    Vec2 fraction;
+};
+void PrintTo(const AlignmentCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+class Alignments : public UiTest, public testing::WithParamInterface<AlignmentCase> {};
+
+} // namespace
+
+TEST_P(Alignments, AlignmentPlacesTheTextInItsRectangle) {
+    object("Canvas/Score").getComponent<Text>()->alignment = GetParam().alignment;
+    drawFrame();
+    ASSERT_EQ(device.textDraws().size(), 2u);
+    const engine::ui::Rect bounds = device.textDraws().back()->bounds();
+    const Vec2 atText = bounds.min + GetParam().fraction * bounds.size();
+    const Vec2 atBox = Vec2{490, 10} + GetParam().fraction * Vec2{300, 50};
+    EXPECT_NEAR(atText.x, atBox.x, 0.5f);
+    EXPECT_NEAR(atText.y, atBox.y, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(UiRenderer, Alignments,
+                         testing::Values(AlignmentCase{"UpperLeft", Text::Alignment::UpperLeft, {0, 0}},
+                                         AlignmentCase{"UpperRight", Text::Alignment::UpperRight, {1, 0}},
+                                         AlignmentCase{
+                                             "MiddleCenter", Text::Alignment::MiddleCenter, {0.5f, 0.5f}},
+                                         AlignmentCase{"LowerLeft", Text::Alignment::LowerLeft, {0, 1}}),
+                         caseName);
+
+TEST_F(Letterboxed, FontSizeFollowsTheCanvasScale) {
+    drawFrame();
+    ASSERT_FALSE(device.created.empty());
+    engine::ui::TextRasterizer reference{{}};
+    const engine::Image half = reference.rasterize("Go", 20, 0);
+    EXPECT_EQ(device.created.front().height, half.height) << "40 reference pixels at half scale";
+    EXPECT_EQ(device.created.front().width, half.width);
+}
+
+TEST_F(UiTest, AWorldLabelFollowsItsObjectThroughTheMainCamera) {
+    GameObject& label = runtime.createObject("Power");
+    label.transform().setPosition({2, 1, 0});
+    label.addComponent<Text>().text = "57%";
+    drawFrame();
+    EXPECT_EQ(device.textDraws().size(), 2u) << "no camera, no world labels";
+
+    GameObject& eye = runtime.createObject("Main Camera");
+    eye.tag = "MainCamera";
+    eye.transform().setPosition({0, 0, -10});
+    eye.addComponent<engine::Camera>();
+    struct Step {
+        engine::Vec3 world;
+        Vec2 device; // 72 pixels per unit about the view's centre, y down
+    };
+    for (const Step step : {Step{{2, 1, 0}, {784, 288}}, Step{{-6, 3, 0}, {208, 144}}}) {
+        label.transform().setPosition(step.world);
+        const auto& draws = drawFrame();
+        ASSERT_EQ(device.textDraws().size(), 3u);
+        const RecordingDevice::Draw& drawn = *device.textDraws().front();
+        EXPECT_NEAR(drawn.bounds().centre().x, step.device.x, 0.5f);
+        EXPECT_NEAR(drawn.bounds().centre().y, step.device.y, 0.5f);
+        EXPECT_LT(&drawn - draws.data(), device.drawOfColour({1, 0, 0}) - draws.data()) << "under the canvas";
+    }
+    EXPECT_EQ(ui.visibleTexts().front(), (std::pair<std::string, std::string>{"Power", "57%"}));
+    input.moveTo(nextFrame(), {208, 576});
+    run(1);
+    EXPECT_FALSE(ui.pointerOverUi()) << "world labels catch nothing";
+}
