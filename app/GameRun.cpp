@@ -12,6 +12,7 @@
 #include "game/GameComponents.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <random>
 #include <stdexcept>
@@ -40,6 +41,9 @@ engine::DisplayOptions displayOptions(const Options& options, bool fullscreen) {
         chosen.height = options.height;
     }
     chosen.fullscreen = fullscreen;
+    // SDL's own switch for the renderer, honoured offscreen too: tests use it to keep the GL driver out.
+    const char* driver = std::getenv("SDL_RENDER_DRIVER");
+    chosen.softwareRenderer = driver && std::string_view{driver} == "software";
     return chosen;
 }
 

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -17,7 +18,8 @@ struct Outcome {
 
 // Runs the real executable headless with its own settings folder; standard error joins the output.
 Outcome longdraw(const std::string& arguments) {
-    const std::string command = std::string{LONGDRAW_EXECUTABLE} + " " + arguments + " 2>&1";
+    const std::string command =
+        "SDL_RENDER_DRIVER=software " + std::string{LONGDRAW_EXECUTABLE} + " " + arguments + " 2>&1";
     Outcome outcome;
     FILE* pipe = popen(command.c_str(), "r");
     char buffer[4096];
@@ -57,6 +59,24 @@ TEST_F(Longdraw, AHeadlessRunReportsSceneTimeFramesAndSettings) {
     EXPECT_EQ(facts["settings"]["PlayerCoins"], 40);
     EXPECT_EQ(facts["settings"]["LastCheckDate"], "x");
     EXPECT_TRUE(facts["texts"].is_array());
+}
+
+TEST_F(Longdraw, AScriptedClickReachesItsButtonAndTheScreenshotShowsTheScene) {
+    const fs::path report = folder / "report.json";
+    const fs::path shot = folder / "shot.png";
+    // The software renderer keeps the GL driver, and its leaks that are not ours, out of the run.
+    const Outcome run = longdraw("--headless --seconds 1 --click SoundButton@0.5 --click Nowhere@0.6 --screenshot " +
+                                 shot.string() + " --size 640x360" + prefs() + " --report " + report.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("sample button: played throw"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("no UI object \"Nowhere\""), std::string::npos) << run.output;
+    std::ifstream in{report};
+    const nlohmann::json facts = nlohmann::json::parse(in);
+    EXPECT_THAT(facts["texts"], testing::Contains(nlohmann::json{{"object", "Title"}, {"text", "Long Draw"}}));
+    std::ifstream png{shot, std::ios::binary};
+    std::string signature(8, '\0');
+    png.read(signature.data(), 8);
+    EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n");
 }
 
 TEST_F(Longdraw, BadFlagsOrDataExitWithStatusTwoAndTouchNothing) {
