@@ -1,5 +1,6 @@
 #include "BareSdlScene.h"
 
+#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <cmath>
 #include <stdexcept>
@@ -25,6 +26,8 @@ SDL_Texture* makeAtlas(SDL_Renderer* renderer) {
         }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    // Smooth sampling, as any game that scales its art draws it.
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     SDL_FreeSurface(surface);
     return texture;
 }
@@ -50,6 +53,7 @@ BareSdlScene::BareSdlScene(int width, int height) {
         SDL_Surface* text =
             TTF_RenderUTF8_Blended(font, ("Label " + std::to_string(i) + ": 42").c_str(), SDL_Color{255, 255, 255, 255});
         texts.push_back(SDL_CreateTextureFromSurface(renderer, text));
+        SDL_SetTextureScaleMode(texts.back(), SDL_ScaleModeLinear);
         textPlaces.push_back({20.0f + static_cast<float>(i % 4) * 300, 20.0f + static_cast<float>(i / 4) * 40,
                               static_cast<float>(text->w), static_cast<float>(text->h)});
         SDL_FreeSurface(text);
@@ -71,7 +75,7 @@ BareSdlScene::~BareSdlScene() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void BareSdlScene::frame(float turn) {
+void BareSdlScene::frame(float turn, const char* screenshot) {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer, &width, &height);
     for (int i = 0; i < sprites; ++i) {
@@ -91,5 +95,11 @@ void BareSdlScene::frame(float turn) {
                        static_cast<int>(indices.size()));
     for (std::size_t i = 0; i < texts.size(); ++i)
         SDL_RenderCopyF(renderer, texts[i], nullptr, &textPlaces[i]);
+    if (screenshot) {
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch);
+        IMG_SavePNG(shot, screenshot);
+        SDL_FreeSurface(shot);
+    }
     SDL_RenderPresent(renderer);
 }

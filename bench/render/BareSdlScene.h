@@ -17,7 +17,8 @@ public:
     BareSdlScene& operator=(const BareSdlScene&) = delete;
 
     // Draws and presents one frame; `turn` rotates the quads so nothing can be cached between frames.
-    void frame(float turn);
+    // With a `screenshot` path the frame is also written there as PNG before it is presented.
+    void frame(float turn, const char* screenshot = nullptr);
 
 private:
     SDL_Window* window = nullptr;

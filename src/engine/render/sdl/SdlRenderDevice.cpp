@@ -103,12 +103,21 @@ void SdlRenderDevice::beginFrame(Color background) {
     flush();
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
+    // The background is cleared in one pass and only the bars, if any, drawn over: filling the view on
+    // top of a black clear would touch every pixel twice, and filling is most of a frame's cost.
     const SDL_Color fill = toSdl(background);
-    const SDL_Rect view = wholePixels(gameView());
     SDL_SetRenderDrawColor(renderer, fill.r, fill.g, fill.b, 255);
-    SDL_RenderFillRect(renderer, &view);
+    SDL_RenderClear(renderer);
+    const SDL_Rect view = wholePixels(gameView());
+    const SDL_Rect all = wholePixels(output());
+    const SDL_Rect bars[] = {{0, 0, all.w, view.y},
+                             {0, view.y + view.h, all.w, all.h - view.y - view.h},
+                             {0, view.y, view.x, view.h},
+                             {view.x + view.w, view.y, all.w - view.x - view.w, view.h}};
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0)
+            SDL_RenderFillRect(renderer, &bar);
     SDL_RenderSetClipRect(renderer, &view);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
