@@ -11,7 +11,8 @@ class TextureLibrary;
 // library. Both must outlive it.
 class GameAssets : public engine::AssetLibrary {
 public:
-    GameAssets(engine::TextureLibrary& textures, engine::SoundLibrary& sounds) : textures(textures), sounds(sounds) {}
+    GameAssets(engine::TextureLibrary& textures, engine::SoundLibrary& sounds)
+        : textures(textures), sounds(sounds) {}
     engine::Texture* texture(std::string_view name) override;
     engine::AudioClip* sound(std::string_view name) override;
 

@@ -2,7 +2,6 @@
 
 #include "RunReport.h"
 #include "ScreenshotNotice.h"
-
 #include "engine/LoadError.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -26,14 +25,15 @@ std::filesystem::path assetsFolder(const Options& options, const std::filesystem
     const std::filesystem::path found =
         engine::Resources::locateAssets(executable, options.assets.value_or(std::filesystem::path{}));
     if (found.empty())
-        throw UsageError(options.assets ? "--assets: no folder " + options.assets->string()
-                                        : "cannot find the assets folder (use --assets DIR or LONGDRAW_ASSETS)");
+        throw UsageError(options.assets
+                             ? "--assets: no folder " + options.assets->string()
+                             : "cannot find the assets folder (use --assets DIR or LONGDRAW_ASSETS)");
     return found;
 }
 
 engine::DisplayOptions displayOptions(const Options& options, bool fullscreen) {
     engine::DisplayOptions chosen;
-    chosen.mode = !options.headless  ? engine::DisplayMode::Window
+    chosen.mode = !options.headless    ? engine::DisplayMode::Window
                   : options.screenshot ? engine::DisplayMode::Offscreen
                                        : engine::DisplayMode::None;
     if (options.headless) {

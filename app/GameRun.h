@@ -4,7 +4,6 @@
 #include "CommandLine.h"
 #include "GameAssets.h"
 #include "ScriptedClicks.h"
-
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
 #include "engine/audio/SoundLibrary.h"

@@ -9,7 +9,8 @@
 ScriptedClicks::ScriptedClicks(std::vector<ScriptedClick> clicks, engine::InputSource* inner)
     : due(std::move(clicks)), inner(inner) {
     // Latest first, so the next one is always at the back.
-    std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.atSeconds > b.atSeconds; });
+    std::stable_sort(due.begin(), due.end(),
+                     [](const auto& a, const auto& b) { return a.atSeconds > b.atSeconds; });
 }
 
 void ScriptedClicks::poll(engine::InputState& state) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "CommandLine.h"
-
 #include "engine/Input.h"
 
 #include <vector>

@@ -50,8 +50,8 @@ BareSdlScene::BareSdlScene(int width, int height) {
     if (!font)
         throw std::runtime_error(std::string{"font: "} + TTF_GetError());
     for (int i = 0; i < labels; ++i) {
-        SDL_Surface* text =
-            TTF_RenderUTF8_Blended(font, ("Label " + std::to_string(i) + ": 42").c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* text = TTF_RenderUTF8_Blended(font, ("Label " + std::to_string(i) + ": 42").c_str(),
+                                                   SDL_Color{255, 255, 255, 255});
         texts.push_back(SDL_CreateTextureFromSurface(renderer, text));
         SDL_SetTextureScaleMode(texts.back(), SDL_ScaleModeLinear);
         textPlaces.push_back({20.0f + static_cast<float>(i % 4) * 300, 20.0f + static_cast<float>(i / 4) * 40,
@@ -80,7 +80,8 @@ void BareSdlScene::frame(float turn, const char* screenshot) {
     SDL_GetRendererOutputSize(renderer, &width, &height);
     for (int i = 0; i < sprites; ++i) {
         const float cx = static_cast<float>((i * 97) % width), cy = static_cast<float>((i * 53) % height);
-        const float angle = turn + static_cast<float>(i) * 0.1f, c = std::cos(angle) * 24, s = std::sin(angle) * 24;
+        const float angle = turn + static_cast<float>(i) * 0.1f, c = std::cos(angle) * 24,
+                    s = std::sin(angle) * 24;
         const int cell = i % 16;
         const float u = static_cast<float>(cell % 4) * 0.25f, v = static_cast<float>(cell / 4) * 0.25f;
         const SDL_FPoint corners[4] = {{-c + s, -s - c}, {c + s, s - c}, {c - s, s + c}, {-c - s, -s + c}};

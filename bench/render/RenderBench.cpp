@@ -4,7 +4,6 @@
 #include "../BoundReporter.h"
 #include "BareSdlScene.h"
 #include "BenchScene.h"
-
 #include "engine/AssetLibrary.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
@@ -39,7 +38,8 @@ fs::path scratch(const char* name) {
 
 void engineFrame(benchmark::State& state) {
     const fs::path assets = writeBenchAssets(LONGDRAW_BENCH_ART);
-    auto display = engine::Display::open({.mode = engine::DisplayMode::Offscreen, .width = 1280, .height = 720});
+    auto display =
+        engine::Display::open({.mode = engine::DisplayMode::Offscreen, .width = 1280, .height = 720});
     {
         engine::TextureLibrary textures{display->device(), assets / "art"};
         ArtOnly art{textures};

@@ -65,14 +65,16 @@ TEST_F(Longdraw, AScriptedClickReachesItsButtonAndTheScreenshotShowsTheScene) {
     const fs::path report = folder / "report.json";
     const fs::path shot = folder / "shot.png";
     // The software renderer keeps the GL driver, and its leaks that are not ours, out of the run.
-    const Outcome run = longdraw("--headless --seconds 1 --click SoundButton@0.5 --click Nowhere@0.6 --screenshot " +
-                                 shot.string() + " --size 640x360" + prefs() + " --report " + report.string());
+    const Outcome run =
+        longdraw("--headless --seconds 1 --click SoundButton@0.5 --click Nowhere@0.6 --screenshot " +
+                 shot.string() + " --size 640x360" + prefs() + " --report " + report.string());
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("sample button: played throw"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("no UI object \"Nowhere\""), std::string::npos) << run.output;
     std::ifstream in{report};
     const nlohmann::json facts = nlohmann::json::parse(in);
-    EXPECT_THAT(facts["texts"], testing::Contains(nlohmann::json{{"object", "Title"}, {"text", "Long Draw"}}));
+    EXPECT_THAT(facts["texts"],
+                testing::Contains(nlohmann::json{{"object", "Title"}, {"text", "Long Draw"}}));
     std::ifstream png{shot, std::ios::binary};
     std::string signature(8, '\0');
     png.read(signature.data(), 8);

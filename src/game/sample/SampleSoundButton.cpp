@@ -13,6 +13,7 @@ void SampleSoundButton::start() {
         return;
     button->onClick.push_back([source] {
         source->play();
-        engine::log("sample button: played " + (source->clip ? source->clip->name() : std::string{"nothing"}));
+        engine::log("sample button: played " +
+                    (source->clip ? source->clip->name() : std::string{"nothing"}));
     });
 }
