@@ -18,6 +18,9 @@ inline Vec3 fromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion toBullet(Quat q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat fromBullet(const btQuaternion& q) { return Quat{q.w(), q.x(), q.y(), q.z()}; }
 
+// What a collision object's user index says it belongs to.
+enum EntryKind { StaticKind = 0, BodyKind = 1 };
+
 // A static collider: its own collision object, placed at its transform.
 struct StaticEntry {
     Collider* collider = nullptr;
@@ -55,5 +58,22 @@ struct PhysicsWorld::Impl {
 
     Impl() { world.setGravity({0, -9.81f, 0}); }
 };
+
+// The collider a Bullet object stands for; `childIndex` picks the part of a body's compound shape.
+inline Collider* colliderOf(const btCollisionObject* object, int childIndex) {
+    if (object->getUserIndex() == StaticKind)
+        return static_cast<StaticEntry*>(object->getUserPointer())->collider;
+    const auto* entry = static_cast<BodyEntry*>(object->getUserPointer());
+    if (entry->parts.empty())
+        return nullptr;
+    const auto index = static_cast<std::size_t>(std::max(childIndex, 0));
+    return entry->parts[index < entry->parts.size() ? index : 0];
+}
+
+inline Vec3 velocityBefore(const btCollisionObject* object) {
+    if (object->getUserIndex() == StaticKind)
+        return Vec3{0};
+    return static_cast<BodyEntry*>(object->getUserPointer())->velocityBeforeStep;
+}
 
 } // namespace engine

@@ -13,8 +13,6 @@ namespace engine {
 
 namespace {
 
-enum EntryKind { StaticKind = 0, BodyKind = 1 };
-
 btTransform poseOf(const Transform& transform) {
     return btTransform{toBullet(transform.rotation()), toBullet(transform.position())};
 }
@@ -185,22 +183,6 @@ std::pair<Vec3, Vec3> takeOutBody(PhysicsWorld::Impl& impl, Rigidbody& body) {
     return {velocity, spin};
 }
 
-Collider* colliderOf(const btCollisionObject* object, int childIndex) {
-    if (object->getUserIndex() == StaticKind)
-        return static_cast<StaticEntry*>(object->getUserPointer())->collider;
-    const auto* entry = static_cast<BodyEntry*>(object->getUserPointer());
-    if (entry->parts.empty())
-        return nullptr;
-    const auto index = static_cast<std::size_t>(std::max(childIndex, 0));
-    return entry->parts[index < entry->parts.size() ? index : 0];
-}
-
-Vec3 velocityBefore(const btCollisionObject* object) {
-    if (object->getUserIndex() == StaticKind)
-        return Vec3{0};
-    return static_cast<BodyEntry*>(object->getUserPointer())->velocityBeforeStep;
-}
-
 } // namespace
 
 void PhysicsWorld::addCollider(Collider& collider) {
@@ -336,97 +318,6 @@ const std::vector<ContactBegan>& PhysicsWorld::step(float seconds) {
     }
     impl.touching = std::move(now);
     return impl.began;
-}
-
-namespace {
-
-struct LayeredClosestRay : btCollisionWorld::ClosestRayResultCallback {
-    LayeredClosestRay(const btVector3& from, const btVector3& to, std::uint32_t mask)
-        : ClosestRayResultCallback(from, to), mask(mask) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const Collider* collider = colliderOf(object, 0);
-        return collider && (mask & (1u << collider->gameObject().layer)) != 0;
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-        child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : 0;
-        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
-    }
-
-    std::uint32_t mask;
-    int child = 0;
-};
-
-} // namespace
-
-std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask) {
-    const float length = glm::length(ray.direction);
-    if (length <= 0 || maxDistance <= 0)
-        return std::nullopt;
-    // "No limit" is a long but finite ray: Bullet needs an end point.
-    const float reach = std::isfinite(maxDistance) ? maxDistance : 1e5f;
-    const Vec3 end = ray.origin + ray.direction / length * reach;
-    catchUpWithTransforms();
-    LayeredClosestRay callback{toBullet(ray.origin), toBullet(end), layerMask};
-    state->world.rayTest(callback.m_rayFromWorld, callback.m_rayToWorld, callback);
-    if (!callback.hasHit())
-        return std::nullopt;
-    RaycastHit hit;
-    hit.point = fromBullet(callback.m_hitPointWorld);
-    hit.normal = glm::normalize(fromBullet(callback.m_hitNormalWorld));
-    hit.distance = callback.m_closestHitFraction * reach;
-    hit.collider = colliderOf(callback.m_collisionObject, callback.child);
-    hit.gameObject = hit.collider ? &hit.collider->gameObject() : nullptr;
-    return hit;
-}
-
-std::optional<RaycastHit> Physics::raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask) {
-    return Runtime::current().physics().raycast(ray, maxDistance, layerMask);
-}
-
-// Motion of a body: read from Bullet while in the world, kept on the component while outside it.
-
-Vec3 Rigidbody::velocity() const {
-    const auto* entry = static_cast<const BodyEntry*>(physicsHandle);
-    return entry ? fromBullet(entry->rigid->getLinearVelocity()) : restingVelocity;
-}
-
-void Rigidbody::setVelocity(Vec3 value) {
-    if (kinematic)
-        return;
-    if (auto* entry = static_cast<BodyEntry*>(physicsHandle))
-        entry->rigid->setLinearVelocity(toBullet(value));
-    else
-        restingVelocity = value;
-}
-
-Vec3 Rigidbody::angularVelocity() const {
-    const auto* entry = static_cast<const BodyEntry*>(physicsHandle);
-    return entry ? glm::degrees(fromBullet(entry->rigid->getAngularVelocity())) : restingSpin;
-}
-
-void Rigidbody::setAngularVelocity(Vec3 degreesPerSecond) {
-    if (kinematic)
-        return;
-    if (auto* entry = static_cast<BodyEntry*>(physicsHandle))
-        entry->rigid->setAngularVelocity(toBullet(glm::radians(degreesPerSecond)));
-    else
-        restingSpin = degreesPerSecond;
-}
-
-void Rigidbody::addForce(Vec3 force, ForceMode mode) {
-    if (kinematic)
-        return;
-    auto* entry = static_cast<BodyEntry*>(physicsHandle);
-    if (mode == ForceMode::Impulse) {
-        setVelocity(velocity() + force / bodyMass);
-        return;
-    }
-    // Bullet clears forces after every step, so a force acts for exactly one step.
-    if (entry)
-        entry->rigid->applyCentralForce(toBullet(force));
 }
 
 } // namespace engine
