@@ -43,8 +43,7 @@ WaitAwaiter waitUntil(std::function<bool()> condition) {
 
 Scheduler::~Scheduler() {
     for (auto& record : records)
-        if (record->handle)
-            record->handle.destroy();
+        finish(*record);
 }
 
 RoutineHandle Scheduler::start(Component& owner, Routine routine) {
