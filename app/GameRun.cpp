@@ -41,9 +41,11 @@ engine::DisplayOptions displayOptions(const Options& options, bool fullscreen) {
         chosen.height = options.height;
     }
     chosen.fullscreen = fullscreen;
-    // SDL's own switch for the renderer, honoured offscreen too: tests use it to keep the GL driver out.
+    // Headless frames are drawn by SDL's software renderer unless SDL_RENDER_DRIVER names another: its
+    // pixels are the same on every machine, and its memory stays flat over a long run, where that of the
+    // offscreen OpenGL driver grows with every frame presented.
     const char* driver = std::getenv("SDL_RENDER_DRIVER");
-    chosen.softwareRenderer = driver && std::string_view{driver} == "software";
+    chosen.softwareRenderer = options.headless && (!driver || std::string_view{driver} == "software");
     return chosen;
 }
 

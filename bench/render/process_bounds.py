@@ -2,7 +2,8 @@
 """Start-up and peak memory of the game against the bare SDL program, measured side by side in one run.
 
 Usage: bench/render/process_bounds.py BUILD_BIN_DIR
-Both draw through OpenGL with no window (SDL's offscreen driver). Start-up is process start to the first
+Both draw through OpenGL with no window (SDL's offscreen driver; headless, the game would otherwise
+draw in software). Start-up is process start to the first
 presented frame (the game on its sample scene, the bare program on its quads), a median of 15 runs each,
 taken in alternation. Memory is the peak resident size of a one-minute run (3600 frames at 1/60 s) of the
 same 300-sprite, 20-label frame on both sides. Exits non-zero when a bound is broken.
@@ -17,7 +18,8 @@ import time
 from pathlib import Path
 
 BIN = Path(sys.argv[1] if len(sys.argv) > 1 else "build/release/bin").resolve()
-ENV = dict(os.environ, SDL_VIDEODRIVER="offscreen")
+# The same renderer on both sides: OpenGL, which the game uses in a window.
+ENV = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_RENDER_DRIVER="opengl")
 
 
 def run(command):

@@ -18,8 +18,7 @@ struct Outcome {
 
 // Runs the real executable headless with its own settings folder; standard error joins the output.
 Outcome longdraw(const std::string& arguments) {
-    const std::string command =
-        "SDL_RENDER_DRIVER=software " + std::string{LONGDRAW_EXECUTABLE} + " " + arguments + " 2>&1";
+    const std::string command = std::string{LONGDRAW_EXECUTABLE} + " " + arguments + " 2>&1";
     Outcome outcome;
     FILE* pipe = popen(command.c_str(), "r");
     char buffer[4096];
@@ -64,7 +63,6 @@ TEST_F(Longdraw, AHeadlessRunReportsSceneTimeFramesAndSettings) {
 TEST_F(Longdraw, AScriptedClickReachesItsButtonAndTheScreenshotShowsTheScene) {
     const fs::path report = folder / "report.json";
     const fs::path shot = folder / "shot.png";
-    // The software renderer keeps the GL driver, and its leaks that are not ours, out of the run.
     const Outcome run =
         longdraw("--headless --seconds 1 --click SoundButton@0.5 --click Nowhere@0.6 --screenshot " +
                  shot.string() + " --size 640x360" + prefs() + " --report " + report.string());
