@@ -312,27 +312,4 @@ GameObject& instantiate(const Prefab& prefab, Vec3 position, Quat rotation) {
 
 void destroy(GameObject& object, float delaySeconds) { Runtime::current().destroy(object, delaySeconds); }
 
-float Time::deltaTime() { return Runtime::current().clock().deltaTime(); }
-float Time::unscaledDeltaTime() { return Runtime::current().clock().unscaledDeltaTime(); }
-float Time::time() { return static_cast<float>(Runtime::current().clock().time()); }
-float Time::timeSinceLevelLoad() { return Runtime::current().clock().timeSinceLevelLoad(); }
-float Time::timeScale() { return Runtime::current().clock().timeScale(); }
-void Time::setTimeScale(float scale) { Runtime::current().clock().setTimeScale(scale); }
-float Time::fixedDeltaTime() { return Runtime::current().clock().fixedDeltaTime(); }
-void Time::setFixedDeltaTime(float seconds) { Runtime::current().clock().setFixedDeltaTime(seconds); }
-std::uint64_t Time::frameCount() { return Runtime::current().clock().frameCount(); }
-
-void SceneManager::loadScene(const std::string& name) { Runtime::current().loadScene(name); }
-void SceneManager::loadScene(int buildIndex) { Runtime::current().loadScene(buildIndex); }
-const std::string& SceneManager::activeSceneName() { return Runtime::current().activeSceneName(); }
-
-bool Input::getMouseButton(int button) { return button == 0 && Runtime::current().input().held; }
-bool Input::getMouseButtonDown(int button) { return button == 0 && Runtime::current().input().pressed; }
-bool Input::getMouseButtonUp(int button) { return button == 0 && Runtime::current().input().released; }
-Vec2 Input::mousePosition() { return Runtime::current().input().pointer; }
-int Input::touchCount() { return static_cast<int>(Runtime::current().input().touches.size()); }
-const Touch& Input::getTouch(int index) {
-    return Runtime::current().input().touches.at(static_cast<std::size_t>(index));
-}
-
 } // namespace engine

@@ -6,7 +6,9 @@
 #include "engine/Input.h"
 #include "engine/Math.h"
 #include "engine/Resources.h"
+#include "engine/SceneManager.h"
 #include "engine/Scheduler.h"
+#include "engine/Time.h"
 
 #include <map>
 #include <memory>
@@ -126,25 +128,5 @@ private:
 // Static helpers on the current runtime, for component code.
 GameObject& instantiate(const Prefab& prefab, Vec3 position, Quat rotation);
 void destroy(GameObject& object, float delaySeconds = 0);
-
-class Time {
-public:
-    static float deltaTime();
-    static float unscaledDeltaTime();
-    static float time();
-    static float timeSinceLevelLoad();
-    static float timeScale();
-    static void setTimeScale(float scale);
-    static float fixedDeltaTime();
-    static void setFixedDeltaTime(float seconds);
-    static std::uint64_t frameCount();
-};
-
-class SceneManager {
-public:
-    static void loadScene(const std::string& name);
-    static void loadScene(int buildIndex);
-    static const std::string& activeSceneName();
-};
 
 } // namespace engine
