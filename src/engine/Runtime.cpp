@@ -129,20 +129,19 @@ GameObject& Runtime::createObject(std::string name) {
 }
 
 void Runtime::wake(std::vector<GameObject*> created) {
+    // Checked per component: an awake hook may switch its own object, or another, off.
     for (GameObject* object : created)
-        if (object->activeInHierarchy())
-            for (std::size_t i = 0; i < object->parts.size(); ++i)
-                if (Component& part = *object->parts[i]; !part.awoken) {
-                    part.awoken = true;
-                    part.awake();
-                }
+        for (std::size_t i = 0; i < object->parts.size() && object->activeInHierarchy(); ++i)
+            if (Component& part = *object->parts[i]; !part.awoken) {
+                part.awoken = true;
+                part.awake();
+            }
     for (GameObject* object : created)
-        if (object->activeInHierarchy())
-            for (std::size_t i = 0; i < object->parts.size(); ++i)
-                if (Component& part = *object->parts[i]; part.awoken && part.isEnabled && !part.live) {
-                    part.live = true;
-                    part.onEnable();
-                }
+        for (std::size_t i = 0; i < object->parts.size() && object->activeInHierarchy(); ++i)
+            if (Component& part = *object->parts[i]; part.awoken && part.isEnabled && !part.live) {
+                part.live = true;
+                part.onEnable();
+            }
 }
 
 const Prefab& Runtime::prefab(std::string_view name) {

@@ -132,6 +132,33 @@ TEST_F(FrameOrder, SwitchingOffAndOnCallsTheHooksOfTheWholeSubtree) {
                 ElementsAre("child:onDisable", "child:onEnable", "child:update", "child:lateUpdate"));
 }
 
+namespace {
+// Switches its own object off while it wakes, as a figure that the mode does not need.
+class SelfHider : public Probe {
+public:
+    static constexpr std::string_view typeId = "SelfHider";
+    std::string_view typeName() const override { return typeId; }
+    void awake() override {
+        note("awake");
+        gameObject().setActive(false);
+    }
+};
+} // namespace
+
+TEST_F(FrameOrder, AnObjectSwitchedOffWhileWakingWakesTheRestOnlyWhenSwitchedOn) {
+    runtime.components().add<SelfHider>();
+    runtime.components().add<Probe>();
+    runtime.loadSceneNow("Hiding");
+    run(2);
+    EXPECT_THAT(journal(), ElementsAre("enemy:awake"));
+    runtime.find("enemy")->setActive(true);
+    run(1);
+    // Switched on, each component wakes and enables in turn; the hider woke already.
+    EXPECT_THAT(journal(), ElementsAre("enemy:awake", "enemy:onEnable", "enemy:awake", "enemy:onEnable",
+                                       "enemy:start", "enemy:start", "enemy:update", "enemy:update",
+                                       "enemy:lateUpdate", "enemy:lateUpdate"));
+}
+
 TEST_F(FrameOrder, SceneLoadHappensAtTheEndOfTheFrameAndResetsTheClock) {
     runtime.components().add<Probe>();
     runtime.loadSceneNow("First");
