@@ -2,6 +2,7 @@
 
 #include "engine/LoadError.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -30,6 +31,19 @@ std::optional<nlohmann::json> Resources::load(std::string_view resourcePath) con
     if (!fs::is_regular_file(folder / relative))
         return std::nullopt;
     return readJson(relative);
+}
+
+std::vector<std::pair<std::string, nlohmann::json>> Resources::loadAll(std::string_view folderPath) const {
+    std::vector<std::string> paths;
+    std::error_code missing;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder / folderPath, missing))
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            paths.push_back((fs::path{folderPath} / entry.path().stem()).generic_string());
+    std::sort(paths.begin(), paths.end());
+    std::vector<std::pair<std::string, nlohmann::json>> assets;
+    for (const std::string& path : paths)
+        assets.emplace_back(path, *load(path));
+    return assets;
 }
 
 void Resources::replace(std::string resourcePath, const fs::path& file) {

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -23,6 +25,10 @@ public:
     // A data asset by resource path: "Setting/GameSetting" is assets/Setting/GameSetting.json.
     // Empty when the file is missing; a file that is not JSON is a LoadError.
     std::optional<nlohmann::json> load(std::string_view resourcePath) const;
+
+    // Every data asset directly in a resource folder ("Setting"), in name order, each with its resource
+    // path; empty when the folder does not exist. Replaced assets are served as replaced.
+    std::vector<std::pair<std::string, nlohmann::json>> loadAll(std::string_view folderPath) const;
 
     // Reads a JSON file under the assets folder; a missing or malformed file is a LoadError naming it.
     nlohmann::json readJson(const std::filesystem::path& relative) const;
