@@ -5,9 +5,6 @@
 #include "engine/LoadError.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "engine/audio/Audio.h"
-#include "engine/audio/DefaultSounds.h"
-#include "engine/audio/SdlAudioBackend.h"
 #include "game/GameComponents.h"
 
 #include <chrono>
@@ -71,24 +68,17 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     dataFolder = options.prefsFolder.value_or(engine::SettingsStore::defaultFolder());
     settings = std::make_unique<engine::SettingsStore>(dataFolder);
     try {
-        display = engine::Display::open(
-            displayOptions(options, options.fullscreen.value_or(settings->getInt(fullscreenKey) != 0)));
+        stage = std::make_unique<engine::Stage>(
+            displayOptions(options, options.fullscreen.value_or(settings->getInt(fullscreenKey) != 0)),
+            resources.root() / "art", !options.headless);
     } catch (const std::runtime_error& error) {
         throw UsageError(std::string{"cannot open the display: "} + error.what());
     }
-    engine::Audio::install(options.headless ? nullptr : engine::SdlAudioBackend::open());
-    engine::addDefaultSounds(sounds);
-    textures = std::make_unique<engine::TextureLibrary>(display->device(), resources.root() / "art");
-    assets = std::make_unique<GameAssets>(*textures, sounds);
-
     runtime = std::make_unique<engine::Runtime>(std::move(resources), *settings);
-    runtime->setAssetLibrary(assets.get());
     registerGameComponents(runtime->components());
-    world = std::make_unique<engine::WorldRenderer>(*runtime, display->device());
-    ui = std::make_unique<engine::ui::UiRenderer>(*runtime, display->device());
-    runtime->addDrawer(*world);
-    runtime->addDrawer(*ui);
-    engine::InputSource* hand = options.bot ? static_cast<engine::InputSource*>(&bot) : &display->input();
+    drawers = stage->show(*runtime);
+    engine::InputSource* hand =
+        options.bot ? static_cast<engine::InputSource*>(&bot) : &stage->display().input();
     if (!options.clicks.empty()) {
         clicks = std::make_unique<ScriptedClicks>(options.clicks, hand);
         hand = clicks.get();
@@ -107,14 +97,6 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
             settings->setString(key, std::get<std::string>(value));
     }
     runtime->loadSceneNow(firstScene);
-}
-
-GameRun::~GameRun() {
-    // The scene's objects go first: they hold textures, sounds and drawers of what follows.
-    ui.reset();
-    world.reset();
-    runtime.reset();
-    engine::Audio::install(nullptr);
 }
 
 bool GameRun::finished(std::uint64_t frames, double seconds) const {
@@ -145,15 +127,15 @@ void GameRun::handle(const engine::DisplayEvents& events) {
             settings->save();
     }
     if (events.toggleFullscreen) {
-        display->setFullscreen(!display->fullscreen());
-        settings->setInt(fullscreenKey, display->fullscreen() ? 1 : 0);
+        stage->display().setFullscreen(!stage->display().fullscreen());
+        settings->setInt(fullscreenKey, stage->display().fullscreen() ? 1 : 0);
     }
     if (events.resized)
-        textures->refit();
+        stage->textures().refit();
 }
 
 void GameRun::saveScreenshot(const std::filesystem::path& file, bool announce) {
-    if (!display->device().saveScreenshot(file))
+    if (!stage->display().device().saveScreenshot(file))
         return;
     engine::log("Screenshot saved: " + file.string());
     if (announce)
@@ -164,7 +146,7 @@ int GameRun::play() {
     std::uint64_t frames = 0;
     double seconds = 0;
     while (!finished(frames, seconds)) {
-        const engine::DisplayEvents events = display->pollEvents();
+        const engine::DisplayEvents events = stage->display().pollEvents();
         handle(events);
         const double delta = nextDelta();
         runtime->frame(delta);
@@ -175,10 +157,10 @@ int GameRun::play() {
             saveScreenshot(*options.screenshot, false);
         else if (events.screenshotRequested)
             saveScreenshot(dataFolder / ("screenshot-" + timestamp() + ".png"), true);
-        display->device().present();
+        stage->display().device().present();
     }
     settings->save();
-    RunFacts facts{frames, ui->visibleTexts()};
+    RunFacts facts{frames, drawers->ui.visibleTexts()};
     if (options.report && !writeRunReport(*options.report, *runtime, facts))
         return 1;
     return 0;

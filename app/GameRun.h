@@ -2,15 +2,10 @@
 
 #include "Bot.h"
 #include "CommandLine.h"
-#include "GameAssets.h"
 #include "ScriptedClicks.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
-#include "engine/audio/SoundLibrary.h"
-#include "engine/render/Display.h"
-#include "engine/render/TextureLibrary.h"
-#include "engine/render/WorldRenderer.h"
-#include "engine/ui/UiRenderer.h"
+#include "engine/Stage.h"
 
 #include <filesystem>
 #include <memory>
@@ -22,7 +17,6 @@
 class GameRun {
 public:
     GameRun(const Options& options, const std::filesystem::path& executable);
-    ~GameRun();
     // Runs to the end; the process's exit status.
     int play();
 
@@ -35,13 +29,9 @@ private:
     const Options& options;
     std::filesystem::path dataFolder;
     std::unique_ptr<engine::SettingsStore> settings;
-    std::unique_ptr<engine::Display> display;
-    engine::SoundLibrary sounds;
-    std::unique_ptr<engine::TextureLibrary> textures;
-    std::unique_ptr<GameAssets> assets;
+    std::unique_ptr<engine::Stage> stage;
     std::unique_ptr<engine::Runtime> runtime;
-    std::unique_ptr<engine::WorldRenderer> world;
-    std::unique_ptr<engine::ui::UiRenderer> ui;
+    std::unique_ptr<engine::StageDrawers> drawers;
     Bot bot;
     std::unique_ptr<ScriptedClicks> clicks;
     double lastFrameStart = 0;

@@ -4,13 +4,9 @@
 #include "../BoundReporter.h"
 #include "BareSdlScene.h"
 #include "BenchScene.h"
-#include "engine/AssetLibrary.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
-#include "engine/render/Display.h"
-#include "engine/render/TextureLibrary.h"
-#include "engine/render/WorldRenderer.h"
-#include "engine/ui/UiRenderer.h"
+#include "engine/Stage.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -20,16 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ArtOnly : public engine::AssetLibrary {
-public:
-    explicit ArtOnly(engine::TextureLibrary& textures) : textures(textures) {}
-    engine::Texture* texture(std::string_view name) override { return textures.texture(name); }
-    engine::AudioClip* sound(std::string_view) override { return nullptr; }
-
-private:
-    engine::TextureLibrary& textures;
-};
-
 fs::path scratch(const char* name) {
     const fs::path folder = fs::temp_directory_path() / "longdraw-bench" / name;
     fs::remove_all(folder);
@@ -38,25 +24,17 @@ fs::path scratch(const char* name) {
 
 void engineFrame(benchmark::State& state) {
     const fs::path assets = writeBenchAssets(LONGDRAW_BENCH_ART);
-    auto display =
-        engine::Display::open({.mode = engine::DisplayMode::Offscreen, .width = 1280, .height = 720});
-    {
-        engine::TextureLibrary textures{display->device(), assets / "art"};
-        ArtOnly art{textures};
-        engine::SettingsStore settings{scratch("render-prefs")};
-        engine::Runtime runtime{engine::Resources{assets}, settings};
-        runtime.setAssetLibrary(&art);
-        engine::WorldRenderer world{runtime, display->device()};
-        engine::ui::UiRenderer ui{runtime, display->device()};
-        runtime.addDrawer(world);
-        runtime.addDrawer(ui);
-        runtime.loadSceneNow("BenchSprites");
-        for (auto _ : state) {
-            runtime.frame(1.0 / 60);
-            display->device().present();
-        }
-        state.SetLabel(display->rendererName());
+    engine::Stage stage{
+        {.mode = engine::DisplayMode::Offscreen, .width = 1280, .height = 720}, assets / "art", false};
+    engine::SettingsStore settings{scratch("render-prefs")};
+    engine::Runtime runtime{engine::Resources{assets}, settings};
+    const auto drawers = stage.show(runtime);
+    runtime.loadSceneNow("BenchSprites");
+    for (auto _ : state) {
+        runtime.frame(1.0 / 60);
+        stage.display().device().present();
     }
+    state.SetLabel(stage.display().rendererName());
 }
 BENCHMARK(engineFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

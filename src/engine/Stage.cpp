@@ -1,0 +1,35 @@
+#include "engine/Stage.h"
+
+#include "engine/Runtime.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/DefaultSounds.h"
+#include "engine/audio/SdlAudioBackend.h"
+
+namespace engine {
+
+StageDrawers::StageDrawers(Runtime& runtime, RenderDevice& device)
+    : world(runtime, device), ui(runtime, device) {
+    runtime.addDrawer(world);
+    runtime.addDrawer(ui);
+}
+
+Stage::Stage(const DisplayOptions& display, const std::filesystem::path& artFolder, bool sound)
+    : screen(Display::open(display)) {
+    Audio::install(sound ? SdlAudioBackend::open() : nullptr);
+    addDefaultSounds(clips);
+    art = std::make_unique<TextureLibrary>(screen->device(), artFolder);
+}
+
+Stage::~Stage() {
+    // The textures live on the display's device, and the sound device closes before the process tears down.
+    art.reset();
+    Audio::install(nullptr);
+}
+
+std::unique_ptr<StageDrawers> Stage::show(Runtime& runtime) {
+    runtime.setAssetLibrary(this);
+    runtime.setInputSource(&screen->input());
+    return std::make_unique<StageDrawers>(runtime, screen->device());
+}
+
+} // namespace engine

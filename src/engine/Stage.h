@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/AssetLibrary.h"
+#include "engine/audio/SoundLibrary.h"
+#include "engine/render/Display.h"
+#include "engine/render/TextureLibrary.h"
+#include "engine/render/WorldRenderer.h"
+#include "engine/ui/UiRenderer.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace engine {
+
+class Runtime;
+
+// The drawers that show one runtime: its world, then its UI over it. Destroy them before the runtime.
+class StageDrawers {
+public:
+    StageDrawers(Runtime& runtime, RenderDevice& device);
+    WorldRenderer world;
+    ui::UiRenderer ui;
+};
+
+// Everything that shows a game to a player: the display, sound, and the art and sounds that scene files
+// name. Made before the runtime it shows, which takes it as its asset library:
+//
+//     Stage stage{{.mode = DisplayMode::None}, assets / "art", false};
+//     Runtime runtime{Resources{assets}, settings};
+//     const auto drawers = stage.show(runtime);   // declared after the runtime, so it goes first
+//
+// With `sound` it opens the sound device (SDL_mixer, or silence with a log line when none opens) for its
+// lifetime; without, sources play silently but still know how long they play.
+class Stage : public AssetLibrary {
+public:
+    // A one-line std::runtime_error when the display cannot open.
+    Stage(const DisplayOptions& display, const std::filesystem::path& artFolder, bool sound);
+    ~Stage() override;
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+
+    // From now on the runtime finds its textures and sounds here, reads the display's pointer and is drawn
+    // each frame by the drawers returned.
+    [[nodiscard]] std::unique_ptr<StageDrawers> show(Runtime& runtime);
+
+    Display& display() { return *screen; }
+    TextureLibrary& textures() { return *art; }
+    SoundLibrary& sounds() { return clips; }
+
+    Texture* texture(std::string_view name) override { return art->texture(name); }
+    AudioClip* sound(std::string_view name) override { return clips.sound(name); }
+
+private:
+    std::unique_ptr<Display> screen;
+    SoundLibrary clips;
+    std::unique_ptr<TextureLibrary> art;
+};
+
+} // namespace engine
