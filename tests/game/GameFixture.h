@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/Runtime.h"
+#include "engine/ScriptedInput.h"
+#include "engine/SettingsStore.h"
+#include "engine/Stage.h"
+#include "game/GameComponents.h"
+
+#include <filesystem>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+// The game as a player meets it, headless: the real assets, every component, a stage that draws nothing,
+// a fresh settings store, a fixed frame delta and a scripted pointer.
+class GameTest : public testing::Test {
+protected:
+    static std::filesystem::path freshFolder() {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        auto folder = std::filesystem::temp_directory_path() / "longdraw-tests" /
+                      (std::string{info->test_suite_name()} + "." + info->name());
+        std::filesystem::remove_all(folder);
+        return folder;
+    }
+
+    GameTest()
+        : stage({.mode = engine::DisplayMode::None}, std::filesystem::path{LONGDRAW_ASSETS} / "art", false),
+          settings(freshFolder()), runtime(engine::Resources{LONGDRAW_ASSETS}, settings),
+          drawers(stage.show(runtime)) {
+        registerGameComponents(runtime.components());
+        runtime.setInputSource(&pointer);
+    }
+
+    void run(int frames, double delta = 1.0 / 60) {
+        for (int i = 0; i < frames; ++i)
+            runtime.frame(delta);
+    }
+
+    // Clicks the UI object in the next two frames, as a finger would.
+    void click(std::string_view object) {
+        const auto centre = drawers->ui.centreOf(object);
+        ASSERT_TRUE(centre) << object << " is not on screen";
+        const std::uint64_t next = runtime.clock().frameCount() + 1;
+        pointer.press(next, *centre).release(next + 1);
+        run(2);
+    }
+
+    engine::Stage stage;
+    engine::SettingsStore settings;
+    engine::Runtime runtime;
+    std::unique_ptr<engine::StageDrawers> drawers;
+    engine::ScriptedInput pointer;
+};
