@@ -101,8 +101,9 @@ void Runtime::startPending() {
 
 void Runtime::stepPhysics() {
     while (time.takePhysicsStep()) {
-        // Copied: a hook may move bodies and so change the world's list before we are through it.
-        const std::vector<ContactBegan> began = physicsWorld->step(time.fixedDeltaTime());
+        // Hooks may switch colliders off, but removals wait for the end of the frame, so every collider
+        // named here outlives the loop.
+        const std::vector<ContactBegan>& began = physicsWorld->step(time.fixedDeltaTime());
         for (const ContactBegan& contact : began) {
             for (const bool firstSide : {true, false}) {
                 Collider* self = firstSide ? contact.first : contact.second;
