@@ -1,3 +1,5 @@
+#include "TestFolder.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -31,14 +33,8 @@ Outcome longdraw(const std::string& arguments) {
 
 class Longdraw : public testing::Test {
 protected:
-    Longdraw() {
-        folder = fs::temp_directory_path() / "longdraw-tests" /
-                 testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
     std::string prefs() const { return " --prefs " + (folder / "prefs").string(); }
-    fs::path folder;
+    const fs::path folder = testFolder();
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestFolder.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
 
@@ -13,15 +14,7 @@
 // components write their hooks into.
 class RuntimeTest : public testing::Test {
 protected:
-    static std::filesystem::path freshFolder() {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        auto folder = std::filesystem::temp_directory_path() / "longdraw-tests" /
-                      (std::string{info->test_suite_name()} + "." + info->name());
-        std::filesystem::remove_all(folder);
-        return folder;
-    }
-
-    RuntimeTest() : settings(freshFolder()), runtime(engine::Resources{LONGDRAW_TEST_FIXTURES}, settings) {
+    RuntimeTest() : settings(testFolder()), runtime(engine::Resources{LONGDRAW_TEST_FIXTURES}, settings) {
         runtime.clock().setFixedDeltaTime(0.002f);
     }
 

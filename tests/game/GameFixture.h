@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestFolder.h"
 #include "engine/Runtime.h"
 #include "engine/ScriptedInput.h"
 #include "engine/SettingsStore.h"
@@ -14,17 +15,9 @@
 // a fresh settings store, a fixed frame delta and a scripted pointer.
 class GameTest : public testing::Test {
 protected:
-    static std::filesystem::path freshFolder() {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        auto folder = std::filesystem::temp_directory_path() / "longdraw-tests" /
-                      (std::string{info->test_suite_name()} + "." + info->name());
-        std::filesystem::remove_all(folder);
-        return folder;
-    }
-
     GameTest()
         : stage({.mode = engine::DisplayMode::None}, std::filesystem::path{LONGDRAW_ASSETS} / "art", false),
-          settings(freshFolder()), runtime(engine::Resources{LONGDRAW_ASSETS}, settings),
+          settings(testFolder()), runtime(engine::Resources{LONGDRAW_ASSETS}, settings),
           drawers(stage.show(runtime)) {
         registerGameComponents(runtime.components());
         runtime.setInputSource(&pointer);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestFolder.h"
 #include "engine/AssetLibrary.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
@@ -16,16 +17,6 @@
 #include <string>
 
 inline const std::filesystem::path fixtures{LONGDRAW_TEST_FIXTURES};
-
-// A folder of its own for the running test.
-inline std::filesystem::path testFolder() {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    auto folder = std::filesystem::temp_directory_path() / "longdraw-tests" /
-                  (std::string{info->test_suite_name()} + "." + info->name());
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
 
 // The fixture art as the runtime's asset library: textures only.
 class FixtureArt : public engine::AssetLibrary {

@@ -17,8 +17,7 @@ protected:
     int brightPixels(int left, int top, int width, int height) {
         display->device().beginFrame({0, 0, 0, 1});
         runtime.frame(1.0 / 60);
-        const std::filesystem::path file = freshFolder() / "ui.png";
-        std::filesystem::create_directories(file.parent_path());
+        const std::filesystem::path file = testFolder() / "ui.png";
         EXPECT_TRUE(display->device().saveScreenshot(file));
         display->device().present();
         SDL_Surface* loaded = IMG_Load(file.c_str());
