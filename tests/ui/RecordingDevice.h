@@ -15,19 +15,15 @@ public:
 
         engine::Color color() const { return vertices.at(0).color; }
         // The bounds of the vertices in device pixels (origin top left).
-        engine::ui::Rect bounds() const {
-            engine::ui::Rect box{vertices.at(0).position, vertices.at(0).position};
+        engine::ui::Rect bounds() const { return boundsOf(&engine::Vertex::position); }
+        engine::ui::Rect uvBounds() const { return boundsOf(&engine::Vertex::uv); }
+
+    private:
+        engine::ui::Rect boundsOf(engine::Vec2 engine::Vertex::*corner) const {
+            engine::ui::Rect box{vertices.at(0).*corner, vertices.at(0).*corner};
             for (const engine::Vertex& vertex : vertices) {
-                box.min = glm::min(box.min, vertex.position);
-                box.max = glm::max(box.max, vertex.position);
-            }
-            return box;
-        }
-        engine::ui::Rect uvBounds() const {
-            engine::ui::Rect box{vertices.at(0).uv, vertices.at(0).uv};
-            for (const engine::Vertex& vertex : vertices) {
-                box.min = glm::min(box.min, vertex.uv);
-                box.max = glm::max(box.max, vertex.uv);
+                box.min = glm::min(box.min, vertex.*corner);
+                box.max = glm::max(box.max, vertex.*corner);
             }
             return box;
         }
