@@ -1,0 +1,5 @@
+#include "game/birdhunt/BirdhuntComponents.h"
+
+#include "engine/ComponentRegistry.h"
+
+void registerBirdhuntComponents(engine::ComponentRegistry&) {}

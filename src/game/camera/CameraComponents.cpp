@@ -1,0 +1,5 @@
+#include "game/camera/CameraComponents.h"
+
+#include "engine/ComponentRegistry.h"
+
+void registerCameraComponents(engine::ComponentRegistry&) {}

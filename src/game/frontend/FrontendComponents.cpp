@@ -1,0 +1,5 @@
+#include "game/frontend/FrontendComponents.h"
+
+#include "engine/ComponentRegistry.h"
+
+void registerFrontendComponents(engine::ComponentRegistry&) {}

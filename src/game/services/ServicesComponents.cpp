@@ -1,0 +1,5 @@
+#include "game/services/ServicesComponents.h"
+
+#include "engine/ComponentRegistry.h"
+
+void registerServicesComponents(engine::ComponentRegistry&) {}
