@@ -1,5 +1,6 @@
 #include "game/camera/CameraComponents.h"
 
 #include "engine/ComponentRegistry.h"
+#include "game/camera/CameraController.h"
 
-void registerCameraComponents(engine::ComponentRegistry&) {}
+void registerCameraComponents(engine::ComponentRegistry& registry) { registry.add<CameraController>(); }

@@ -1,5 +1,8 @@
 #include "game/projectiles/ProjectilesComponents.h"
 
 #include "engine/ComponentRegistry.h"
+#include "game/projectiles/MainLauncherController.h"
 
-void registerProjectilesComponents(engine::ComponentRegistry&) {}
+void registerProjectilesComponents(engine::ComponentRegistry& registry) {
+    registry.add<MainLauncherController>();
+}
