@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "game/GameComponents.h"
+#include "game/GameSounds.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -75,6 +76,7 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     } catch (const std::runtime_error& error) {
         throw UsageError(std::string{"cannot open the display: "} + error.what());
     }
+    addGameSounds(stage->sounds());
     runtime = std::make_unique<engine::Runtime>(std::move(resources), *settings);
     registerGameComponents(runtime->components());
     drawers = stage->show(*runtime);
