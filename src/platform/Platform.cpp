@@ -1,7 +1,9 @@
 #include "platform/Platform.h"
 
 #include "platform/DesktopDevice.h"
+#include "platform/ScriptedAdNetwork.h"
 #include "platform/ScriptedDevice.h"
+#include "platform/ScriptedHttpClient.h"
 #include "platform/ScriptedReviewFlow.h"
 #include "platform/ScriptedUpdateFlow.h"
 
@@ -18,6 +20,10 @@ Platform::Platform(PlatformParts given) : parts(std::move(given)), previous(curr
         parts.review = std::make_unique<ScriptedReviewFlow>();
     if (!parts.update)
         parts.update = std::make_unique<ScriptedUpdateFlow>();
+    if (!parts.ads)
+        parts.ads = std::make_unique<ScriptedAdNetwork>();
+    if (!parts.http)
+        parts.http = std::make_unique<ScriptedHttpClient>();
     currentPlatform = this;
 }
 
