@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 
+#include "platform/CurlHttpClient.h"
 #include "platform/DesktopDevice.h"
 #include "platform/ScriptedAdNetwork.h"
 #include "platform/ScriptedDevice.h"
@@ -41,6 +42,7 @@ PlatformParts desktopParts() {
     parts.device = std::make_unique<DesktopDevice>();
     parts.review = std::make_unique<DesktopReviewFlow>();
     parts.update = std::make_unique<DesktopUpdateFlow>();
+    parts.http = std::make_unique<CurlHttpClient>();
     return parts;
 }
 
