@@ -78,23 +78,15 @@ protected:
 
 class HttpsTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() { certificates = TestCertificates::make(testFolderOfSuite()); }
-
     HttpsTest()
-        : server(std::make_unique<httplib::SSLServer>(certificates.certificate.c_str(),
+        : certificates(TestCertificates::make(testFolder())),
+          server(std::make_unique<httplib::SSLServer>(certificates.certificate.c_str(),
                                                       certificates.key.c_str())) {
         serveRoutes(server);
         server.start();
     }
 
-    static std::filesystem::path testFolderOfSuite() {
-        const auto folder = std::filesystem::temp_directory_path() / "longdraw-tests" / "HttpsTest";
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        return folder;
-    }
-
-    static inline TestCertificates certificates;
+    TestCertificates certificates;
     TestServer server;
 };
 
