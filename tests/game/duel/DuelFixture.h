@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GameFixture.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "game/camera/CameraController.h"
@@ -76,6 +77,16 @@ protected:
         launcher.ownerID = owner;
         launcher.playerShootVector = impulse;
         return launcher;
+    }
+
+    // A static box, sized before it enters the physics world.
+    void addCollider(std::string name, std::string tag, engine::Vec3 at, engine::Vec3 size) {
+        engine::GameObject& made = runtime.createObject(std::move(name));
+        made.tag = std::move(tag);
+        made.setActive(false);
+        made.transform().setPosition(at);
+        made.addComponent<engine::BoxCollider>().size = size;
+        made.setActive(true);
     }
 
     std::string textOf(std::string_view path) { return object(path).getComponent<engine::ui::Text>()->text; }
