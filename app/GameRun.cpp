@@ -64,7 +64,8 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     engine::Resources resources{assetsFolder(options, executable)};
     if (options.settingsFile)
         resources.replace("Setting/GameSetting", *options.settingsFile);
-    engine::Random::seed(options.seed.value_or(std::random_device{}()));
+    const std::uint64_t seed = options.seed.value_or(std::random_device{}());
+    engine::Random::seed(seed);
 
     platform = std::make_unique<platform::Platform>(platform::desktopParts());
     dataFolder = options.prefsFolder.value_or(engine::SettingsStore::defaultFolder());
@@ -86,8 +87,10 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
         if (!focused)
             settings->save();
     });
+    if (options.bot)
+        bot = std::make_unique<Bot>(*runtime, seed);
     engine::InputSource* hand =
-        options.bot ? static_cast<engine::InputSource*>(&bot) : &stage->display().input();
+        bot ? static_cast<engine::InputSource*>(bot.get()) : &stage->display().input();
     if (!options.clicks.empty()) {
         clicks = std::make_unique<ScriptedClicks>(options.clicks, hand);
         hand = clicks.get();
