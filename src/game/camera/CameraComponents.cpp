@@ -3,10 +3,12 @@
 #include "engine/ComponentRegistry.h"
 #include "game/camera/CurvedGround.h"
 #include "game/camera/SimpleScroller.h"
+#include "game/camera/StandOnGround.h"
 #include "game/camera/TextureScroller.h"
 
 void registerCameraComponents(engine::ComponentRegistry& registry) {
     registry.add<CurvedGround>();
     registry.add<SimpleScroller>();
+    registry.add<StandOnGround>();
     registry.add<TextureScroller>();
 }
