@@ -2,5 +2,11 @@
 
 #include "engine/ComponentRegistry.h"
 #include "game/match/FightLoadManager.h"
+#include "game/match/GameController.h"
+#include "game/match/PauseManager.h"
 
-void registerMatchComponents(engine::ComponentRegistry& registry) { registry.add<FightLoadManager>(); }
+void registerMatchComponents(engine::ComponentRegistry& registry) {
+    registry.add<FightLoadManager>();
+    registry.add<GameController>();
+    registry.add<PauseManager>();
+}
