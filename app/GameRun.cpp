@@ -65,6 +65,7 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
         resources.replace("Setting/GameSetting", *options.settingsFile);
     engine::Random::seed(options.seed.value_or(std::random_device{}()));
 
+    platform = std::make_unique<platform::Platform>(platform::desktopParts());
     dataFolder = options.prefsFolder.value_or(engine::SettingsStore::defaultFolder());
     settings = std::make_unique<engine::SettingsStore>(dataFolder);
     try {
@@ -77,6 +78,12 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     runtime = std::make_unique<engine::Runtime>(std::move(resources), *settings);
     registerGameComponents(runtime->components());
     drawers = stage->show(*runtime);
+    platform->device().setFocusListener([this](bool focused) {
+        runtime->applicationFocus(focused);
+        // Going to the background may be the last the app hears before it is killed.
+        if (!focused)
+            settings->save();
+    });
     engine::InputSource* hand =
         options.bot ? static_cast<engine::InputSource*>(&bot) : &stage->display().input();
     if (!options.clicks.empty()) {
@@ -120,12 +127,8 @@ double GameRun::nextDelta() {
 void GameRun::handle(const engine::DisplayEvents& events) {
     if (events.quitRequested)
         quitRequested = true;
-    if (events.focusChanged) {
-        runtime->applicationFocus(*events.focusChanged);
-        // Going to the background may be the last the app hears before it is killed.
-        if (!*events.focusChanged)
-            settings->save();
-    }
+    if (events.focusChanged)
+        platform->device().reportFocus(*events.focusChanged);
     if (events.toggleFullscreen) {
         stage->display().setFullscreen(!stage->display().fullscreen());
         settings->setInt(fullscreenKey, stage->display().fullscreen() ? 1 : 0);

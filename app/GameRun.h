@@ -6,6 +6,7 @@
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
 #include "engine/Stage.h"
+#include "platform/Platform.h"
 
 #include <filesystem>
 #include <memory>
@@ -28,6 +29,7 @@ private:
 
     const Options& options;
     std::filesystem::path dataFolder;
+    std::unique_ptr<platform::Platform> platform;
     std::unique_ptr<engine::SettingsStore> settings;
     std::unique_ptr<engine::Stage> stage;
     std::unique_ptr<engine::Runtime> runtime;

@@ -1,0 +1,41 @@
+#include "platform/Platform.h"
+
+#include "platform/DesktopDevice.h"
+#include "platform/ScriptedDevice.h"
+#include "platform/ScriptedReviewFlow.h"
+#include "platform/ScriptedUpdateFlow.h"
+
+namespace platform {
+
+namespace {
+Platform* currentPlatform = nullptr;
+} // namespace
+
+Platform::Platform(PlatformParts given) : parts(std::move(given)), previous(currentPlatform) {
+    if (!parts.device)
+        parts.device = std::make_unique<ScriptedDevice>();
+    if (!parts.review)
+        parts.review = std::make_unique<ScriptedReviewFlow>();
+    if (!parts.update)
+        parts.update = std::make_unique<ScriptedUpdateFlow>();
+    currentPlatform = this;
+}
+
+Platform::~Platform() { currentPlatform = previous; }
+
+Platform& Platform::current() {
+    if (currentPlatform)
+        return *currentPlatform;
+    static Platform standIn{PlatformParts{}};
+    return standIn;
+}
+
+PlatformParts desktopParts() {
+    PlatformParts parts;
+    parts.device = std::make_unique<DesktopDevice>();
+    parts.review = std::make_unique<DesktopReviewFlow>();
+    parts.update = std::make_unique<DesktopUpdateFlow>();
+    return parts;
+}
+
+} // namespace platform
