@@ -66,7 +66,9 @@ public:
 
     // The build list of scenes, from assets/scenes/build.json.
     const std::vector<std::string>& buildScenes() const { return buildList; }
-    // Loads a scene at once, for the first scene of a run. Throws LoadError for bad data.
+    // Loads a scene at once, for the first scene of a run. Throws LoadError for bad data. Asked from a
+    // hook (inside a frame or a scene load), it waits for the end of the frame like loadScene, because the
+    // frame still holds the objects a load would free.
     void loadSceneNow(const std::string& name);
     // Loads a scene at the end of the current frame, by name or by build index.
     void loadScene(const std::string& name) { pendingScene = name; }
@@ -97,12 +99,13 @@ public:
 private:
     friend class GameObject;
     friend class Component;
-    template <class Hook> void callEach(Hook hook);
+    template <class Hook> void callEach(std::string_view name, Hook hook);
     void startPending();
     void stepPhysics();
     void removeDoomed();
     void destroyNow(GameObject& object);
     void applySceneLoad();
+    void switchScene(const std::string& name);
     // Runs the loader's steps; on a load error the objects it made go again, unwoken.
     template <class Steps> void build(SceneLoader& loader, Steps steps);
     void discard(const std::vector<GameObject*>& unwoken);
@@ -127,6 +130,8 @@ private:
     std::vector<std::string> buildList;
     std::string sceneName;
     std::optional<std::string> pendingScene;
+    // Frames and scene loads under way; hooks run only inside one.
+    int busy = 0;
     Runtime* previous = nullptr;
 };
 

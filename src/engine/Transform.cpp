@@ -57,7 +57,9 @@ void Transform::setWorldPose(Vec3 position, Quat rotation) {
 void Transform::setWorldPoseFromPhysics(Vec3 position, Quat rotation) {
     const std::uint64_t before = changes;
     setWorldPose(position, rotation);
-    changes = before;
+    // Its children moved with it, and static colliders among them must follow.
+    if (childTransforms.empty())
+        changes = before;
 }
 
 void Transform::setParent(Transform* newParent, bool keepWorldPose) {

@@ -59,7 +59,8 @@ public:
     // nothing has moved.
     static std::uint64_t changeCount() { return changes; }
 
-    // Writes the world pose without counting a change: for physics writing back its own results.
+    // Writes the world pose without counting a change, unless children moved with it: for physics writing
+    // back its own results.
     void setWorldPoseFromPhysics(Vec3 position, Quat rotation);
 
 private:

@@ -152,6 +152,12 @@ void buildBody(PhysicsWorld::Impl& impl, Rigidbody& body, const Collider* leavin
         rigid.setDamping(bulletDamping(body.drag()), 0.05f);
         rigid.setLinearVelocity(toBullet(velocity));
         rigid.setAngularVelocity(toBullet(glm::radians(spin)));
+        if (body.planar()) {
+            rigid.setLinearFactor({1, 1, 0});
+            rigid.setAngularFactor({0, 0, 1});
+            rigid.setLinearVelocity(toBullet({velocity.x, velocity.y, 0}));
+            rigid.setAngularVelocity(toBullet(glm::radians(Vec3{0, 0, spin.z})));
+        }
         if (body.freezeRotation())
             rigid.setAngularFactor(0);
     }
