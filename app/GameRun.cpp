@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <random>
 #include <stdexcept>
 
 namespace {
@@ -64,7 +63,6 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     engine::Resources resources{assetsFolder(options, executable)};
     if (options.settingsFile)
         resources.replace("Setting/GameSetting", *options.settingsFile);
-    engine::Random::seed(options.seed.value_or(std::random_device{}()));
 
     dataFolder = options.prefsFolder.value_or(engine::SettingsStore::defaultFolder());
     settings = std::make_unique<engine::SettingsStore>(dataFolder);
@@ -77,6 +75,8 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     }
     addGameSounds(stage->sounds());
     runtime = std::make_unique<engine::Runtime>(std::move(resources), *settings);
+    if (options.seed)
+        engine::Random::seed(*options.seed);
     registerGameComponents(runtime->components());
     drawers = stage->show(*runtime);
     engine::InputSource* hand =

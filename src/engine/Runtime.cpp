@@ -18,12 +18,15 @@
 namespace engine {
 
 namespace {
+// The newest runtime alive; each links to the next older and newer one.
 Runtime* currentRuntime = nullptr;
-}
+} // namespace
 
 Runtime::Runtime(Resources resources, SettingsStore& settings)
-    : assetFiles(std::move(resources)), store(settings), physicsWorld(std::make_unique<PhysicsWorld>()),
-      previous(currentRuntime) {
+    : assetFiles(std::move(resources)), store(settings), physicsWorld(std::make_unique<PhysicsWorld>(*this)),
+      older(currentRuntime) {
+    if (older)
+        older->newer = this;
     currentRuntime = this;
     registerEngineComponents(registry);
     if (std::filesystem::is_regular_file(assetFiles.root() / "scenes" / "build.json")) {
@@ -53,7 +56,13 @@ Runtime::~Runtime() {
             markDoomed(*object);
         removeDoomed();
     }
-    currentRuntime = previous;
+    // Out of the chain wherever it sits, so runtimes may go in any order.
+    if (older)
+        older->newer = newer;
+    if (newer)
+        newer->older = older;
+    else
+        currentRuntime = older;
 }
 
 Runtime& Runtime::current() {

@@ -45,7 +45,7 @@ float bulletDamping(float drag) { return 1.0f - std::exp(-drag); }
 
 } // namespace
 
-PhysicsWorld::PhysicsWorld() : state(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld(const Runtime& runtime) : runtime(runtime), state(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
     for (auto& [collider, entry] : state->statics) {
@@ -246,7 +246,7 @@ void PhysicsWorld::refreshBody(Rigidbody& body) {
 // Static colliders and bodies take the poses that game code gave their transforms since the last look.
 void PhysicsWorld::catchUpWithTransforms() {
     Impl& impl = *state;
-    if (Transform::changeCount() == impl.syncedChanges)
+    if (runtime.transformChanges() == impl.syncedChanges)
         return;
     for (auto& [collider, entry] : impl.statics)
         placeStatic(impl, *entry);
@@ -265,7 +265,7 @@ void PhysicsWorld::catchUpWithTransforms() {
     }
     for (Rigidbody* body : rescaled)
         refreshBody(*body);
-    impl.syncedChanges = Transform::changeCount();
+    impl.syncedChanges = runtime.transformChanges();
 }
 
 const std::vector<ContactBegan>& PhysicsWorld::step(float seconds) {
