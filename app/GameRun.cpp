@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <random>
 #include <stdexcept>
 
 namespace {
@@ -65,7 +64,6 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     if (options.settingsFile)
         resources.replace("Setting/GameSetting", *options.settingsFile);
     const std::uint64_t seed = options.seed.value_or(std::random_device{}());
-    engine::Random::seed(seed);
 
     platform = std::make_unique<platform::Platform>(platform::desktopParts());
     dataFolder = options.prefsFolder.value_or(engine::SettingsStore::defaultFolder());
@@ -79,6 +77,7 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     }
     addGameSounds(stage->sounds());
     runtime = std::make_unique<engine::Runtime>(std::move(resources), *settings);
+    engine::Random::seed(seed);
     registerGameComponents(runtime->components());
     drawers = stage->show(*runtime);
     platform->device().setFocusListener([this](bool focused) {

@@ -101,14 +101,14 @@ struct WorldRenderer::Item {
 
 WorldRenderer::WorldRenderer(Runtime& runtime, RenderDevice& device)
     : runtime(runtime), device(device), view(device.gameView()) {
-    Screen::setSize({view.width, view.height});
+    runtime.setScreenSize({view.width, view.height});
 }
 
 WorldRenderer::~WorldRenderer() { runtime.removeDrawer(*this); }
 
 void WorldRenderer::draw() {
     view = device.gameView();
-    Screen::setSize({view.width, view.height});
+    runtime.setScreenSize({view.width, view.height});
     const Camera* camera = Camera::main(runtime);
     device.beginFrame(camera ? camera->backgroundColor : Color{0, 0, 0, 1});
     stats = {};
@@ -132,10 +132,10 @@ void WorldRenderer::draw() {
 
 void WorldRenderer::collect(const glm::mat4& worldToScreen) {
     items.clear();
-    const auto& renderers = SpriteRenderer::enabledRenderers();
+    const auto& renderers = runtime.sprites().all();
     for (std::size_t i = 0; i < renderers.size(); ++i) {
         const SpriteRenderer* sprite = renderers[i];
-        if (!sprite->visible || &sprite->gameObject().runtime() != &runtime || !sprite->isActiveAndEnabled())
+        if (!sprite->visible || !sprite->isActiveAndEnabled())
             continue;
         const glm::mat4 toScreen = worldToScreen * sprite->transform().localToWorldMatrix();
         Vec2 low{INFINITY};
