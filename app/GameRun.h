@@ -35,7 +35,7 @@ private:
     std::unique_ptr<engine::Runtime> runtime;
     std::unique_ptr<engine::StageDrawers> drawers;
     std::unique_ptr<platform::DesktopAdOverlay> ads;
-    Bot bot;
+    std::unique_ptr<Bot> bot;
     std::unique_ptr<ScriptedClicks> clicks;
     double lastFrameStart = 0;
     bool quitRequested = false;

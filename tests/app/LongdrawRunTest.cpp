@@ -41,9 +41,9 @@ protected:
 
 TEST_F(Longdraw, AHeadlessRunReportsSceneTimeFramesAndSettings) {
     const fs::path report = folder / "report.json";
-    const Outcome run =
-        longdraw("--headless --seconds 1 --seed 3 --pref PlayerCoins=40 --pref 'LastCheckDate=\"x\"'" +
-                 prefs() + " --report " + report.string());
+    const Outcome run = longdraw(
+        "--headless --scene Sample --seconds 1 --seed 3 --pref PlayerCoins=40 --pref 'LastCheckDate=\"x\"'" +
+        prefs() + " --report " + report.string());
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("tick 1"), std::string::npos) << run.output;
     std::ifstream in{report};
@@ -59,9 +59,9 @@ TEST_F(Longdraw, AHeadlessRunReportsSceneTimeFramesAndSettings) {
 TEST_F(Longdraw, AScriptedClickReachesItsButtonAndTheScreenshotShowsTheScene) {
     const fs::path report = folder / "report.json";
     const fs::path shot = folder / "shot.png";
-    const Outcome run =
-        longdraw("--headless --seconds 1 --click SoundButton@0.5 --click Nowhere@0.6 --screenshot " +
-                 shot.string() + " --size 640x360" + prefs() + " --report " + report.string());
+    const Outcome run = longdraw(
+        "--headless --scene Sample --seconds 1 --click SoundButton@0.5 --click Nowhere@0.6 --screenshot " +
+        shot.string() + " --size 640x360" + prefs() + " --report " + report.string());
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("sample button: played throw"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("no UI object \"Nowhere\""), std::string::npos) << run.output;

@@ -1,5 +1,14 @@
 #include "game/frontend/FrontendComponents.h"
 
 #include "engine/ComponentRegistry.h"
+#include "game/frontend/BeforeMainSceneLoad.h"
+#include "game/frontend/DialogAnimation.h"
+#include "game/frontend/LoadingText.h"
+#include "game/frontend/MenuController.h"
 
-void registerFrontendComponents(engine::ComponentRegistry&) {}
+void registerFrontendComponents(engine::ComponentRegistry& registry) {
+    registry.add<Kestrel::BeforeMainSceneLoad>();
+    registry.add<LoadingText>();
+    registry.add<DialogAnimation>();
+    registry.add<MenuController>();
+}
