@@ -2,8 +2,9 @@
 
 #include "engine/Runtime.h"
 #include "engine/audio/Audio.h"
-#include "engine/audio/DefaultSounds.h"
 #include "engine/audio/SdlAudioBackend.h"
+
+#include <SDL.h>
 
 namespace engine {
 
@@ -16,7 +17,6 @@ StageDrawers::StageDrawers(Runtime& runtime, RenderDevice& device)
 Stage::Stage(const DisplayOptions& display, const std::filesystem::path& artFolder, bool sound)
     : screen(Display::open(display)) {
     Audio::install(sound ? SdlAudioBackend::open() : nullptr);
-    addDefaultSounds(clips);
     art = std::make_unique<TextureLibrary>(screen->device(), artFolder);
 }
 
@@ -24,6 +24,11 @@ Stage::~Stage() {
     // The textures live on the display's device, and the sound device closes before the process tears down.
     art.reset();
     Audio::install(nullptr);
+    screen.reset();
+    // Once nothing of SDL is in use, what it started behind the subsystems (the session bus, hints) goes too,
+    // so a sanitizer sees a clean exit.
+    if (SDL_WasInit(0) == 0)
+        SDL_Quit();
 }
 
 std::unique_ptr<StageDrawers> Stage::show(Runtime& runtime) {
