@@ -1,3 +1,4 @@
+#include "Bot.h"
 #include "GameFixture.h"
 #include "engine/Random.h"
 #include "engine/physics/Collider.h"
@@ -129,6 +130,24 @@ TEST_F(BirdHunt, OutsideTheHuntAHitOnlyBurstsTheBird) {
     EXPECT_EQ(GameController::gameTimer, timer);
     EXPECT_NE(runtime.find("FeatherFX"), nullptr);
     EXPECT_FALSE(bird.getComponent<engine::BoxCollider>()->enabled());
+}
+
+// The bot leads the birds through the same pointer as a hand: it hits some and misses others, and the hunt
+// ends on time with the hits paid and kept as the best score.
+TEST_F(BirdHunt, AHuntPlayedByTheBotHitsBirdsButNotAllAndPaysForThem) {
+    Bot bot{runtime, 3};
+    runtime.setInputSource(&bot);
+    load();
+    while (!runtime.find("Canvas/ResultPanel")->activeInHierarchy() &&
+           runtime.clock().timeSinceLevelLoad() < 200)
+        run(1);
+    const int hits = GameController::birdsHit;
+    EXPECT_GT(hits, 0);
+    EXPECT_LT(hits, GameController::playerArrowShot) << "a bot that never misses is no opponent";
+    EXPECT_EQ(text("Canvas/ResultPanel/Card/Stats/BirdHits"), "Birds Hit: " + std::to_string(hits));
+    EXPECT_EQ(text("Canvas/ResultPanel/Card/Prize/PrizeLine"), "Prize Coins: " + std::to_string(100 * hits));
+    EXPECT_EQ(settings.getInt("BirdHuntBestScore"), hits);
+    EXPECT_EQ(settings.getInt("PlayerCoins"), 100 * hits);
 }
 
 struct Removal {
