@@ -37,5 +37,4 @@ public:
 private:
     // Stores the mode before the match scene loads, so that scene never sends the player back here.
     void startMatch(int mode, const std::string& scene);
-    void playSfx(engine::AudioClip* _clip);
 };
