@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "game/GameComponents.h"
+#include "game/GameSounds.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -63,7 +64,8 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     engine::Resources resources{assetsFolder(options, executable)};
     if (options.settingsFile)
         resources.replace("Setting/GameSetting", *options.settingsFile);
-    engine::Random::seed(options.seed.value_or(std::random_device{}()));
+    const std::uint64_t seed = options.seed.value_or(std::random_device{}());
+    engine::Random::seed(seed);
 
     platform = std::make_unique<platform::Platform>(platform::desktopParts());
     dataFolder = options.prefsFolder.value_or(engine::SettingsStore::defaultFolder());
@@ -75,6 +77,7 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     } catch (const std::runtime_error& error) {
         throw UsageError(std::string{"cannot open the display: "} + error.what());
     }
+    addGameSounds(stage->sounds());
     runtime = std::make_unique<engine::Runtime>(std::move(resources), *settings);
     registerGameComponents(runtime->components());
     drawers = stage->show(*runtime);
@@ -84,8 +87,10 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
         if (!focused)
             settings->save();
     });
+    if (options.bot)
+        bot = std::make_unique<Bot>(*runtime, seed);
     engine::InputSource* hand =
-        options.bot ? static_cast<engine::InputSource*>(&bot) : &stage->display().input();
+        bot ? static_cast<engine::InputSource*>(bot.get()) : &stage->display().input();
     if (!options.clicks.empty()) {
         clicks = std::make_unique<ScriptedClicks>(options.clicks, hand);
         hand = clicks.get();

@@ -34,7 +34,7 @@ private:
     std::unique_ptr<engine::Stage> stage;
     std::unique_ptr<engine::Runtime> runtime;
     std::unique_ptr<engine::StageDrawers> drawers;
-    Bot bot;
+    std::unique_ptr<Bot> bot;
     std::unique_ptr<ScriptedClicks> clicks;
     double lastFrameStart = 0;
     bool quitRequested = false;

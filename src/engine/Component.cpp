@@ -13,15 +13,10 @@ void Component::setEnabled(bool value) {
     if (isEnabled == value)
         return;
     isEnabled = value;
-    if (!awoken || !owner->activeInHierarchy())
-        return;
-    if (value && !live) {
-        live = true;
-        onEnable();
-    } else if (!value && live) {
-        live = false;
-        onDisable();
-    }
+    if (value)
+        owner->runtime().lifecycle.enable(*this);
+    else
+        owner->runtime().lifecycle.disable(*this);
 }
 
 RoutineHandle Component::startRoutine(Routine routine) {

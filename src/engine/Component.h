@@ -62,6 +62,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class Lifecycle;
     friend class Runtime;
 
     GameObject* owner = nullptr;

@@ -26,14 +26,8 @@ Component& GameObject::attach(std::unique_ptr<Component> component, bool wake) {
     component->owner = this;
     Component& added = *component;
     parts.push_back(std::move(component));
-    if (wake && activeInHierarchy()) {
-        added.awoken = true;
-        added.awake();
-        if (added.isEnabled && !added.live && activeInHierarchy()) {
-            added.live = true;
-            added.onEnable();
-        }
-    }
+    if (wake)
+        owner.lifecycle.wake({this});
     return added;
 }
 
@@ -42,36 +36,12 @@ void GameObject::setActive(bool value) {
         return;
     const bool before = activeInHierarchy();
     active = value;
-    if (before != activeInHierarchy())
-        propagateActive(before);
-}
-
-void GameObject::propagateActive(bool wasActive) {
-    const bool nowActive = !wasActive;
-    // By index: a hook may add components to this object.
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        Component& part = *parts[i];
-        if (nowActive) {
-            if (!part.awoken) {
-                part.awoken = true;
-                part.awake();
-            }
-            if (part.isEnabled && !part.live) {
-                part.live = true;
-                part.onEnable();
-            }
-        } else {
-            if (part.live) {
-                part.live = false;
-                part.onDisable();
-            }
-            owner.scheduler().stopAll(part);
-        }
-    }
-    const std::vector<Transform*> children = ownTransform.children();
-    for (Transform* child : children)
-        if (child->gameObject().active)
-            child->gameObject().propagateActive(wasActive);
+    if (before == activeInHierarchy())
+        return;
+    if (value)
+        owner.lifecycle.wake(Lifecycle::activeSubtree(*this));
+    else
+        owner.lifecycle.deactivate(*this);
 }
 
 } // namespace engine

@@ -56,9 +56,9 @@ public:
 
 private:
     friend class Runtime;
+    friend class Lifecycle;
     // Builds objects before any hook may run, so it sets flags without notifying.
     friend class SceneLoader;
-    void propagateActive(bool wasActive);
 
     Runtime& owner;
     Transform ownTransform{*this};

@@ -41,9 +41,18 @@ Runtime::Runtime(Resources resources, SettingsStore& settings)
 }
 
 Runtime::~Runtime() {
-    for (auto& object : objects)
-        markDoomed(*object);
-    removeDoomed();
+    // An onDestroy may make objects; they get their whole life too, up to a bound on a hook that makes one
+    // every time.
+    for (int round = 0; !objects.empty(); ++round) {
+        if (round == 100) {
+            log("Objects kept being made while the run shut down; " + std::to_string(objects.size()) +
+                " dropped without their onDestroy");
+            break;
+        }
+        for (auto& object : objects)
+            markDoomed(*object);
+        removeDoomed();
+    }
     currentRuntime = previous;
 }
 
@@ -93,10 +102,7 @@ void Runtime::startPending() {
                 if (part->awoken && !part->started && part->isEnabled)
                     due.push_back(part.get());
     for (Component* part : due)
-        if (!part->started && part->isActiveAndEnabled()) {
-            part->started = true;
-            part->start();
-        }
+        lifecycle.start(*part);
 }
 
 void Runtime::stepPhysics() {
@@ -129,20 +135,24 @@ GameObject& Runtime::createObject(std::string name) {
     return *objects.back();
 }
 
-void Runtime::wake(std::vector<GameObject*> created) {
-    // Checked per component: an awake hook may switch its own object, or another, off.
-    for (GameObject* object : created)
-        for (std::size_t i = 0; i < object->parts.size() && object->activeInHierarchy(); ++i)
-            if (Component& part = *object->parts[i]; !part.awoken) {
-                part.awoken = true;
-                part.awake();
-            }
-    for (GameObject* object : created)
-        for (std::size_t i = 0; i < object->parts.size() && object->activeInHierarchy(); ++i)
-            if (Component& part = *object->parts[i]; part.awoken && part.isEnabled && !part.live) {
-                part.live = true;
-                part.onEnable();
-            }
+template <class Steps> void Runtime::build(SceneLoader& loader, Steps steps) {
+    try {
+        try {
+            steps();
+        } catch (const nlohmann::json::exception& error) {
+            // A check the loader lacks; still a load error, never a half-built scene.
+            throw LoadError(loader.file() + ": " + error.what());
+        }
+    } catch (const LoadError&) {
+        discard(loader.created());
+        throw;
+    }
+}
+
+void Runtime::discard(const std::vector<GameObject*>& unwoken) {
+    // Never woken, so no hook knows them: they go at once, without farewells.
+    const std::set<GameObject*> gone{unwoken.begin(), unwoken.end()};
+    std::erase_if(objects, [&gone](const auto& object) { return gone.contains(object.get()); });
 }
 
 const Prefab& Runtime::prefab(std::string_view name) {
@@ -165,14 +175,17 @@ GameObject& Runtime::instantiate(const Prefab& prefab) { return instantiateAt(pr
 
 GameObject& Runtime::instantiateAt(const Prefab& prefab, std::optional<std::pair<Vec3, Quat>> pose) {
     SceneLoader loader{*this, prefab.file};
-    GameObject& root = loader.addTemplate(prefab);
+    GameObject* root = nullptr;
+    build(loader, [&] {
+        root = &loader.addTemplate(prefab);
+        loader.resolve();
+    });
     if (pose) {
-        root.transform().setPosition(pose->first);
-        root.transform().setRotation(pose->second);
+        root->transform().setPosition(pose->first);
+        root->transform().setRotation(pose->second);
     }
-    loader.resolve();
-    wake(loader.created());
-    return root;
+    lifecycle.wake(loader.created());
+    return *root;
 }
 
 void Runtime::markDoomed(GameObject& object) {
@@ -213,16 +226,7 @@ void Runtime::removeDoomed() {
         for (GameObject* object : due) {
             farewelled.insert(object);
             more = true;
-            for (std::size_t i = 0; i < object->parts.size(); ++i) {
-                Component& part = *object->parts[i];
-                if (part.live) {
-                    part.live = false;
-                    part.onDisable();
-                }
-                routines.stopAll(part);
-                if (part.awoken)
-                    part.onDestroy();
-            }
+            lifecycle.farewell(*object);
         }
     }
     for (GameObject* object : farewelled)
@@ -257,19 +261,13 @@ void Runtime::loadSceneNow(const std::string& name) {
             markDoomed(*object);
     removeDoomed();
     SceneLoader loader{*this, (assetFiles.root() / relative).string()};
-    try {
+    build(loader, [&] {
         loader.addScene(description);
         loader.resolve();
-    } catch (const LoadError&) {
-        for (GameObject* object : loader.created())
-            object->doomed = true;
-        anyDoomed = true;
-        removeDoomed();
-        throw;
-    }
+    });
     sceneName = name;
     time.sceneLoaded();
-    wake(loader.created());
+    lifecycle.wake(loader.created());
 }
 
 GameObject* Runtime::find(std::string_view nameOrPath) const {

@@ -4,6 +4,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Lifecycle.h"
 #include "engine/Math.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
@@ -22,6 +23,7 @@ namespace engine {
 class AssetLibrary;
 class PhysicsWorld;
 class Prefab;
+class SceneLoader;
 class SettingsStore;
 
 // Something drawn once per frame, after the late hooks (the world, the UI, overlays).
@@ -101,12 +103,15 @@ private:
     void removeDoomed();
     void destroyNow(GameObject& object);
     void applySceneLoad();
-    void wake(std::vector<GameObject*> created);
+    // Runs the loader's steps; on a load error the objects it made go again, unwoken.
+    template <class Steps> void build(SceneLoader& loader, Steps steps);
+    void discard(const std::vector<GameObject*>& unwoken);
     GameObject& instantiateAt(const Prefab& prefab, std::optional<std::pair<Vec3, Quat>> pose);
     void markDoomed(GameObject& object);
 
     Clock time;
     Scheduler routines{time};
+    Lifecycle lifecycle{routines};
     ComponentRegistry registry;
     Resources assetFiles;
     SettingsStore& store;

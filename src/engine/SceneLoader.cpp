@@ -20,7 +20,7 @@ const std::set<std::string, std::less<>> objectKeys{"name",     "tag",   "layer"
 } // namespace
 
 void SceneLoader::fail(const GameObject* object, const std::string& field, const std::string& problem) const {
-    std::string message = file;
+    std::string message = fileName;
     if (object)
         message += ": object \"" + object->name + "\"";
     if (!field.empty())
@@ -39,15 +39,17 @@ void SceneLoader::addScene(const json& scene) {
 }
 
 GameObject& SceneLoader::addTemplate(const Prefab& prefab) {
-    const std::string outerFile = std::exchange(file, prefab.file);
+    const std::string outerFile = std::exchange(fileName, prefab.file);
     GameObject& root = addObject(prefab.description, nullptr);
-    file = outerFile;
+    fileName = outerFile;
     return root;
 }
 
 GameObject& SceneLoader::addObject(const json& description, GameObject* parent) {
     if (!description.is_object())
         fail(nullptr, "", "an object description must be a JSON object, found " + describe(description));
+    if (description.contains("name") && !description["name"].is_string())
+        fail(nullptr, "name", "expected a text, found " + describe(description["name"]));
     const std::string name = description.value("name", std::string{});
     for (const auto& [key, value] : description.items())
         if (!objectKeys.contains(key))

@@ -17,7 +17,7 @@ class Runtime;
 // the field. The caller wakes the objects afterwards.
 class SceneLoader {
 public:
-    SceneLoader(Runtime& runtime, std::string file) : owner(runtime), file(std::move(file)) {}
+    SceneLoader(Runtime& runtime, std::string file) : owner(runtime), fileName(std::move(file)) {}
 
     // A scene: { "objects": [ object, ... ] }.
     void addScene(const nlohmann::json& scene);
@@ -27,6 +27,8 @@ public:
     void resolve();
 
     const std::vector<GameObject*>& created() const { return made; }
+    // The file being read now.
+    const std::string& file() const { return fileName; }
 
     // For the field reader.
     Runtime& runtime() const { return owner; }
@@ -40,7 +42,7 @@ private:
     void fillComponent(GameObject& object, const nlohmann::json& description);
 
     Runtime& owner;
-    std::string file;
+    std::string fileName;
     std::vector<GameObject*> made;
     std::vector<std::function<void()>> pending;
     int templateDepth = 0;

@@ -2,7 +2,6 @@
 
 #include "engine/Runtime.h"
 #include "engine/audio/Audio.h"
-#include "engine/audio/DefaultSounds.h"
 #include "engine/audio/SdlAudioBackend.h"
 
 #include <SDL.h>
@@ -18,7 +17,6 @@ StageDrawers::StageDrawers(Runtime& runtime, RenderDevice& device)
 Stage::Stage(const DisplayOptions& display, const std::filesystem::path& artFolder, bool sound)
     : screen(Display::open(display)) {
     Audio::install(sound ? SdlAudioBackend::open() : nullptr);
-    addDefaultSounds(clips);
     art = std::make_unique<TextureLibrary>(screen->device(), artFolder);
 }
 

@@ -23,7 +23,8 @@ public:
 };
 
 // Everything that shows a game to a player: the display, sound, and the art and sounds that scene files
-// name. Made before the runtime it shows, which takes it as its asset library:
+// name. The sound library starts empty: the game adds its own sounds to sounds(). Made before the runtime it
+// shows, which takes it as its asset library:
 //
 //     Stage stage{{.mode = DisplayMode::None}, assets / "art", false};
 //     Runtime runtime{Resources{assets}, settings};

@@ -1,7 +1,10 @@
 #include "platform/Platform.h"
 
+#include "platform/CurlHttpClient.h"
 #include "platform/DesktopDevice.h"
+#include "platform/ScriptedAdNetwork.h"
 #include "platform/ScriptedDevice.h"
+#include "platform/ScriptedHttpClient.h"
 #include "platform/ScriptedReviewFlow.h"
 #include "platform/ScriptedUpdateFlow.h"
 
@@ -18,6 +21,10 @@ Platform::Platform(PlatformParts given) : parts(std::move(given)), previous(curr
         parts.review = std::make_unique<ScriptedReviewFlow>();
     if (!parts.update)
         parts.update = std::make_unique<ScriptedUpdateFlow>();
+    if (!parts.ads)
+        parts.ads = std::make_unique<ScriptedAdNetwork>();
+    if (!parts.http)
+        parts.http = std::make_unique<ScriptedHttpClient>();
     currentPlatform = this;
 }
 
@@ -35,6 +42,7 @@ PlatformParts desktopParts() {
     parts.device = std::make_unique<DesktopDevice>();
     parts.review = std::make_unique<DesktopReviewFlow>();
     parts.update = std::make_unique<DesktopUpdateFlow>();
+    parts.http = std::make_unique<CurlHttpClient>();
     return parts;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/AdNetwork.h"
 #include "platform/Device.h"
+#include "platform/HttpClient.h"
 #include "platform/ReviewFlow.h"
 #include "platform/UpdateFlow.h"
 
@@ -13,6 +15,8 @@ struct PlatformParts {
     std::unique_ptr<Device> device;
     std::unique_ptr<ReviewFlow> review;
     std::unique_ptr<UpdateFlow> update;
+    std::unique_ptr<AdNetwork> ads;
+    std::unique_ptr<HttpClient> http;
 };
 
 // The services of the platform the game runs on. Like the runtime, one is current at a time (the newest
@@ -32,6 +36,8 @@ public:
     Device& device() { return *parts.device; }
     ReviewFlow& review() { return *parts.review; }
     UpdateFlow& update() { return *parts.update; }
+    AdNetwork& ads() { return *parts.ads; }
+    HttpClient& http() { return *parts.http; }
 
 private:
     PlatformParts parts;

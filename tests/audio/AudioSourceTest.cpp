@@ -1,8 +1,8 @@
 #include "AudioTest.h"
 #include "engine/AssetLibrary.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/DefaultSounds.h"
 #include "engine/audio/SoundLibrary.h"
+#include "engine/audio/SoundSynth.h"
 
 #include <functional>
 #include <set>
@@ -128,7 +128,9 @@ TEST_F(AudioTest, TheListenerVolumeReachesTheBackendNowAndOneInstalledLater) {
 
 TEST_F(AudioTest, ASceneNamesItsClipsFromTheSoundLibrary) {
     engine::SoundLibrary sounds;
-    engine::addDefaultSounds(sounds);
+    const engine::SoundSynth synth;
+    for (const char* name : {"throw", "hit"})
+        sounds.add(synth.clip(name, synth.tone({.frequency = 440, .seconds = 0.3f})));
     SoundsOnly assets{sounds};
     runtime.setAssetLibrary(&assets);
     runtime.loadSceneNow("Sounds");

@@ -1,8 +1,5 @@
 #include "engine/audio/SoundSynth.h"
 
-#include "engine/audio/DefaultSounds.h"
-#include "engine/audio/SoundLibrary.h"
-
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -134,28 +131,4 @@ TEST(SoundSynth, ANoiseBurstRisesFallsAndTheLowPassDullsIt) {
     EXPECT_LT(rms(slice(bright, 0, 0.002f)), rms(slice(bright, 0.01f, 0.02f))) << "rises";
     EXPECT_LT(rms(slice(bright, 0.3f, 0.4f)), 0.05f * rms(slice(bright, 0.01f, 0.02f))) << "falls";
     EXPECT_LT(zeroCrossings(dull) * 4, zeroCrossings(bright));
-}
-
-TEST(SoundLibrary, TheDefaultSoundsAreThereAudibleAndTheSameEveryRun) {
-    engine::SoundLibrary sounds;
-    engine::addDefaultSounds(sounds);
-    EXPECT_EQ(sounds.names(),
-              (std::vector<std::string>{"birdHit", "click", "coin", "explosion", "hit", "hit2", "hit3",
-                                        "lose", "throw", "throw2", "throw3", "win"}));
-    for (const std::string& name : sounds.names()) {
-        SCOPED_TRACE(name);
-        const engine::AudioClip& clip = *sounds.sound(name);
-        EXPECT_EQ(clip.name(), name);
-        EXPECT_GT(clip.length(), 0.02f);
-        EXPECT_LE(clip.length(), 2.0f);
-        EXPECT_LE(clip.peak(), 1.0f);
-        EXPECT_GE(clip.peak(), 0.3f);
-    }
-    EXPECT_EQ(sounds.sound("nope"), nullptr);
-
-    engine::SoundLibrary again;
-    engine::addDefaultSounds(again);
-    EXPECT_TRUE(
-        std::ranges::equal(again.sound("explosion")->samples(), sounds.sound("explosion")->samples()));
-    EXPECT_THROW(engine::addDefaultSounds(again), std::invalid_argument) << "names are taken";
 }

@@ -1,5 +1,6 @@
 #include "RuntimeFixture.h"
 #include "TestComponents.h"
+#include "engine/LoadError.h"
 #include "engine/Prefab.h"
 
 using engine::GameObject;
@@ -153,10 +154,53 @@ TEST_F(FrameOrder, AnObjectSwitchedOffWhileWakingWakesTheRestOnlyWhenSwitchedOn)
     EXPECT_THAT(journal(), ElementsAre("enemy:awake"));
     runtime.find("enemy")->setActive(true);
     run(1);
-    // Switched on, each component wakes and enables in turn; the hider woke already.
-    EXPECT_THAT(journal(), ElementsAre("enemy:awake", "enemy:onEnable", "enemy:awake", "enemy:onEnable",
+    // Switched on, the rest wake (the hider woke already), then every component enables.
+    EXPECT_THAT(journal(), ElementsAre("enemy:awake", "enemy:awake", "enemy:onEnable", "enemy:onEnable",
                                        "enemy:start", "enemy:start", "enemy:update", "enemy:update",
                                        "enemy:lateUpdate", "enemy:lateUpdate"));
+}
+
+TEST_F(FrameOrder, AnObjectSwitchedOffWhileWakingFromSetActiveEnablesNothing) {
+    runtime.components().add<SelfHider>();
+    runtime.components().add<Probe>();
+    runtime.loadSceneNow("Dormant");
+    runtime.find("enemy")->setActive(true);
+    run(2);
+    EXPECT_THAT(journal(), ElementsAre("enemy:awake"));
+    EXPECT_FALSE(runtime.find("enemy")->activeSelf());
+}
+
+namespace {
+// Leaves an heir behind when it goes, as a figure that drops its weapon.
+class Bequeather : public Probe {
+public:
+    static constexpr std::string_view typeId = "Bequeather";
+    std::string_view typeName() const override { return typeId; }
+    void onDestroy() override {
+        note("onDestroy");
+        gameObject().runtime().createObject("heir").addComponent<Probe>();
+    }
+};
+} // namespace
+
+TEST_F(FrameOrder, ObjectsMadeWhileTheRunShutsDownLiveTheirWholeLife) {
+    {
+        engine::Runtime closing{engine::Resources{LONGDRAW_TEST_FIXTURES}, settings};
+        closing.createObject("parent").addComponent<Bequeather>();
+    }
+    EXPECT_THAT(journal(),
+                ElementsAre("parent:awake", "parent:onEnable", "parent:onDisable", "parent:onDestroy",
+                            "heir:awake", "heir:onEnable", "heir:onDisable", "heir:onDestroy"));
+    EXPECT_EQ(&engine::Runtime::current(), &runtime);
+}
+
+TEST_F(FrameOrder, AFailedInstantiateLeavesNothingBehind) {
+    runtime.components().add<Probe>();
+    EXPECT_THROW(runtime.instantiate(runtime.prefab("Broken")), engine::LoadError);
+    EXPECT_EQ(runtime.objectCount(), 0u);
+    EXPECT_EQ(runtime.find("lid"), nullptr);
+    run(1);
+    EXPECT_THAT(journal(), testing::IsEmpty());
 }
 
 TEST_F(FrameOrder, SceneLoadHappensAtTheEndOfTheFrameAndResetsTheClock) {

@@ -95,6 +95,9 @@ TEST_F(SceneLoading, BadDataIsAnErrorNamingFileObjectAndField) {
          {{"objects", {{{"name", "a"}, {"colour", "red"}}}}},
          {"\"colour\"", "\"a\""}},
         {"not a scene", json::array(), {"\"objects\""}},
+        {"a name that is no text",
+         {{"objects", {{{"name", "a"}}, {{"name", 5}}}}},
+         {"\"name\"", "expected a text"}},
     };
     const auto folder = std::filesystem::path{LONGDRAW_TEST_FIXTURES} / "scenes";
     for (const Case& c : cases) {

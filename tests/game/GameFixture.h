@@ -6,6 +6,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/Stage.h"
 #include "game/GameComponents.h"
+#include "game/GameSounds.h"
 
 #include <filesystem>
 #include <gmock/gmock.h>
@@ -19,6 +20,7 @@ protected:
         : stage({.mode = engine::DisplayMode::None}, std::filesystem::path{LONGDRAW_ASSETS} / "art", false),
           settings(testFolder()), runtime(engine::Resources{LONGDRAW_ASSETS}, settings),
           drawers(stage.show(runtime)) {
+        addGameSounds(stage.sounds());
         registerGameComponents(runtime.components());
         runtime.setInputSource(&pointer);
     }

@@ -3,9 +3,11 @@
 #include "engine/Fields.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/match/GameController.h"
+#include "game/match/MatchSettings.h"
+#include "game/match/PlaySfx.h"
 
 #include <cmath>
 
@@ -45,19 +47,14 @@ void BirdsController::die() {
     if (featherFx)
         engine::instantiate(*featherFx, transform().position(), engine::eulerToQuat({-90, 0, 0})).name =
             "FeatherFX";
-    playSfx(hitSfx);
+    playSfx(gameObject(), hitSfx);
+    if (match::storedGameMode() == match::birdHuntMode) {
+        GameController::birdsHit += 1;
+        GameController::gameTimer += static_cast<float>(GameController::bonusTime);
+    }
     if (auto* renderer = getComponent<engine::SpriteRenderer>())
         renderer->visible = false;
     for (auto* collider : gameObject().getComponents<engine::Collider>())
         collider->setEnabled(false);
     engine::destroy(gameObject(), deadBirdLifetime);
-}
-
-void BirdsController::playSfx(engine::AudioClip* _clip) {
-    auto* source = getComponent<engine::AudioSource>();
-    if (!source)
-        return;
-    source->clip = _clip;
-    if (!source->isPlaying())
-        source->play();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "game/projectiles/BirdTarget.h"
 
 namespace engine {
 class AudioClip;
@@ -11,7 +12,7 @@ class Prefab;
 // One bird of the hunt: flies straight across the sky, away from the side it was created on, at one, two or
 // three times `birdSpeed`, and is removed once it leaves the band |x| <= 12. A projectile that touches it
 // calls die().
-class BirdsController : public engine::Component {
+class BirdsController : public engine::Component, public BirdTarget {
 public:
     static constexpr std::string_view typeId = "BirdsController";
     std::string_view typeName() const override { return typeId; }
@@ -21,9 +22,7 @@ public:
 
     // The feather burst, the hit sound and the bonus: in the bird hunt the hit counts and adds bonus seconds.
     // The bird then goes invisible and, its collider off, is removed 1 s later: one bird counts once.
-    void die();
-    // Assigns the clip to the bird's own sound source and starts it unless that source already plays.
-    void playSfx(engine::AudioClip* _clip);
+    void die() override;
 
     // World units per second; designer range 1 to 8.
     float birdSpeed = 5;

@@ -26,6 +26,11 @@ float CurvedGround::waveHeight(float x, float baseHeight) {
     return baseHeight + waveAmplitude * std::sin(waveNumber * x);
 }
 
+float CurvedGround::surfaceHeight(float x) const {
+    const engine::Vec3 holder = bgHolder ? bgHolder->transform().position() : engine::Vec3{0};
+    return holder.y + waveHeight(x - holder.x, nextPosition.y);
+}
+
 void CurvedGround::createCurvedBg() {
     if (!tile || !bgHolder) {
         if (numSegments > 0)

@@ -21,6 +21,8 @@ public:
 
     // The height of the wave at x, in the holder's frame: where a tile's pivot sits.
     static float waveHeight(float x, float baseHeight);
+    // The world height of the wave at world `x`, for a holder that is neither turned nor scaled.
+    float surfaceHeight(float x) const;
 
     engine::GameObject* bgHolder = nullptr;
     engine::Prefab* tile = nullptr;

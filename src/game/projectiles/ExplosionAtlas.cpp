@@ -2,8 +2,8 @@
 
 #include "engine/Fields.h"
 #include "engine/Runtime.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/match/PlaySfx.h"
 
 namespace {
 constexpr float customSpriteLifetime = 2;
@@ -18,7 +18,7 @@ void ExplosionAtlas::fields(engine::Fields& f) {
 void ExplosionAtlas::awake() {
     sheet.begin(engine::Time::time(), gameObject(), typeId);
     renderer = getComponent<engine::SpriteRenderer>();
-    playSfx(explosionSfx);
+    playSfx(gameObject(), explosionSfx);
     if (isCustomSprite)
         engine::destroy(gameObject(), customSpriteLifetime);
 }
@@ -32,13 +32,4 @@ void ExplosionAtlas::update() {
     // A slow frame may step over the last frame; the sheet then loops until a step lands on it.
     if (sheet.index == sheet.lastFrame())
         engine::destroy(gameObject());
-}
-
-void ExplosionAtlas::playSfx(engine::AudioClip* _clip) {
-    auto* source = getComponent<engine::AudioSource>();
-    if (!source)
-        return;
-    source->clip = _clip;
-    if (!source->isPlaying())
-        source->play();
 }

@@ -23,9 +23,6 @@ public:
     SpriteSheet sheet;
     bool isCustomSprite = false;
 
-    // Assigns the clip to the object's own sound source and starts it unless that source already plays.
-    void playSfx(engine::AudioClip* _clip);
-
 private:
     engine::SpriteRenderer* renderer = nullptr;
 };

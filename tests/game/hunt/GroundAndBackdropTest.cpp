@@ -4,7 +4,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/camera/CurvedGround.h"
 #include "game/camera/SimpleScroller.h"
+#include "game/camera/StandOnGround.h"
 #include "game/camera/TextureScroller.h"
+
+#include <cmath>
 
 namespace {
 
@@ -14,7 +17,7 @@ protected:
         engine::GameObject& holder = runtime.createObject("Holder");
         return addConfigured<CurvedGround>(runtime.createObject("Ground"), [&](CurvedGround& built) {
             built.bgHolder = &holder;
-            built.tile = &tile;
+            built.tile = const_cast<engine::Prefab*>(&runtime.prefab("CurvedGroundTile"));
             built.numSegments = numSegments;
         });
     }
@@ -58,6 +61,29 @@ TEST_F(CurvedGroundTiles, NoSegmentsBuildNothing) {
     run(1);
     EXPECT_TRUE(tiles().empty());
     EXPECT_EQ(runtime.find("curvedBg"), nullptr);
+}
+
+TEST_F(CurvedGroundTiles, KeepFiguresStandingOnTheWaveWhileTheyAreSwitchedOn) {
+    CurvedGround& built = ground(180);
+    engine::GameObject& figure = runtime.createObject("Enemy");
+    figure.transform().setPosition({30, -1.7f, 0});
+    addConfigured<StandOnGround>(runtime.createObject("Placer"), [&](StandOnGround& placer) {
+        placer.ground = &built;
+        placer.figures = {&figure};
+    });
+    run(1);
+    const float feet = -0.6f + 1.15f * std::sin(0.18849556f * 30);
+    EXPECT_NEAR(figure.transform().position().y, feet + 1.3f, 1e-4);
+
+    figure.transform().setPosition({36, 0, 0});
+    run(1);
+    EXPECT_NEAR(figure.transform().position().y, -0.6f + 1.15f * std::sin(0.18849556f * 36) + 1.3f, 1e-4)
+        << "follows a step back";
+
+    built.gameObject().setActive(false);
+    figure.transform().setPosition({36, -1.7f, 0});
+    run(1);
+    EXPECT_FLOAT_EQ(figure.transform().position().y, -1.7f) << "the flat ground is left alone";
 }
 
 class Backdrop : public GameTest {};

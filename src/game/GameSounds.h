@@ -1,8 +1,8 @@
 #pragma once
 
 namespace engine {
-
 class SoundLibrary;
+}
 
 // Adds the game's stock sounds, all made by SoundSynth at 22050 Hz mono (a few milliseconds of work):
 //   "throw", "throw2", "throw3"  a bow string's pluck with a swish, at three pitches (a random pick per shot)
@@ -14,6 +14,4 @@ class SoundLibrary;
 //   "birdHit"                    a squawk with a puff of feathers
 //   "coin"                       a two-note chime for a prize
 // Throws std::invalid_argument if the library already has one of these names.
-void addDefaultSounds(SoundLibrary& library);
-
-} // namespace engine
+void addGameSounds(engine::SoundLibrary& library);

@@ -1,11 +1,16 @@
-#include "engine/audio/DefaultSounds.h"
+#include "game/GameSounds.h"
 
 #include "engine/audio/SoundLibrary.h"
 #include "engine/audio/SoundSynth.h"
 
 #include <array>
 
-namespace engine {
+using engine::normalized;
+using engine::Samples;
+using engine::scaled;
+using engine::SoundSynth;
+using engine::Tone;
+using engine::Waveform;
 
 namespace {
 
@@ -80,7 +85,7 @@ Samples coin(SoundSynth& synth) {
 
 } // namespace
 
-void addDefaultSounds(SoundLibrary& library) {
+void addGameSounds(engine::SoundLibrary& library) {
     SoundSynth synth;
     const auto add = [&](const char* name, Samples samples) {
         library.add(synth.clip(name, std::move(samples)));
@@ -98,5 +103,3 @@ void addDefaultSounds(SoundLibrary& library) {
     add("birdHit", birdHit(synth));
     add("coin", coin(synth));
 }
-
-} // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <vector>
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Scheduler;
+
+// The one path of each step in a component's life. Scene loads, instantiate, addComponent, setActive,
+// setEnabled and removal all come here; only here are the life flags set and the hooks called. Every
+// step checks again before each hook, because a hook may switch any object off or on.
+class Lifecycle {
+public:
+    explicit Lifecycle(Scheduler& routines) : routines(routines) {}
+
+    // Awakes every component not yet woken of those objects that are active in the hierarchy, then calls
+    // onEnable on each enabled one: all awakes first, so an onEnable finds its neighbours ready.
+    void wake(const std::vector<GameObject*>& objects);
+    // The object has just stopped being active in the hierarchy: onDisable and its routines stopped, for
+    // it and every object below it that was active.
+    void deactivate(GameObject& object);
+    // onEnable once the component is woken, enabled, active in the hierarchy and not enabled already.
+    void enable(Component& part);
+    // onDisable if onEnable ran without a matching onDisable.
+    void disable(Component& part);
+    // start, once, before the component's first update.
+    void start(Component& part);
+    // The object goes: onDisable, its routines stopped, onDestroy.
+    void farewell(GameObject& object);
+
+    // The object and every object below it that is active itself, parents first.
+    static std::vector<GameObject*> activeSubtree(GameObject& root);
+
+private:
+    Scheduler& routines;
+};
+
+} // namespace engine
