@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/match/PlaySfx.h"
+#include "game/services/AdManager.h"
 
 #include <string>
 
@@ -37,6 +38,7 @@ void MenuController::ClickToHunting() { startMatch(2, "BirdHunt"); }
 void MenuController::startMatch(int mode, const std::string& scene) {
     gameMode = mode;
     gameObject().runtime().settings().setInt("GAMEMODE", mode);
+    Kestrel::AdManager::Instance().ShowInterstitial();
     playSfx(gameObject(), tapSfx);
     engine::SceneManager::loadScene(scene);
 }

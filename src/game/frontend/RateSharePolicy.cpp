@@ -2,7 +2,11 @@
 
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/ui/Button.h"
+#include "game/services/AdManager.h"
+#include "game/services/Toast.h"
+#include "platform/DesktopDevice.h"
 #include "platform/Platform.h"
 
 namespace Kestrel {
@@ -27,6 +31,7 @@ void RateSharePolicy::awake() { isFocus = device().hasFocus(); }
 void RateSharePolicy::start() {
     shareButton->onClick.push_back([this] { ShareText(); });
     rateButton->onClick.push_back([this] { OpenReviewDialog(); });
+    PolicyButton->onClick.push_back([this] { ClickToPolicy(); });
 }
 
 void RateSharePolicy::onApplicationFocus(bool focus) { isFocus = focus; }
@@ -80,6 +85,19 @@ engine::Routine RateSharePolicy::ShareTextInAnroid() {
     auto back = engine::waitUntil([this] { return isFocus; });
     co_await back;
     isProcessing = false;
+}
+
+void RateSharePolicy::ClickToPolicy() {
+    const std::optional<DataHolder>& record = AdManager::Instance().dataHolder;
+    if (!record || record->pP.empty()) {
+        DebugT::Toast::ShowToast("Ignore In Testing");
+        return;
+    }
+    if (!platform::isWebAddress(record->pP)) {
+        engine::log("Not opening the privacy policy " + record->pP + ": not an http or https address");
+        return;
+    }
+    device().openAddress(record->pP);
 }
 
 } // namespace Kestrel

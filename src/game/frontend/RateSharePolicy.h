@@ -14,8 +14,9 @@ class ReviewFlow;
 namespace Kestrel {
 
 // Three buttons of a menu panel: rate the game through the store's in-app review, share a challenge
-// text, and open the privacy policy that the remote configuration names. A review and a share each run one
-// at a time; a click while one is under way is ignored.
+// text, and open the privacy policy that the remote configuration names (only an http or https address:
+// the configuration comes from outside). A review and a share each run one at a time; a click while one is
+// under way is ignored.
 class RateSharePolicy : public engine::Component {
 public:
     static constexpr std::string_view typeId = "RateSharePolicy";
@@ -43,6 +44,7 @@ public:
 private:
     engine::Routine review();
     void ShareText();
+    void ClickToPolicy();
     void ClickToRate();
 
     // Whether the app has focus, as last reported.

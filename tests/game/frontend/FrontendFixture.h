@@ -2,7 +2,9 @@
 
 #include "GameFixture.h"
 #include "platform/Platform.h"
+#include "platform/ScriptedAdNetwork.h"
 #include "platform/ScriptedDevice.h"
+#include "platform/ScriptedHttpClient.h"
 #include "platform/ScriptedReviewFlow.h"
 #include "platform/ScriptedUpdateFlow.h"
 
@@ -17,17 +19,25 @@ protected:
     platform::ScriptedDevice* device = nullptr;
     platform::ScriptedReviewFlow* review = nullptr;
     platform::ScriptedUpdateFlow* update = nullptr;
+    platform::ScriptedAdNetwork* ads = nullptr;
+    platform::ScriptedHttpClient* http = nullptr;
     platform::Platform platform;
 
 private:
+    template <class Scripted, class Part> static Scripted* keep(std::unique_ptr<Part>& part) {
+        auto scripted = std::make_unique<Scripted>();
+        Scripted* kept = scripted.get();
+        part = std::move(scripted);
+        return kept;
+    }
     platform::PlatformParts parts() {
-        auto ownDevice = std::make_unique<platform::ScriptedDevice>();
-        auto ownReview = std::make_unique<platform::ScriptedReviewFlow>();
-        auto ownUpdate = std::make_unique<platform::ScriptedUpdateFlow>();
-        device = ownDevice.get();
-        review = ownReview.get();
-        update = ownUpdate.get();
-        return {std::move(ownDevice), std::move(ownReview), std::move(ownUpdate)};
+        platform::PlatformParts made;
+        device = keep<platform::ScriptedDevice>(made.device);
+        review = keep<platform::ScriptedReviewFlow>(made.review);
+        update = keep<platform::ScriptedUpdateFlow>(made.update);
+        ads = keep<platform::ScriptedAdNetwork>(made.ads);
+        http = keep<platform::ScriptedHttpClient>(made.http);
+        return made;
     }
 };
 

@@ -1,4 +1,9 @@
 #include "FrontendFixture.h"
+#include "engine/Log.h"
+#include "game/services/AdManager.h"
+#include "game/services/GameSetting.h"
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -82,4 +87,46 @@ TEST_F(RateSharePolicy, WhileTheAppIsInTheBackgroundTheShareButtonStaysBlocked) 
     run(2);
     click("ShareButton");
     EXPECT_EQ(device->shares.size(), 2u);
+}
+
+TEST_F(RateSharePolicy, BeforeTheRecordArrivesThePolicyButtonMakesTheAdServiceAndOpensNothing) {
+    GameSetting::Instance()->isDebuging = true;
+    engine::LogCapture log;
+    EXPECT_EQ(runtime.find("AdManager"), nullptr);
+    click("PolicyButton");
+    EXPECT_NE(runtime.find("AdManager"), nullptr);
+    EXPECT_TRUE(log.contains("Ignore In Testing")) << log.text();
+    EXPECT_TRUE(device->opened.empty());
+}
+
+TEST_F(RateSharePolicy, ThePolicyOpensOnlyAsAWebAddress) {
+    struct Case {
+        std::string pP;
+        std::vector<std::string> opened;
+    };
+    const std::vector<Case> cases{
+        {"https://example.org/privacy", {"https://example.org/privacy"}},
+        {"http://example.org/privacy", {"http://example.org/privacy"}},
+        {"", {}},
+        {"file:///etc/passwd", {}},
+        {"javascript:alert(1)", {}},
+        {"intent://scan/#Intent;scheme=zxing;end", {}},
+    };
+    GameSetting& setting = *GameSetting::Instance();
+    setting.isTesting = false;
+    setting.DataURL = "https://config.test/longdraw.json";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pP);
+        http->replies[setting.DataURL] = {
+            .ok = true, .status = 200, .body = nlohmann::json{{"pP", c.pP}}.dump(), .error = ""};
+        runtime.loadSceneNow("Menu");
+        if (auto* service = runtime.find("AdManager"))
+            runtime.destroy(*service);
+        run(1);
+        Kestrel::AdManager::Instance();
+        run(3);
+        device->opened.clear();
+        click("PolicyButton");
+        EXPECT_EQ(device->opened, c.opened);
+    }
 }
