@@ -5,6 +5,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/Stage.h"
 #include "game/GameComponents.h"
+#include "game/GameSounds.h"
 #include "game/services/AdManager.h"
 #include "platform/DesktopAdNetwork.h"
 #include "platform/DesktopAdOverlay.h"
@@ -38,6 +39,7 @@ protected:
           platform(parts(selfCloseSeconds)), settings(folder / "prefs"),
           runtime(engine::Resources{LONGDRAW_ASSETS}, settings), drawers(stage.show(runtime)),
           overlay(*network, runtime, stage.display().device(), LONGDRAW_ASSETS) {
+        addGameSounds(stage.sounds());
         registerGameComponents(runtime.components());
         device->setFocusListener([this](bool focus) { runtime.applicationFocus(focus); });
         overlay.setHand(&hand);
