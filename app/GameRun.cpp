@@ -15,12 +15,14 @@
 
 namespace {
 
+const engine::AppName appName{"longdraw"};
+
 // Kept in the settings store so the next run opens the way the player left it.
 constexpr const char* fullscreenKey = "WindowFullscreen";
 
 std::filesystem::path assetsFolder(const Options& options, const std::filesystem::path& executable) {
-    const std::filesystem::path found =
-        engine::Resources::locateAssets(executable, options.assets.value_or(std::filesystem::path{}));
+    const std::filesystem::path found = engine::Resources::locateAssets(
+        executable, appName, options.assets.value_or(std::filesystem::path{}));
     if (found.empty())
         throw UsageError(options.assets
                              ? "--assets: no folder " + options.assets->string()
@@ -61,10 +63,12 @@ std::string timestamp() {
 
 GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable) : options(chosen) {
     engine::Resources resources{assetsFolder(options, executable)};
+    if (const char* font = std::getenv(appName.variable("FONT").c_str()); font && *font)
+        resources.setFont(font);
     if (options.settingsFile)
         resources.replace("Setting/GameSetting", *options.settingsFile);
 
-    dataFolder = options.prefsFolder.value_or(engine::SettingsStore::defaultFolder());
+    dataFolder = options.prefsFolder.value_or(engine::SettingsStore::defaultFolder(appName));
     settings = std::make_unique<engine::SettingsStore>(dataFolder);
     try {
         stage = std::make_unique<engine::Stage>(

@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/UiLayout.h"
 
 #include <algorithm>
 #include <cassert>
@@ -85,6 +86,9 @@ void Runtime::frame(double realSeconds) {
     // Input first, so every hook of the frame sees the same pointer.
     if (inputSource)
         inputSource->poll(inputState);
+    // Clicks now, so their listeners run among the frame's hooks and never while it is drawn.
+    if (inputState.pressed || inputState.released)
+        router.route(ui::UiLayout::of(*this), inputState);
     startPending();
     // Physics before update, so hooks see this frame's positions and contacts.
     stepPhysics();

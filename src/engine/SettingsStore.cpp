@@ -127,15 +127,15 @@ SettingsStore::SettingsStore(std::filesystem::path folderPath)
     load();
 }
 
-std::filesystem::path SettingsStore::defaultFolder() {
+std::filesystem::path SettingsStore::defaultFolder(const AppName& app) {
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
-        return std::filesystem::path(data) / "longdraw";
+        return std::filesystem::path(data) / app.name;
     const char* home = std::getenv("HOME");
     if (!home || !*home) {
         const passwd* user = ::getpwuid(::getuid());
         home = user ? user->pw_dir : nullptr;
     }
-    return std::filesystem::path(home ? home : ".") / ".local" / "share" / "longdraw";
+    return std::filesystem::path(home ? home : ".") / ".local" / "share" / app.name;
 }
 
 void SettingsStore::load() {

@@ -15,10 +15,10 @@ struct TextRasterizer::Font {
     int pixelSize = 0;
 };
 
-TextRasterizer::TextRasterizer(const std::filesystem::path& assets) {
-    const std::filesystem::path file = findFont(assets);
+TextRasterizer::TextRasterizer(const std::filesystem::path& assets, const std::filesystem::path& chosenFont) {
+    const std::filesystem::path file = findFont(assets, chosenFont);
     if (file.empty()) {
-        log("UI: no DejaVuSans.ttf found (install fonts-dejavu-core or set LONGDRAW_FONT); texts are not "
+        log("UI: no DejaVuSans.ttf found (install fonts-dejavu-core or choose a font file); texts are not "
             "drawn");
         return;
     }
@@ -77,10 +77,11 @@ engine::Image TextRasterizer::rasterize(const std::string& text, int pixelSize, 
     return image;
 }
 
-std::filesystem::path TextRasterizer::findFont(const std::filesystem::path& assets) {
+std::filesystem::path TextRasterizer::findFont(const std::filesystem::path& assets,
+                                               const std::filesystem::path& chosen) {
     std::vector<std::filesystem::path> candidates;
-    if (const char* chosen = std::getenv("LONGDRAW_FONT"); chosen && *chosen)
-        candidates.emplace_back(chosen);
+    if (!chosen.empty())
+        candidates.push_back(chosen);
     if (!assets.empty())
         candidates.push_back(assets / "fonts" / "DejaVuSans.ttf");
     for (const char* place :
