@@ -9,6 +9,8 @@ packages=(
   libbullet-dev libglm-dev nlohmann-json3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  # Mesa's software OpenGL, so the OpenGL tests and benchmarks run on machines without a GPU.
+  libegl1 libegl-mesa0 libgl1-mesa-dri
 )
 
 missing=()

@@ -49,8 +49,8 @@ Runtime::~Runtime() {
     // every time.
     for (int round = 0; !objects.empty(); ++round) {
         if (round == 100) {
-            log("Objects kept being made while the run shut down; " + std::to_string(objects.size()) +
-                " dropped without their onDestroy");
+            logError("Objects kept being made while the run shut down; " + std::to_string(objects.size()) +
+                     " dropped without their onDestroy");
             break;
         }
         for (auto& object : objects)
@@ -261,7 +261,7 @@ void Runtime::removeDoomed() {
 
 void Runtime::loadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList.size())) {
-        log("No scene at build index " + std::to_string(buildIndex));
+        logError("No scene at build index " + std::to_string(buildIndex));
         return;
     }
     pendingScene = buildList[static_cast<std::size_t>(buildIndex)];

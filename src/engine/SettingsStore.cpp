@@ -123,7 +123,7 @@ SettingsStore::SettingsStore(std::filesystem::path folderPath)
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error)
-        log("settings: could not create " + folder.string() + ": " + error.message());
+        logError("settings: could not create " + folder.string() + ": " + error.message());
     load();
 }
 
@@ -157,7 +157,7 @@ void SettingsStore::load() {
     } else {
         line += "; the backup " + describe(backup, fallback) + "; using defaults";
     }
-    log(line);
+    logError(line);
 }
 
 int SettingsStore::getInt(std::string_view key, int defaultValue) const {
@@ -244,7 +244,7 @@ bool SettingsStore::write() {
     } else {
         line += "; the previous file is kept";
     }
-    log(line + "; the next change tries again");
+    logError(line + "; the next change tries again");
     return false;
 }
 
