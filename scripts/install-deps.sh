@@ -12,6 +12,8 @@ packages=(
   libssl-dev
   openssl
   fonts-dejavu-core
+  # Mesa's software OpenGL, so the OpenGL tests and benchmarks run on machines without a GPU.
+  libegl1 libegl-mesa0 libgl1-mesa-dri
 )
 
 missing=()
