@@ -11,6 +11,7 @@ packages=(
   libcpp-httplib-dev
   libssl-dev
   openssl
+  clang
   fonts-dejavu-core
 )
 

@@ -5,6 +5,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/Stage.h"
 #include "game/GameComponents.h"
+#include "game/GameSounds.h"
 #include "game/services/AdManager.h"
 #include "platform/DesktopAdNetwork.h"
 #include "platform/DesktopAdOverlay.h"
@@ -29,7 +30,7 @@ public:
 // draws it, with the app's loop: the runtime runs only while no ad covers it.
 class DesktopAdsTest : public testing::Test {
 protected:
-    explicit DesktopAdsTest(double selfCloseSeconds = 5)
+    explicit DesktopAdsTest(double selfCloseSeconds = 5, const char* scene = "Menu")
         : folder(testFolder()), stage({.mode = engine::DisplayMode::Offscreen,
                                        .width = 1280,
                                        .height = 720,
@@ -38,11 +39,12 @@ protected:
           platform(parts(selfCloseSeconds)), settings(folder / "prefs"),
           runtime(engine::Resources{LONGDRAW_ASSETS}, settings), drawers(stage.show(runtime)),
           overlay(*network, runtime, stage.display().device(), LONGDRAW_ASSETS) {
+        addGameSounds(stage.sounds());
         registerGameComponents(runtime.components());
         device->setFocusListener([this](bool focus) { runtime.applicationFocus(focus); });
         overlay.setHand(&hand);
         runtime.setInputSource(&overlay);
-        runtime.loadSceneNow("Sample");
+        runtime.loadSceneNow(scene);
         probe = &runtime.createObject("Probe").addComponent<FocusProbe>();
         probe->gameObject().dontDestroyOnLoad();
     }
