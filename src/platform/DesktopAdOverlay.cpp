@@ -42,6 +42,8 @@ bool DesktopAdOverlay::coverGame(double seconds) {
         hand->poll(state);
     if (state.pressed && network.closable() && closeRect().contains(state.pointer))
         network.closeCovering();
+    // The rest of a press made on the ad belongs to it, also once the game is back.
+    swallowing = state.held && !state.released;
     device.beginFrame(shade);
     if (network.covering())
         drawCovering();

@@ -71,7 +71,7 @@ private:
     engine::InputSource* hand = nullptr;
     std::unique_ptr<engine::ui::TextRasterizer> rasterizer;
     std::unique_ptr<engine::ui::TextTextureCache> texts;
-    // A press that began on a banner: the game sees none of it, up to its release.
+    // A press that began on a banner or an ad: the game sees none of it, up to its release.
     bool swallowing = false;
 };
 

@@ -146,8 +146,12 @@ TEST_F(WindowedAdsTest, ThePlayerClosesTheAdWithItsButtonAndARewardComesFirst) {
     loop(60);
     EXPECT_TRUE(network->covering()) << "it stays until the player closes it";
     hand.press(polls + 1, *overlay.closeButton()).release(polls + 2);
-    loop(2);
+    loop(1);
     EXPECT_FALSE(network->covering());
+    engine::InputState afterClose;
+    overlay.poll(afterClose);
+    ++polls;
+    EXPECT_FALSE(afterClose.released) << "the release of the close press is the ad's";
 }
 
 TEST_F(DesktopAdsTest, APressOnTheBannerNeverReachesTheGame) {
