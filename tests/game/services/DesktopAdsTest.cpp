@@ -154,6 +154,18 @@ TEST_F(WindowedAdsTest, ThePlayerClosesTheAdWithItsButtonAndARewardComesFirst) {
     EXPECT_FALSE(afterClose.released) << "the release of the close press is the ad's";
 }
 
+TEST_F(WindowedAdsTest, TheBotClosesAFullScreenAdAMomentAfterItAppears) {
+    overlay.letBotClose(true);
+    service().ShowInterstitial();
+    loop(120);
+    ASSERT_TRUE(network->covering());
+    const int shownFrames = static_cast<int>(network->coveringSeconds() * 60);
+    loop(60 - shownFrames - 3);
+    EXPECT_TRUE(network->covering()) << "a second is not up yet";
+    loop(5);
+    EXPECT_FALSE(network->covering());
+}
+
 TEST_F(DesktopAdsTest, APressOnTheBannerNeverReachesTheGame) {
     service();
     loop(120);
