@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <random>
 #include <stdexcept>
 
 namespace {
@@ -65,7 +64,6 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     if (options.settingsFile)
         resources.replace("Setting/GameSetting", *options.settingsFile);
     const std::uint64_t seed = options.seed.value_or(std::random_device{}());
-    engine::Random::seed(seed);
 
     const std::optional<nlohmann::json> settingsAsset = resources.load("Setting/GameSetting");
     desktop = std::make_unique<platform::DesktopPlatform>(
@@ -81,6 +79,7 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     }
     addGameSounds(stage->sounds());
     runtime = std::make_unique<engine::Runtime>(std::move(resources), *settings);
+    engine::Random::seed(seed);
     registerGameComponents(runtime->components());
     drawers = stage->show(*runtime);
     desktop->services().device().setFocusListener([this](bool focused) {
