@@ -105,6 +105,7 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     // The ads lie over the UI and see the hand first.
     ads = desktop->showAds(*runtime, stage->display().device(), runtime->resources().root());
     ads->setHand(hand);
+    ads->letBotClose(options.bot);
     runtime->setInputSource(ads.get());
 
     if (!options.scene && runtime->buildScenes().empty())
