@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "game/services/GameSetting.h"
 
 namespace Kestrel {
 
@@ -14,7 +15,12 @@ void BeforeMainSceneLoad::fields(engine::Fields& f) {
     f("FillImage", FillImage);
 }
 
-void BeforeMainSceneLoad::start() { ShowMainScene(); }
+void BeforeMainSceneLoad::start() {
+    gameSetting = GameSetting::Instance();
+    if (gameSetting)
+        FillImage->color = gameSetting->LoadFillColor;
+    ShowMainScene();
+}
 
 void BeforeMainSceneLoad::ShowMainScene() { startRoutine(updateProgress(3)); }
 

@@ -2,6 +2,8 @@
 
 #include "engine/Component.h"
 
+class GameSetting;
+
 namespace engine::ui {
 class Image;
 class Slider;
@@ -9,8 +11,9 @@ class Slider;
 
 namespace Kestrel {
 
-// The boot screen: fills its progress bar over three seconds of scaled time, then opens the scene at build
-// index 1, the main menu. It waits for no service.
+// The boot screen: fills its progress bar, in the settings asset's colour, over three seconds of scaled
+// time, then opens the scene at build index 1, the main menu. It waits for no service. Without a settings
+// asset the bar keeps the scene's colour and the menu still opens.
 class BeforeMainSceneLoad : public engine::Component {
 public:
     static constexpr std::string_view typeId = "BeforeMainSceneLoad";
@@ -22,6 +25,8 @@ public:
     engine::ui::Slider* SceneProgress = nullptr;
     // The bar's fill.
     engine::ui::Image* FillImage = nullptr;
+    // Set at start; null when the resources hold no settings asset.
+    GameSetting* gameSetting = nullptr;
 
 private:
     void ShowMainScene();

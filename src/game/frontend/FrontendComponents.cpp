@@ -5,10 +5,12 @@
 #include "game/frontend/DialogAnimation.h"
 #include "game/frontend/LoadingText.h"
 #include "game/frontend/MenuController.h"
+#include "game/frontend/RateSharePolicy.h"
 
 void registerFrontendComponents(engine::ComponentRegistry& registry) {
     registry.add<Kestrel::BeforeMainSceneLoad>();
     registry.add<LoadingText>();
     registry.add<DialogAnimation>();
     registry.add<MenuController>();
+    registry.add<Kestrel::RateSharePolicy>();
 }

@@ -5,9 +5,10 @@
 #include "engine/SceneManager.h"
 #include "engine/SettingsStore.h"
 #include "engine/Time.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/match/PlaySfx.h"
+#include "game/services/AdManager.h"
 
 #include <string>
 
@@ -37,13 +38,7 @@ void MenuController::ClickToHunting() { startMatch(2, "BirdHunt"); }
 void MenuController::startMatch(int mode, const std::string& scene) {
     gameMode = mode;
     gameObject().runtime().settings().setInt("GAMEMODE", mode);
-    playSfx(tapSfx);
+    Kestrel::AdManager::Instance().ShowInterstitial();
+    playSfx(gameObject(), tapSfx);
     engine::SceneManager::loadScene(scene);
-}
-
-void MenuController::playSfx(engine::AudioClip* _clip) {
-    auto* source = getComponent<engine::AudioSource>();
-    source->clip = _clip;
-    if (!source->isPlaying())
-        source->play();
 }

@@ -35,7 +35,7 @@ public:
     void ClickToHunting();
 
 private:
-    // Stores the mode before the match scene loads, so that scene never sends the player back here.
+    // Stores the mode before the match scene loads, so that scene never sends the player back here, and
+    // asks the ad service for a full-screen ad on the way.
     void startMatch(int mode, const std::string& scene);
-    void playSfx(engine::AudioClip* _clip);
 };

@@ -1,6 +1,7 @@
 #include "game/shooters/ShootersComponents.h"
 
 #include "engine/ComponentRegistry.h"
+#include "game/shooters/DemoCharacter.h"
 #include "game/shooters/EnemyController.h"
 #include "game/shooters/PlayerController.h"
 #include "game/shooters/trajectoryPointController.h"
@@ -9,4 +10,5 @@ void registerShootersComponents(engine::ComponentRegistry& registry) {
     registry.add<PlayerController>();
     registry.add<EnemyController>();
     registry.add<trajectoryPointController>();
+    registry.add<DemoCharacter>();
 }

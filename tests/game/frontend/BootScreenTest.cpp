@@ -1,6 +1,9 @@
 #include "GameFixture.h"
+#include "engine/Log.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/GameSounds.h"
 #include "game/frontend/LoadingText.h"
 
 #include <algorithm>
@@ -79,4 +82,35 @@ TEST_F(BootScreen, TheLoadingLabelCountsItsDotsAndStartsOver) {
             run(24);
         }
     }
+}
+
+TEST_F(BootScreen, TheBarFillsInTheSettingsAssetsColour) {
+    runtime.loadSceneNow("Boot");
+    run(1);
+    const auto* fill =
+        runtime.find("Canvas/BootScreen/ProgressBar/ProgressFill")->getComponent<engine::ui::Image>();
+    EXPECT_EQ(fill->color, (engine::Color{0.96f, 0.72f, 0.23f, 1}));
+}
+
+TEST(BootScreenWithoutSettings, SaysSoAndStillOpensTheMenu) {
+    // The real assets, less the settings asset.
+    const std::filesystem::path folder = testFolder();
+    const std::filesystem::path assets = folder / "assets";
+    std::filesystem::create_directories(assets);
+    for (const auto& entry : std::filesystem::directory_iterator{LONGDRAW_ASSETS})
+        if (entry.path().filename() != "Setting")
+            std::filesystem::create_directory_symlink(entry.path(), assets / entry.path().filename());
+    engine::Stage stage{{.mode = engine::DisplayMode::None}, assets / "art", false};
+    addGameSounds(stage.sounds());
+    engine::SettingsStore settings{folder / "prefs"};
+    engine::Runtime runtime{engine::Resources{assets}, settings};
+    const auto drawers = stage.show(runtime);
+    registerGameComponents(runtime.components());
+
+    engine::LogCapture log;
+    runtime.loadSceneNow("Boot");
+    for (int frame = 0; frame < 185; ++frame)
+        runtime.frame(1.0 / 60);
+    EXPECT_TRUE(log.contains("No GameSetting asset")) << log.text();
+    EXPECT_EQ(runtime.activeSceneName(), "Menu");
 }
