@@ -6,6 +6,7 @@
 #include "game/frontend/LoadingText.h"
 #include "game/frontend/MenuController.h"
 #include "game/frontend/RateSharePolicy.h"
+#include "game/frontend/UpdateChecker.h"
 
 void registerFrontendComponents(engine::ComponentRegistry& registry) {
     registry.add<Kestrel::BeforeMainSceneLoad>();
@@ -13,4 +14,5 @@ void registerFrontendComponents(engine::ComponentRegistry& registry) {
     registry.add<DialogAnimation>();
     registry.add<MenuController>();
     registry.add<Kestrel::RateSharePolicy>();
+    registry.add<kestrel::UpdateChecker>();
 }
