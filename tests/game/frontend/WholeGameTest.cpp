@@ -45,7 +45,7 @@ TEST_F(WholeGame, BootMenuADuelWonAndBackTheCoinTotalGrowsByThePrize) {
 
     click("ComputerBTN");
     EXPECT_EQ(settings.getInt("GAMEMODE"), 1);
-    EXPECT_EQ(runtime.activeSceneName(), "Game");
+    ASSERT_TRUE(runUntilScene("Game", 0.2f)) << "the duel opens once the tap has been heard";
     ASSERT_TRUE(runUntil([] { return GameController::gameIsStarted; }, 15));
     EXPECT_EQ(runtime.activeSceneName(), "Game") << "the stored mode fits the scene, so it stays";
 
@@ -63,7 +63,7 @@ TEST_F(WholeGame, TheHuntRunsOutAndAsksAboutIt) {
     ASSERT_TRUE(runUntilScene("Menu", 3.1f));
     click("HuntingBTN");
     EXPECT_EQ(settings.getInt("GAMEMODE"), 2);
-    EXPECT_EQ(runtime.activeSceneName(), "BirdHunt");
+    ASSERT_TRUE(runUntilScene("BirdHunt", 0.2f));
     ASSERT_TRUE(runUntil([this] { return shows("Did you have a good hunt?"); }, 65));
     EXPECT_EQ(runtime.activeSceneName(), "BirdHunt");
 }
