@@ -71,6 +71,7 @@ TEST_F(WholeGame, TheHuntRunsOutAndAsksAboutIt) {
 TEST_F(WholeGame, EscapeOpensAndClosesThePausePanelAndLeavingTheWindowPausesTheMatch) {
     ASSERT_TRUE(runUntilScene("Menu", 3.1f));
     click("ComputerBTN");
+    ASSERT_TRUE(runUntilScene("Game", 0.2f));
     ASSERT_TRUE(runUntil([] { return GameController::gameIsStarted; }, 15));
 
     pointer.pressEscape(runtime.clock().frameCount() + 1);
@@ -98,6 +99,7 @@ TEST_F(WholeGame, EscapeOpensAndClosesThePausePanelAndLeavingTheWindowPausesTheM
 TEST_F(WholeGame, OnceTheMatchIsOverNeitherEscapeNorFocusPausesIt) {
     ASSERT_TRUE(runUntilScene("Menu", 3.1f));
     click("ComputerBTN");
+    ASSERT_TRUE(runUntilScene("Game", 0.2f));
     ASSERT_TRUE(runUntil([] { return GameController::gameIsStarted; }, 15));
     runtime.findWithTag("GameController")->getComponent<GameController>()->GameWin();
     ASSERT_TRUE(runUntil([this] { return shows("You have Won the game!"); }, 3));
