@@ -1,6 +1,7 @@
 #include "Bot.h"
 
 #include "DuelAim.h"
+#include "HuntAim.h"
 #include "engine/Runtime.h"
 #include "engine/render/Camera.h"
 #include "game/match/GameController.h"
@@ -17,6 +18,7 @@ constexpr int holdLength = 12;
 
 Bot::Bot(engine::Runtime& runtime, std::uint64_t seed) : runtime(runtime), random(seed) {
     aimIn("Game", std::make_unique<DuelAim>());
+    aimIn("BirdHunt", std::make_unique<HuntAim>());
 }
 
 void Bot::aimIn(const std::string& scene, std::unique_ptr<AimStrategy> strategy) {

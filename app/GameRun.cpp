@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <random>
 #include <stdexcept>
 
 namespace {
@@ -65,9 +64,10 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     if (options.settingsFile)
         resources.replace("Setting/GameSetting", *options.settingsFile);
     const std::uint64_t seed = options.seed.value_or(std::random_device{}());
-    engine::Random::seed(seed);
 
-    platform = std::make_unique<platform::Platform>(platform::desktopParts());
+    const std::optional<nlohmann::json> settingsAsset = resources.load("Setting/GameSetting");
+    desktop = std::make_unique<platform::DesktopPlatform>(
+        platform::DesktopPlatform::adOptions(settingsAsset ? &*settingsAsset : nullptr, options.headless));
     dataFolder = options.prefsFolder.value_or(engine::SettingsStore::defaultFolder());
     settings = std::make_unique<engine::SettingsStore>(dataFolder);
     try {
@@ -79,9 +79,10 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     }
     addGameSounds(stage->sounds());
     runtime = std::make_unique<engine::Runtime>(std::move(resources), *settings);
+    engine::Random::seed(seed);
     registerGameComponents(runtime->components());
     drawers = stage->show(*runtime);
-    platform->device().setFocusListener([this](bool focused) {
+    desktop->services().device().setFocusListener([this](bool focused) {
         runtime->applicationFocus(focused);
         // Going to the background may be the last the app hears before it is killed.
         if (!focused)
@@ -95,7 +96,10 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
         clicks = std::make_unique<ScriptedClicks>(options.clicks, hand);
         hand = clicks.get();
     }
-    runtime->setInputSource(hand);
+    // The ads lie over the UI and see the hand first.
+    ads = desktop->showAds(*runtime, stage->display().device(), runtime->resources().root());
+    ads->setHand(hand);
+    runtime->setInputSource(ads.get());
 
     if (!options.scene && runtime->buildScenes().empty())
         throw engine::LoadError("the build list assets/scenes/build.json names no scene");
@@ -133,7 +137,7 @@ void GameRun::handle(const engine::DisplayEvents& events) {
     if (events.quitRequested)
         quitRequested = true;
     if (events.focusChanged)
-        platform->device().reportFocus(*events.focusChanged);
+        desktop->services().device().reportFocus(*events.focusChanged);
     if (events.toggleFullscreen) {
         stage->display().setFullscreen(!stage->display().fullscreen());
         settings->setInt(fullscreenKey, stage->display().fullscreen() ? 1 : 0);
@@ -157,7 +161,8 @@ int GameRun::play() {
         const engine::DisplayEvents events = stage->display().pollEvents();
         handle(events);
         const double delta = nextDelta();
-        runtime->frame(delta);
+        if (!ads->coverGame(delta))
+            runtime->frame(delta);
         ++frames;
         seconds += delta;
         const bool last = finished(frames, seconds);

@@ -10,7 +10,8 @@ void Clock::beginFrame(double realSeconds) {
     realTime += realDelta;
     scaledTime += scaledDelta;
     sinceLoad += scaledDelta;
-    physicsBudget += scaledDelta;
+    // After the time scale: a fast-forwarded stall must not queue seconds of steps into one frame.
+    physicsBudget = std::min(physicsBudget + scaledDelta, maximumDeltaTime);
     ++frames;
 }
 

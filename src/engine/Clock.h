@@ -11,7 +11,8 @@ public:
     // The longest frame the game ever sees: a stalled frame is cut to this so nothing jumps.
     static constexpr double maximumDeltaTime = 1.0 / 3.0;
 
-    // Starts a frame that took `realSeconds` (capped), advancing every clock and the physics budget.
+    // Starts a frame that took `realSeconds` (capped), advancing every clock and the physics budget. The
+    // budget holds at most maximumDeltaTime of scaled time, whatever the time scale.
     void beginFrame(double realSeconds);
     // Takes one physics step from the budget if a whole step is left in it.
     bool takePhysicsStep();

@@ -8,6 +8,7 @@
 #include "engine/Runtime.h"
 #include "engine/SceneLoader.h"
 
+#include <limits>
 #include <optional>
 #include <set>
 
@@ -48,9 +49,12 @@ private:
         *target = value.get<bool>();
     }
     void read(int* target, const json& value) {
-        if (!value.is_number_integer())
-            fail("expected a whole number, found " + describe(value));
-        *target = value.get<int>();
+        const auto number =
+            readWholeNumber(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        if (!number)
+            fail("expected a whole number from " + std::to_string(std::numeric_limits<int>::min()) + " to " +
+                 std::to_string(std::numeric_limits<int>::max()) + ", found " + describe(value));
+        *target = *number;
     }
     void read(float* target, const json& value) {
         if (!value.is_number())

@@ -4,8 +4,10 @@
 
 #include "engine/Math.h"
 
+#include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -16,6 +18,17 @@ using nlohmann::json;
 inline std::string describe(const json& value) {
     std::string text = value.dump();
     return text.size() > 40 ? text.substr(0, 37) + "..." : text;
+}
+
+// A whole number within [min, max], or nothing; 3.0 is no whole number, 2^32 no int.
+inline std::optional<int> readWholeNumber(const json& value, int min, int max) {
+    if (value.is_number_unsigned())
+        return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(max)
+                   ? std::optional<int>{static_cast<int>(value.get<std::uint64_t>())}
+                   : std::nullopt;
+    if (value.is_number_integer() && value.get<std::int64_t>() >= min && value.get<std::int64_t>() <= max)
+        return static_cast<int>(value.get<std::int64_t>());
+    return std::nullopt;
 }
 
 // An array of N numbers; `fail` is called (and must throw) on anything else.

@@ -1,6 +1,7 @@
 #include "engine/Lifecycle.h"
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Scheduler.h"
 
 namespace engine {
@@ -11,7 +12,7 @@ void Lifecycle::wake(const std::vector<GameObject*>& objects) {
         for (std::size_t i = 0; i < object->parts.size() && object->activeInHierarchy(); ++i)
             if (Component& part = *object->parts[i]; !part.awoken) {
                 part.awoken = true;
-                part.awake();
+                call(part, "awake", [&] { part.awake(); });
             }
     for (GameObject* object : objects)
         for (std::size_t i = 0; i < object->parts.size() && object->activeInHierarchy(); ++i)
@@ -33,21 +34,21 @@ void Lifecycle::deactivate(GameObject& object) {
 void Lifecycle::enable(Component& part) {
     if (part.awoken && part.isEnabled && !part.live && part.owner->activeInHierarchy()) {
         part.live = true;
-        part.onEnable();
+        call(part, "onEnable", [&] { part.onEnable(); });
     }
 }
 
 void Lifecycle::disable(Component& part) {
     if (part.live) {
         part.live = false;
-        part.onDisable();
+        call(part, "onDisable", [&] { part.onDisable(); });
     }
 }
 
 void Lifecycle::start(Component& part) {
     if (!part.started && part.isActiveAndEnabled()) {
         part.started = true;
-        part.start();
+        call(part, "start", [&] { part.start(); });
     }
 }
 
@@ -57,8 +58,13 @@ void Lifecycle::farewell(GameObject& object) {
         disable(part);
         routines.stopAll(part);
         if (part.awoken)
-            part.onDestroy();
+            call(part, "onDestroy", [&] { part.onDestroy(); });
     }
+}
+
+void Lifecycle::reportFault(const Component& part, std::string_view hook, std::string_view error) {
+    log(part.gameObject().name + ": " + std::string{part.typeName()} + "." + std::string{hook} +
+        " failed: " + std::string{error});
 }
 
 std::vector<GameObject*> Lifecycle::activeSubtree(GameObject& root) {

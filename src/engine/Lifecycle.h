@@ -1,5 +1,7 @@
 #pragma once
 
+#include <exception>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -32,6 +34,19 @@ public:
 
     // The object and every object below it that is active itself, parents first.
     static std::vector<GameObject*> activeSubtree(GameObject& root);
+
+    // Runs one hook of the component. A hook that throws costs one log line naming the object, the
+    // component, the hook and the error; the frame goes on, as it would for a hook that returned.
+    template <class Hook> static void call(Component& part, std::string_view hook, Hook&& run) {
+        try {
+            run();
+        } catch (const std::exception& error) {
+            reportFault(part, hook, error.what());
+        } catch (...) {
+            reportFault(part, hook, "an exception that is no std::exception");
+        }
+    }
+    static void reportFault(const Component& part, std::string_view hook, std::string_view error);
 
 private:
     Scheduler& routines;

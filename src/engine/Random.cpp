@@ -1,5 +1,7 @@
 #include "engine/Random.h"
 
+#include "engine/Runtime.h"
+
 #include <cmath>
 #include <limits>
 #include <random>
@@ -8,10 +10,7 @@
 namespace engine {
 
 namespace {
-std::mt19937_64& generator() {
-    static std::mt19937_64 engine{std::random_device{}()};
-    return engine;
-}
+std::mt19937_64& generator() { return Runtime::current().randomEngine(); }
 } // namespace
 
 void Random::seed(std::uint64_t seed) { generator().seed(seed); }

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-// The one seedable source behind every random draw of the game.
+// The seedable source behind every random draw of the game: the current runtime's, seeded from the system
+// until seed() is called.
 class Random {
 public:
     static void seed(std::uint64_t seed);

@@ -18,7 +18,10 @@ struct RoutineRecord;
 // Nothing runs until the component starts it with startRoutine(); it then runs at once up to its first
 // co_await. It ends when its body returns or when its owner's object is destroyed or switched off; its frame
 // is freed then and never resumed. Write routines as member functions taking parameters by value, and put the
-// result of a co_await in a local before using it in a conditional expression.
+// result of a co_await in a local before using it in a conditional expression. Never write one as a
+// capturing lambda: the coroutine keeps a pointer to the lambda object, which is gone by the first resume,
+// so every capture read after a wait reads freed memory (the sanitizer run reports it as a
+// stack-use-after-return or use-after-scope). A routine that throws ends with one log line.
 class Routine {
 public:
     struct promise_type {

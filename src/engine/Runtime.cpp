@@ -18,12 +18,15 @@
 namespace engine {
 
 namespace {
+// The newest runtime alive; each links to the next older and newer one.
 Runtime* currentRuntime = nullptr;
-}
+} // namespace
 
 Runtime::Runtime(Resources resources, SettingsStore& settings)
-    : assetFiles(std::move(resources)), store(settings), physicsWorld(std::make_unique<PhysicsWorld>()),
-      previous(currentRuntime) {
+    : assetFiles(std::move(resources)), store(settings), physicsWorld(std::make_unique<PhysicsWorld>(*this)),
+      older(currentRuntime) {
+    if (older)
+        older->newer = this;
     currentRuntime = this;
     registerEngineComponents(registry);
     if (std::filesystem::is_regular_file(assetFiles.root() / "scenes" / "build.json")) {
@@ -53,7 +56,13 @@ Runtime::~Runtime() {
             markDoomed(*object);
         removeDoomed();
     }
-    currentRuntime = previous;
+    // Out of the chain wherever it sits, so runtimes may go in any order.
+    if (older)
+        older->newer = newer;
+    if (newer)
+        newer->older = older;
+    else
+        currentRuntime = older;
 }
 
 Runtime& Runtime::current() {
@@ -62,7 +71,16 @@ Runtime& Runtime::current() {
     return *currentRuntime;
 }
 
+namespace {
+struct Busy {
+    explicit Busy(int& depth) : depth(++depth) {}
+    ~Busy() { --depth; }
+    int& depth;
+};
+} // namespace
+
 void Runtime::frame(double realSeconds) {
+    const Busy inFrame{busy};
     time.beginFrame(realSeconds);
     // Input first, so every hook of the frame sees the same pointer.
     if (inputSource)
@@ -70,9 +88,9 @@ void Runtime::frame(double realSeconds) {
     startPending();
     // Physics before update, so hooks see this frame's positions and contacts.
     stepPhysics();
-    callEach(&Component::update);
+    callEach("update", &Component::update);
     routines.resumeAfterUpdate();
-    callEach(&Component::lateUpdate);
+    callEach("lateUpdate", &Component::lateUpdate);
     for (FrameDrawer* drawer : drawers)
         drawer->draw();
     routines.resumeAtEndOfFrame();
@@ -82,7 +100,7 @@ void Runtime::frame(double realSeconds) {
         applySceneLoad();
 }
 
-template <class Hook> void Runtime::callEach(Hook hook) {
+template <class Hook> void Runtime::callEach(std::string_view name, Hook hook) {
     std::vector<Component*> due;
     for (const auto& object : objects)
         if (!object->doomed && object->activeInHierarchy())
@@ -91,7 +109,7 @@ template <class Hook> void Runtime::callEach(Hook hook) {
                     due.push_back(part.get());
     for (Component* part : due)
         if (part->isEnabled && !part->owner->doomed && part->owner->activeInHierarchy())
-            std::invoke(hook, *part);
+            Lifecycle::call(*part, name, [&] { std::invoke(hook, *part); });
 }
 
 void Runtime::startPending() {
@@ -122,8 +140,8 @@ void Runtime::stepPhysics() {
                     collision.contacts.push_back({point.point, firstSide ? point.normal : -point.normal});
                 GameObject& object = self->gameObject();
                 for (std::size_t i = 0; i < object.parts.size(); ++i)
-                    if (object.parts[i]->isActiveAndEnabled() && !object.doomed)
-                        object.parts[i]->onCollisionEnter(collision);
+                    if (Component& part = *object.parts[i]; part.isActiveAndEnabled() && !object.doomed)
+                        Lifecycle::call(part, "onCollisionEnter", [&] { part.onCollisionEnter(collision); });
             }
         }
         routines.resumeAfterPhysicsStep();
@@ -247,10 +265,19 @@ void Runtime::loadScene(int buildIndex) {
 
 void Runtime::applySceneLoad() {
     const std::string name = *std::exchange(pendingScene, std::nullopt);
-    loadSceneNow(name);
+    switchScene(name);
 }
 
 void Runtime::loadSceneNow(const std::string& name) {
+    if (busy > 0) {
+        pendingScene = name;
+        return;
+    }
+    const Busy loading{busy};
+    switchScene(name);
+}
+
+void Runtime::switchScene(const std::string& name) {
     const std::filesystem::path relative = std::filesystem::path{"scenes"} / (name + ".json");
     if (!std::filesystem::is_regular_file(assetFiles.root() / relative))
         throw LoadError("no scene named \"" + name + "\" (" + (assetFiles.root() / relative).string() + ")");
@@ -301,7 +328,7 @@ std::vector<GameObject*> Runtime::findObjectsWithTag(std::string_view tag) const
 }
 
 void Runtime::applicationFocus(bool focused) {
-    callEach([focused](Component& part) { part.onApplicationFocus(focused); });
+    callEach("onApplicationFocus", [focused](Component& part) { part.onApplicationFocus(focused); });
 }
 
 GameObject& instantiate(const Prefab& prefab, Vec3 position, Quat rotation) {

@@ -7,13 +7,16 @@
 #include "engine/Lifecycle.h"
 #include "engine/Math.h"
 #include "engine/Resources.h"
+#include "engine/Roster.h"
 #include "engine/SceneManager.h"
 #include "engine/Scheduler.h"
 #include "engine/Time.h"
+#include "engine/audio/SoundOutput.h"
 
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <variant>
 #include <vector>
@@ -21,6 +24,13 @@
 namespace engine {
 
 class AssetLibrary;
+class Camera;
+class SpriteRenderer;
+namespace ui {
+class Canvas;
+class Text;
+class UiRenderer;
+} // namespace ui
 class PhysicsWorld;
 class Prefab;
 class SceneLoader;
@@ -34,8 +44,10 @@ public:
 };
 
 // The runtime of one run of the game: the objects of the loaded scenes, the clock, input, physics,
-// routines and the settings store. Everything runs on the thread that calls frame(). One runtime is
-// current at a time (the newest alive); the static helpers of the engine (Time, Input, destroy ...) use it.
+// routines, sound, the random source, the game view's size and the settings store. Everything a run needs
+// lives here, so two runtimes in one process never see each other's objects. Everything runs on the
+// thread that calls frame(). One runtime is current at a time, the newest alive; the static helpers of the
+// engine (Time, Input, destroy ...) use it.
 class Runtime {
 public:
     Runtime(Resources resources, SettingsStore& settings);
@@ -43,6 +55,7 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
+    // Throws std::logic_error when no runtime is alive.
     static Runtime& current();
 
     ComponentRegistry& components() { return registry; }
@@ -52,6 +65,29 @@ public:
     Scheduler& scheduler() { return routines; }
     SettingsStore& settings() { return store; }
     const Resources& resources() const { return assetFiles; }
+    SoundOutput& sound() { return soundOutput; }
+    std::mt19937_64& randomEngine() { return random; }
+
+    // This run's components switched on now, for its drawers and lookups.
+    Roster<Camera>& cameras() { return cameraRoster; }
+    const Roster<Camera>& cameras() const { return cameraRoster; }
+    Roster<SpriteRenderer>& sprites() { return spriteRoster; }
+    const Roster<SpriteRenderer>& sprites() const { return spriteRoster; }
+    Roster<ui::Canvas>& canvases() { return canvasRoster; }
+    const Roster<ui::Canvas>& canvases() const { return canvasRoster; }
+    Roster<ui::Text>& texts() { return textRoster; }
+    const Roster<ui::Text>& texts() const { return textRoster; }
+
+    // The game view's size in pixels, 1280x720 until the world renderer sets it from its device.
+    Vec2 screenSize() const { return viewSize; }
+    void setScreenSize(Vec2 pixels) { viewSize = pixels; }
+    // Counts every change made to a transform of this run, so followers (static colliders) can skip work
+    // when nothing has moved.
+    std::uint64_t transformChanges() const { return changes; }
+    void countTransformChange() { ++changes; }
+    // The newest UI drawer alive on this run; null when there is none.
+    ui::UiRenderer* uiDrawer() const { return ui; }
+    void setUiDrawer(ui::UiRenderer* drawer) { ui = drawer; }
 
     void setInputSource(InputSource* source) { inputSource = source; }
     void setAssetLibrary(AssetLibrary* library) { assets = library; }
@@ -66,7 +102,9 @@ public:
 
     // The build list of scenes, from assets/scenes/build.json.
     const std::vector<std::string>& buildScenes() const { return buildList; }
-    // Loads a scene at once, for the first scene of a run. Throws LoadError for bad data.
+    // Loads a scene at once, for the first scene of a run. Throws LoadError for bad data. Asked from a
+    // hook (inside a frame or a scene load), it waits for the end of the frame like loadScene, because the
+    // frame still holds the objects a load would free.
     void loadSceneNow(const std::string& name);
     // Loads a scene at the end of the current frame, by name or by build index.
     void loadScene(const std::string& name) { pendingScene = name; }
@@ -97,12 +135,13 @@ public:
 private:
     friend class GameObject;
     friend class Component;
-    template <class Hook> void callEach(Hook hook);
+    template <class Hook> void callEach(std::string_view name, Hook hook);
     void startPending();
     void stepPhysics();
     void removeDoomed();
     void destroyNow(GameObject& object);
     void applySceneLoad();
+    void switchScene(const std::string& name);
     // Runs the loader's steps; on a load error the objects it made go again, unwoken.
     template <class Steps> void build(SceneLoader& loader, Steps steps);
     void discard(const std::vector<GameObject*>& unwoken);
@@ -112,6 +151,15 @@ private:
     Clock time;
     Scheduler routines{time};
     Lifecycle lifecycle{routines};
+    SoundOutput soundOutput{time};
+    std::mt19937_64 random{std::random_device{}()};
+    Roster<Camera> cameraRoster;
+    Roster<SpriteRenderer> spriteRoster;
+    Roster<ui::Canvas> canvasRoster;
+    Roster<ui::Text> textRoster;
+    Vec2 viewSize{1280, 720};
+    std::uint64_t changes = 0;
+    ui::UiRenderer* ui = nullptr;
     ComponentRegistry registry;
     Resources assetFiles;
     SettingsStore& store;
@@ -127,7 +175,11 @@ private:
     std::vector<std::string> buildList;
     std::string sceneName;
     std::optional<std::string> pendingScene;
-    Runtime* previous = nullptr;
+    // Frames and scene loads under way; hooks run only inside one.
+    int busy = 0;
+    // The runtimes alive, oldest first; the newest is current.
+    Runtime* older = nullptr;
+    Runtime* newer = nullptr;
 };
 
 // Static helpers on the current runtime, for component code.

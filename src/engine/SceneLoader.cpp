@@ -82,10 +82,11 @@ GameObject& SceneLoader::addObject(const json& description, GameObject* parent) 
         result.tag = description["tag"].get<std::string>();
     }
     if (description.contains("layer")) {
-        const json& layer = description["layer"];
-        if (!layer.is_number_integer() || layer.get<int>() < 0 || layer.get<int>() > 31)
-            fail(&result, "layer", "expected a whole number from 0 to 31");
-        result.layer = layer.get<int>();
+        const auto layer = readWholeNumber(description["layer"], 0, 31);
+        if (!layer)
+            fail(&result, "layer",
+                 "expected a whole number from 0 to 31, found " + describe(description["layer"]));
+        result.layer = *layer;
     }
     if (description.contains("active")) {
         if (!description["active"].is_boolean())

@@ -1,7 +1,7 @@
 #include "engine/Scheduler.h"
 
 #include "engine/Clock.h"
-#include "engine/Log.h"
+#include "engine/Lifecycle.h"
 
 #include <exception>
 
@@ -74,7 +74,10 @@ void Scheduler::resume(RoutineRecord& record) {
     try {
         record.handle.resume();
     } catch (const std::exception& error) {
-        log(std::string{"A routine stopped with an error: "} + error.what());
+        Lifecycle::reportFault(*record.owner, "routine", error.what());
+        record.stopped = true;
+    } catch (...) {
+        Lifecycle::reportFault(*record.owner, "routine", "an exception that is no std::exception");
         record.stopped = true;
     }
     record.running = false;
@@ -111,18 +114,31 @@ void Scheduler::resumeWhere(WaitKind kind) {
 }
 
 void Scheduler::resumeAfterUpdate() {
-    sweep([this](const RoutineRecord& record) {
+    sweep([this](RoutineRecord& record) {
         switch (record.kind) {
         case WaitKind::Seconds:
             return clock.reached(record.resumeAt);
         case WaitKind::NextFrame:
             return clock.frameCount() >= record.resumeFrame;
         case WaitKind::Condition:
-            return record.condition();
+            return conditionHolds(record);
         default:
             return false;
         }
     });
+}
+
+bool Scheduler::conditionHolds(RoutineRecord& record) {
+    try {
+        return record.condition();
+    } catch (const std::exception& error) {
+        Lifecycle::reportFault(*record.owner, "waitUntil", error.what());
+    } catch (...) {
+        Lifecycle::reportFault(*record.owner, "waitUntil", "an exception that is no std::exception");
+    }
+    // It would throw again every frame: its routine ends here.
+    stop(&record);
+    return false;
 }
 
 void Scheduler::stop(RoutineRecord* record) {

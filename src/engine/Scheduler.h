@@ -51,6 +51,7 @@ public:
 private:
     void resume(RoutineRecord& record);
     void resumeWhere(WaitKind kind);
+    bool conditionHolds(RoutineRecord& record);
     template <class Ready> void sweep(Ready ready);
     void finish(RoutineRecord& record);
     void collect();

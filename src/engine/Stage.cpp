@@ -1,7 +1,6 @@
 #include "engine/Stage.h"
 
 #include "engine/Runtime.h"
-#include "engine/audio/Audio.h"
 #include "engine/audio/SdlAudioBackend.h"
 
 #include <SDL.h>
@@ -16,14 +15,15 @@ StageDrawers::StageDrawers(Runtime& runtime, RenderDevice& device)
 
 Stage::Stage(const DisplayOptions& display, const std::filesystem::path& artFolder, bool sound)
     : screen(Display::open(display)) {
-    Audio::install(sound ? SdlAudioBackend::open() : nullptr);
+    if (sound)
+        speaker = SdlAudioBackend::open();
     art = std::make_unique<TextureLibrary>(screen->device(), artFolder);
 }
 
 Stage::~Stage() {
     // The textures live on the display's device, and the sound device closes before the process tears down.
     art.reset();
-    Audio::install(nullptr);
+    speaker.reset();
     screen.reset();
     // Once nothing of SDL is in use, what it started behind the subsystems (the session bus, hints) goes too,
     // so a sanitizer sees a clean exit.
@@ -33,6 +33,8 @@ Stage::~Stage() {
 
 std::unique_ptr<StageDrawers> Stage::show(Runtime& runtime) {
     runtime.setAssetLibrary(this);
+    if (speaker)
+        runtime.sound().use(*speaker);
     runtime.setInputSource(&screen->input());
     return std::make_unique<StageDrawers>(runtime, screen->device());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/AssetLibrary.h"
+#include "engine/audio/AudioBackend.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/render/Display.h"
 #include "engine/render/TextureLibrary.h"
@@ -53,6 +54,7 @@ public:
 
 private:
     std::unique_ptr<Display> screen;
+    std::unique_ptr<AudioBackend> speaker;
     SoundLibrary clips;
     std::unique_ptr<TextureLibrary> art;
 };

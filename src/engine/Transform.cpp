@@ -1,6 +1,7 @@
 #include "engine/Transform.h"
 
 #include "engine/GameObject.h"
+#include "engine/Runtime.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,17 +11,17 @@ namespace engine {
 
 void Transform::setLocalPosition(Vec3 position) {
     localPos = position;
-    ++changes;
+    changed();
 }
 
 void Transform::setLocalRotation(Quat rotation) {
     localRot = glm::normalize(rotation);
-    ++changes;
+    changed();
 }
 
 void Transform::setLocalScale(Vec3 localScale) {
     scale = localScale;
-    ++changes;
+    changed();
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
@@ -55,9 +56,15 @@ void Transform::setWorldPose(Vec3 position, Quat rotation) {
 }
 
 void Transform::setWorldPoseFromPhysics(Vec3 position, Quat rotation) {
-    const std::uint64_t before = changes;
+    // Children move with it, and static colliders among them must follow.
+    quiet = childTransforms.empty();
     setWorldPose(position, rotation);
-    changes = before;
+    quiet = false;
+}
+
+void Transform::changed() {
+    if (!quiet)
+        owner.runtime().countTransformChange();
 }
 
 void Transform::setParent(Transform* newParent, bool keepWorldPose) {
@@ -79,7 +86,7 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
                 parentScale[axis] = 1;
         setLocalScale(worldScale / parentScale);
     }
-    ++changes;
+    changed();
 }
 
 Transform* Transform::find(std::string_view path) const {

@@ -55,15 +55,13 @@ public:
     Transform* find(std::string_view path) const;
     bool isChildOf(const Transform& ancestor) const;
 
-    // Counts every change made to any transform, so followers (static colliders) can skip work when
-    // nothing has moved.
-    static std::uint64_t changeCount() { return changes; }
-
-    // Writes the world pose without counting a change: for physics writing back its own results.
+    // Writes the world pose without counting a change in the runtime (Runtime::transformChanges), unless
+    // children moved with it: for physics writing back its own results.
     void setWorldPoseFromPhysics(Vec3 position, Quat rotation);
 
 private:
     void setWorldPose(Vec3 position, Quat rotation);
+    void changed();
 
     GameObject& owner;
     Vec3 localPos{0};
@@ -71,7 +69,8 @@ private:
     Vec3 scale{1};
     Transform* parentTransform = nullptr;
     std::vector<Transform*> childTransforms;
-    static inline std::uint64_t changes = 0;
+    // Set while physics writes back a pose that moves nothing else.
+    bool quiet = false;
 };
 
 } // namespace engine

@@ -1,7 +1,5 @@
 #include "platform/Platform.h"
 
-#include "platform/CurlHttpClient.h"
-#include "platform/DesktopDevice.h"
 #include "platform/ScriptedAdNetwork.h"
 #include "platform/ScriptedDevice.h"
 #include "platform/ScriptedHttpClient.h"
@@ -35,15 +33,6 @@ Platform& Platform::current() {
         return *currentPlatform;
     static Platform standIn{PlatformParts{}};
     return standIn;
-}
-
-PlatformParts desktopParts() {
-    PlatformParts parts;
-    parts.device = std::make_unique<DesktopDevice>();
-    parts.review = std::make_unique<DesktopReviewFlow>();
-    parts.update = std::make_unique<DesktopUpdateFlow>();
-    parts.http = std::make_unique<CurlHttpClient>();
-    return parts;
 }
 
 } // namespace platform

@@ -44,7 +44,4 @@ private:
     Platform* previous = nullptr;
 };
 
-// The desktop's own services.
-PlatformParts desktopParts();
-
 } // namespace platform

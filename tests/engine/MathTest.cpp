@@ -41,7 +41,10 @@ TEST(EulerAngles, TurnAboutZThenXThenY) {
     expectNear(engine::quatToEuler(engine::eulerToQuat({0, 0, -30})), {0, 0, 330});
 }
 
-TEST(RandomDraws, StayInTheirClosedRangesAndRepeatWithASeed) {
+// The random source belongs to the current runtime.
+class RandomDraws : public RuntimeTest {};
+
+TEST_F(RandomDraws, StayInTheirClosedRangesAndRepeatWithASeed) {
     engine::Random::seed(7);
     std::set<int> seen;
     for (int i = 0; i < 2000; ++i) {

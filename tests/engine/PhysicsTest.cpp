@@ -111,3 +111,50 @@ TEST_F(Physics, StaticCollidersFollowTheirTransform) {
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->point.y, 0.5f, 1e-3);
 }
+
+TEST_F(Physics, AStaticColliderFollowsAParentThatPhysicsMoves) {
+    engine::Rigidbody& body = ball("carrier", {0, 10, 0});
+    GameObject& hitZone = box("hitZone", {3, 10, 0}, {1, 1, 1});
+    hitZone.transform().setParent(&body.transform());
+    // Nothing but physics moves anything from here on.
+    run(30);
+    const float fallen = body.transform().position().y;
+    ASSERT_LT(fallen, 9.0f);
+    const auto hit = runtime.physics().raycast({{3, 20, 0}, {0, -1, 0}});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject, &hitZone);
+    EXPECT_NEAR(hit->point.y, fallen + 0.5f, 0.05f);
+}
+
+TEST_F(Physics, ABodyStaysInThePlaneUnlessFreed) {
+    for (const bool planar : {true, false}) {
+        SCOPED_TRACE(planar ? "planar" : "freed");
+        GameObject& crate = box("crate", {0, 0, 0}, {1, 1, 1});
+        // Dropped onto the crate's front edge, slightly off in depth: it rolls off sideways and forward.
+        engine::Rigidbody& body = ball("ball", {0.45f, 1.0f, 0.2f});
+        body.setPlanar(planar);
+        body.setAngularVelocity({200, 300, 400});
+        run(90);
+        const Vec3 where = body.transform().position();
+        const Vec3 spin = body.angularVelocity();
+        if (planar) {
+            EXPECT_NEAR(where.z, 0.2f, 1e-4) << "no motion in depth";
+            EXPECT_NEAR(spin.x, 0.0f, 1e-3);
+            EXPECT_NEAR(spin.y, 0.0f, 1e-3);
+            const Vec3 axis = body.transform().rotation() * Vec3{0, 0, 1};
+            EXPECT_NEAR(axis.z, 1.0f, 1e-4) << "turned only about z";
+        } else {
+            EXPECT_GT(std::abs(spin.x) + std::abs(spin.y), 1.0f) << "free to tumble";
+        }
+        runtime.destroy(crate);
+        runtime.destroy(body.gameObject());
+        run(1);
+    }
+}
+
+TEST_F(Physics, ALayerOutsideTheMaskRangeIsOnNoLayer) {
+    box("odd", {0, 0, 5}, {1, 1, 1}).layer = 40;
+    const engine::Ray ray{{0, 0, -10}, {0, 0, 1}};
+    EXPECT_FALSE(runtime.physics().raycast(ray, 100, 1u << 8));
+    EXPECT_FALSE(runtime.physics().raycast(ray));
+}

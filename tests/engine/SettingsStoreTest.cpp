@@ -157,6 +157,8 @@ TEST_F(SettingsStoreTest, UnusableFilesFallBackToTheBackupThenDefaultsAndAreKept
          "using the backup"},
         {"Nested", R"({"PlayerCoins": {"gold": 5}})", older, 4, "neither a 32-bit integer",
          "using the backup"},
+        {"NumberOverflow", R"({"PlayerCoins": 1e999})", older, 4, "prefs.json is not usable JSON",
+         "using the backup"},
         {"OnlyBackup", std::nullopt, older, 4, "prefs.json is missing", "using the backup"},
         {"BadStoreNoBackup", "{", std::nullopt, -1, "prefs.json is not valid JSON",
          "bak is missing; using defaults"},

@@ -1,32 +1,15 @@
 #include "engine/audio/Audio.h"
 
-#include "engine/audio/AudioListener.h"
-#include "engine/audio/NullAudioBackend.h"
+#include "engine/Runtime.h"
 
 namespace engine {
 
-namespace {
-
-std::unique_ptr<AudioBackend>& installed() {
-    static std::unique_ptr<AudioBackend> backend;
-    return backend;
-}
-
-VoiceId lastVoice = 0;
-
-} // namespace
-
 void Audio::install(std::unique_ptr<AudioBackend> backend) {
-    installed() = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
-    installed()->setMasterVolume(AudioListener::volume());
+    Runtime::current().sound().install(std::move(backend));
 }
 
-AudioBackend& Audio::backend() {
-    if (!installed())
-        install(nullptr);
-    return *installed();
-}
+AudioBackend& Audio::backend() { return Runtime::current().sound().backend(); }
 
-VoiceId Audio::newVoice() { return ++lastVoice; }
+VoiceId Audio::newVoice() { return Runtime::current().sound().newVoice(); }
 
 } // namespace engine

@@ -1,20 +1,11 @@
 #include "engine/audio/AudioListener.h"
 
-#include "engine/audio/Audio.h"
-
-#include <algorithm>
+#include "engine/Runtime.h"
 
 namespace engine {
 
-namespace {
-float listenerVolume = 1;
-}
+float AudioListener::volume() { return Runtime::current().sound().volume(); }
 
-float AudioListener::volume() { return listenerVolume; }
-
-void AudioListener::setVolume(float volume) {
-    listenerVolume = std::clamp(volume, 0.0f, 1.0f);
-    Audio::backend().setMasterVolume(listenerVolume);
-}
+void AudioListener::setVolume(float volume) { Runtime::current().sound().setVolume(volume); }
 
 } // namespace engine

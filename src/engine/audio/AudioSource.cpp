@@ -1,7 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
 #include "engine/Fields.h"
-#include "engine/audio/Audio.h"
+#include "engine/Runtime.h"
 #include "engine/audio/AudioClip.h"
 
 #include <algorithm>
@@ -28,23 +28,25 @@ AudioSource::~AudioSource() { stop(); }
 void AudioSource::setVolume(float volume) {
     level = std::clamp(volume, 0.0f, 1.0f);
     if (voice)
-        Audio::backend().setVolume(voice, level);
+        gameObject().runtime().sound().backend().setVolume(voice, level);
 }
 
 void AudioSource::play() {
     stop();
     if (!clip || !isActiveAndEnabled())
         return;
-    voice = Audio::newVoice();
-    Audio::backend().play(voice, *clip, std::clamp(level, 0.0f, 1.0f), loop);
+    voice = gameObject().runtime().sound().newVoice();
+    gameObject().runtime().sound().backend().play(voice, *clip, std::clamp(level, 0.0f, 1.0f), loop);
 }
 
 void AudioSource::stop() {
     if (voice)
-        Audio::backend().stop(voice);
+        gameObject().runtime().sound().backend().stop(voice);
     voice = 0;
 }
 
-bool AudioSource::isPlaying() const { return voice && Audio::backend().isPlaying(voice); }
+bool AudioSource::isPlaying() const {
+    return voice && gameObject().runtime().sound().backend().isPlaying(voice);
+}
 
 } // namespace engine

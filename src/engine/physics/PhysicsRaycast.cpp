@@ -17,7 +17,8 @@ struct LayeredClosestRay : btCollisionWorld::ClosestRayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const Collider* collider = colliderOf(object, 0);
-        return collider && (mask & (1u << collider->gameObject().layer)) != 0;
+        const int layer = collider ? collider->gameObject().layer : -1;
+        return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {

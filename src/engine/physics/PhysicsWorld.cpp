@@ -45,7 +45,7 @@ float bulletDamping(float drag) { return 1.0f - std::exp(-drag); }
 
 } // namespace
 
-PhysicsWorld::PhysicsWorld() : state(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld(const Runtime& runtime) : runtime(runtime), state(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
     for (auto& [collider, entry] : state->statics) {
@@ -152,6 +152,12 @@ void buildBody(PhysicsWorld::Impl& impl, Rigidbody& body, const Collider* leavin
         rigid.setDamping(bulletDamping(body.drag()), 0.05f);
         rigid.setLinearVelocity(toBullet(velocity));
         rigid.setAngularVelocity(toBullet(glm::radians(spin)));
+        if (body.planar()) {
+            rigid.setLinearFactor({1, 1, 0});
+            rigid.setAngularFactor({0, 0, 1});
+            rigid.setLinearVelocity(toBullet({velocity.x, velocity.y, 0}));
+            rigid.setAngularVelocity(toBullet(glm::radians(Vec3{0, 0, spin.z})));
+        }
         if (body.freezeRotation())
             rigid.setAngularFactor(0);
     }
@@ -240,7 +246,7 @@ void PhysicsWorld::refreshBody(Rigidbody& body) {
 // Static colliders and bodies take the poses that game code gave their transforms since the last look.
 void PhysicsWorld::catchUpWithTransforms() {
     Impl& impl = *state;
-    if (Transform::changeCount() == impl.syncedChanges)
+    if (runtime.transformChanges() == impl.syncedChanges)
         return;
     for (auto& [collider, entry] : impl.statics)
         placeStatic(impl, *entry);
@@ -259,7 +265,7 @@ void PhysicsWorld::catchUpWithTransforms() {
     }
     for (Rigidbody* body : rescaled)
         refreshBody(*body);
-    impl.syncedChanges = Transform::changeCount();
+    impl.syncedChanges = runtime.transformChanges();
 }
 
 const std::vector<ContactBegan>& PhysicsWorld::step(float seconds) {

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class Runtime;
+
 class Collider;
 class Rigidbody;
 
@@ -45,7 +47,8 @@ inline constexpr std::uint32_t allLayers = 0xffffffffu;
 // simulation by exactly one fixed step; the runtime owns the accumulator.
 class PhysicsWorld {
 public:
-    PhysicsWorld();
+    // The world of one run, which tells it when transforms have changed.
+    explicit PhysicsWorld(const Runtime& runtime);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -78,6 +81,7 @@ public:
 
 private:
     void catchUpWithTransforms();
+    const Runtime& runtime;
     std::unique_ptr<Impl> state;
 };
 

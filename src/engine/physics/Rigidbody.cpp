@@ -12,6 +12,7 @@ void Rigidbody::fields(Fields& f) {
     f("useGravity", gravity);
     f("isKinematic", kinematic);
     f("freezeRotation", noSpin);
+    f("planar", inPlane);
 }
 
 void Rigidbody::onEnable() { gameObject().runtime().physics().addBody(*this); }
@@ -53,6 +54,11 @@ void Rigidbody::setKinematic(bool value) {
         restingVelocity = Vec3{0};
         restingSpin = Vec3{0};
     }
+    refresh(*this);
+}
+
+void Rigidbody::setPlanar(bool planar) {
+    inPlane = planar;
     refresh(*this);
 }
 

@@ -37,6 +37,11 @@ public:
     bool freezeRotation() const { return noSpin; }
     void setFreezeRotation(bool freeze);
 
+    // The game plays in the x-y plane: a planar body (the default) moves only in x and y and turns only
+    // about z, whatever hits it or is set (velocities lose their other parts). Off frees the other axes.
+    bool planar() const { return inPlane; }
+    void setPlanar(bool planar);
+
     // World units per second.
     Vec3 velocity() const;
     void setVelocity(Vec3 velocity);
@@ -59,6 +64,7 @@ private:
     bool gravity = true;
     bool kinematic = false;
     bool noSpin = false;
+    bool inPlane = true;
 };
 
 } // namespace engine

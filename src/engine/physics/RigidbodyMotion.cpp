@@ -13,6 +13,8 @@ Vec3 Rigidbody::velocity() const {
 void Rigidbody::setVelocity(Vec3 value) {
     if (kinematic)
         return;
+    if (inPlane)
+        value.z = 0;
     if (auto* entry = static_cast<BodyEntry*>(physicsHandle))
         entry->rigid->setLinearVelocity(toBullet(value));
     else
@@ -27,6 +29,8 @@ Vec3 Rigidbody::angularVelocity() const {
 void Rigidbody::setAngularVelocity(Vec3 degreesPerSecond) {
     if (kinematic)
         return;
+    if (inPlane)
+        degreesPerSecond = {0, 0, degreesPerSecond.z};
     if (auto* entry = static_cast<BodyEntry*>(physicsHandle))
         entry->rigid->setAngularVelocity(toBullet(glm::radians(degreesPerSecond)));
     else

@@ -14,18 +14,16 @@ void Camera::fields(Fields& f) {
     f("backgroundColor", backgroundColor);
 }
 
-void Camera::onEnable() { switchedOn.push_back(this); }
+void Camera::onEnable() { gameObject().runtime().cameras().add(*this); }
 
-void Camera::onDisable() { std::erase(switchedOn, this); }
-
-Camera::~Camera() { std::erase(switchedOn, this); }
+void Camera::onDisable() { gameObject().runtime().cameras().remove(*this); }
 
 Camera* Camera::main() { return main(Runtime::current()); }
 
 Camera* Camera::main(const Runtime& runtime) {
     Camera* first = nullptr;
-    for (Camera* camera : switchedOn) {
-        if (&camera->gameObject().runtime() != &runtime || !camera->isActiveAndEnabled())
+    for (Camera* camera : runtime.cameras().all()) {
+        if (!camera->isActiveAndEnabled())
             continue;
         if (camera->gameObject().tag == "MainCamera")
             return camera;
@@ -36,7 +34,7 @@ Camera* Camera::main(const Runtime& runtime) {
 }
 
 glm::mat4 Camera::worldToScreenMatrix() const {
-    const Vec2 view = Screen::size();
+    const Vec2 view = gameObject().runtime().screenSize();
     const float pixelsPerUnit = view.y / (2 * orthographicSize);
     const glm::mat4 pose =
         glm::translate(glm::mat4{1}, transform().position()) * glm::mat4_cast(transform().rotation());

@@ -21,7 +21,6 @@ public:
     void fields(Fields& f) override;
     void onEnable() override;
     void onDisable() override;
-    ~Camera() override;
 
     // Half the view's height, world units.
     float orthographicSize = 5;
@@ -40,9 +39,6 @@ public:
     Vec3 screenToWorldPoint(Vec3 screen) const;
     // The ray through a screen point: it starts on the camera's plane and runs along its forward axis.
     Ray screenPointToRay(Vec2 screen) const;
-
-private:
-    static inline std::vector<Camera*> switchedOn;
 };
 
 } // namespace engine

@@ -1,9 +1,15 @@
 #include "engine/render/Screen.h"
 
+#include "engine/Runtime.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
+
+Vec2 Screen::size() { return Runtime::current().screenSize(); }
+
+void Screen::setSize(Vec2 pixels) { Runtime::current().setScreenSize(pixels); }
 
 PixelRect Screen::letterbox(Vec2 outputSize) {
     const float width = std::round(std::min(outputSize.x, outputSize.y * aspect));

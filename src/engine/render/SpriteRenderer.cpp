@@ -1,6 +1,7 @@
 #include "engine/render/SpriteRenderer.h"
 
 #include "engine/Fields.h"
+#include "engine/Runtime.h"
 
 #include <algorithm>
 
@@ -17,10 +18,12 @@ void SpriteRenderer::fields(Fields& f) {
     f("mainTextureScale", material.mainTextureScale);
 }
 
-void SpriteRenderer::onEnable() { switchedOn.push_back(this); }
+void SpriteRenderer::onEnable() { gameObject().runtime().sprites().add(*this); }
 
-void SpriteRenderer::onDisable() { std::erase(switchedOn, this); }
+void SpriteRenderer::onDisable() { gameObject().runtime().sprites().remove(*this); }
 
-SpriteRenderer::~SpriteRenderer() { std::erase(switchedOn, this); }
+const std::vector<SpriteRenderer*>& SpriteRenderer::enabledRenderers() {
+    return Runtime::current().sprites().all();
+}
 
 } // namespace engine

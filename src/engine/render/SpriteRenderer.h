@@ -22,7 +22,6 @@ public:
     void fields(Fields& f) override;
     void onEnable() override;
     void onDisable() override;
-    ~SpriteRenderer() override;
 
     // Null draws the rectangle in plain `color`. Owned by the texture library.
     Texture* texture = nullptr;
@@ -37,11 +36,8 @@ public:
     // This renderer's own: changing it changes no other renderer.
     Material material;
 
-    // Every renderer switched on, in every runtime, in the order they were switched on.
-    static const std::vector<SpriteRenderer*>& enabledRenderers() { return switchedOn; }
-
-private:
-    static inline std::vector<SpriteRenderer*> switchedOn;
+    // Every renderer switched on in the current runtime, in the order they were switched on.
+    static const std::vector<SpriteRenderer*>& enabledRenderers();
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
+#include "engine/Runtime.h"
 
 #include <algorithm>
 
@@ -12,9 +13,11 @@ void Canvas::fields(Fields& f) {
     f("sortingOrder", sortingOrder);
 }
 
-void Canvas::onEnable() { switchedOn.push_back(this); }
+void Canvas::onEnable() { gameObject().runtime().canvases().add(*this); }
 
-void Canvas::onDisable() { std::erase(switchedOn, this); }
+void Canvas::onDisable() { gameObject().runtime().canvases().remove(*this); }
+
+const std::vector<Canvas*>& Canvas::enabledCanvases() { return Runtime::current().canvases().all(); }
 
 float Canvas::fitScale(Vec2 viewSize, Vec2 reference) {
     if (reference.x <= 0 || reference.y <= 0)

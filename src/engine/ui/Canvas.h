@@ -31,13 +31,10 @@ public:
     // The scale that fits `reference` into `viewSize` whole; 1 for an empty reference.
     static float fitScale(Vec2 viewSize, Vec2 reference);
 
-    // Every enabled canvas of every runtime, in the order they were switched on.
-    static const std::vector<Canvas*>& enabledCanvases() { return switchedOn; }
+    // Every enabled canvas of the current runtime, in the order they were switched on.
+    static const std::vector<Canvas*>& enabledCanvases();
     // The nearest canvas on the object or above it, enabled or not; null for an object outside every canvas.
     static Canvas* enclosing(const GameObject& object);
-
-private:
-    static inline std::vector<Canvas*> switchedOn;
 };
 
 } // namespace engine::ui

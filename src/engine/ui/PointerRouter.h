@@ -25,8 +25,7 @@ public:
 
 private:
     std::uint64_t currentPress = 0;
-    // Shared by every router, so a mark left by one never matches another's press.
-    static inline std::uint64_t pressesSoFar = 0;
+    std::uint64_t pressesSoFar = 0;
 };
 
 } // namespace engine::ui

@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include "engine/Fields.h"
+#include "engine/Runtime.h"
 
 #include <algorithm>
 
@@ -23,8 +24,10 @@ void Text::fields(Fields& f) {
     f("raycastTarget", raycastTarget);
 }
 
-void Text::onEnable() { switchedOn.push_back(this); }
+void Text::onEnable() { gameObject().runtime().texts().add(*this); }
 
-void Text::onDisable() { std::erase(switchedOn, this); }
+void Text::onDisable() { gameObject().runtime().texts().remove(*this); }
+
+const std::vector<Text*>& Text::enabledTexts() { return Runtime::current().texts().all(); }
 
 } // namespace engine::ui

@@ -45,11 +45,8 @@ public:
     int horizontalAlignment() const { return static_cast<int>(alignment) % 3 - 1; }
     int verticalAlignment() const { return 1 - static_cast<int>(alignment) / 3; }
 
-    // Every enabled text of every runtime, in the order they were switched on.
-    static const std::vector<Text*>& enabledTexts() { return switchedOn; }
-
-private:
-    static inline std::vector<Text*> switchedOn;
+    // Every enabled text of the current runtime, in the order they were switched on.
+    static const std::vector<Text*>& enabledTexts();
 };
 
 } // namespace engine::ui

@@ -32,10 +32,9 @@ bool UiElement::catchesPointer() const {
 UiLayout::UiLayout(const Runtime& runtime, Vec2 viewSize, const WorldToView& worldToView) {
     addWorldLabels(runtime, viewSize, worldToView);
     std::vector<Canvas*> roots;
-    for (Canvas* canvas : Canvas::enabledCanvases()) {
+    for (Canvas* canvas : runtime.canvases().all()) {
         const Transform* parent = canvas->transform().parent();
-        if (&canvas->gameObject().runtime() == &runtime &&
-            !(parent && Canvas::enclosing(parent->gameObject())))
+        if (!(parent && Canvas::enclosing(parent->gameObject())))
             roots.push_back(canvas);
     }
     std::stable_sort(roots.begin(), roots.end(),
@@ -76,9 +75,9 @@ void UiLayout::addWorldLabels(const Runtime& runtime, Vec2 viewSize, const World
         return;
     const float unitScale =
         Canvas::fitScale(viewSize, {Canvas::defaultReferenceWidth, Canvas::defaultReferenceHeight});
-    for (Text* label : Text::enabledTexts()) {
+    for (Text* label : runtime.texts().all()) {
         GameObject& object = label->gameObject();
-        if (&object.runtime() != &runtime || Canvas::enclosing(object))
+        if (Canvas::enclosing(object))
             continue;
         const std::optional<Vec2> at = worldToView(object.transform().position());
         if (!at)

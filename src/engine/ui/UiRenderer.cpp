@@ -15,23 +15,20 @@
 
 namespace engine::ui {
 
-namespace {
-UiRenderer* newest = nullptr;
-}
-
 UiRenderer::UiRenderer(Runtime& runtime, RenderDevice& device)
     : runtime(runtime), device(device),
       rasterizer(std::make_unique<TextRasterizer>(runtime.resources().root())),
-      textTextures(std::make_unique<TextTextureCache>(device, *rasterizer)), previous(newest) {
-    newest = this;
+      textTextures(std::make_unique<TextTextureCache>(device, *rasterizer)), previous(runtime.uiDrawer()) {
+    runtime.setUiDrawer(this);
 }
 
 UiRenderer::~UiRenderer() {
     runtime.removeDrawer(*this);
-    newest = previous;
+    if (runtime.uiDrawer() == this)
+        runtime.setUiDrawer(previous);
 }
 
-UiRenderer* UiRenderer::current() { return newest; }
+UiRenderer* UiRenderer::current() { return Runtime::current().uiDrawer(); }
 
 Vec2 UiRenderer::viewSize() const {
     const PixelRect view = device.gameView();

@@ -37,7 +37,7 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
-    // The newest renderer alive; null when there is none (logic runs without UI).
+    // The newest renderer alive on the current runtime; null when there is none (logic runs without UI).
     static UiRenderer* current();
 
     void draw() override;

@@ -12,6 +12,7 @@
 #include "game/camera/CameraController.h"
 #include "game/match/MatchSettings.h"
 #include "game/match/PlaySfx.h"
+#include "game/services/AdManager.h"
 #include "game/shooters/EnemyController.h"
 #include "game/shooters/PlayerController.h"
 
@@ -168,6 +169,7 @@ Routine GameController::finishTheGame(int res) {
     playerCoins = prizeFor(res, playerArrowShot, engine::Time::timeSinceLevelLoad(), birdsHit);
     uiYouWon->text = "Prize Coins: " + std::to_string(playerCoins);
     store.setInt(match::playerCoinsKey, store.getInt(match::playerCoinsKey) + playerCoins);
+    Kestrel::AdManager::Instance().ShowInterstitial();
 }
 
 int GameController::prizeFor(int res, int shots, float seconds, int birds) {

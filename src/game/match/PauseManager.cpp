@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/ui/Button.h"
+#include "game/services/AdManager.h"
 
 using engine::Routine;
 
@@ -65,6 +66,7 @@ void PauseManager::UnPauseGame() {
 }
 
 void PauseManager::ClickToRestart() {
+    Kestrel::AdManager::Instance().ShowRewardedVideo();
     UnPauseGame();
     engine::SceneManager::loadScene(engine::SceneManager::activeSceneName());
 }

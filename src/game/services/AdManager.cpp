@@ -4,15 +4,11 @@
 #include "game/services/GameSetting.h"
 #include "game/services/Toast.h"
 #include "platform/Platform.h"
+#include "platform/TestAdUnits.h"
 
 namespace Kestrel {
 
 using DebugT::Toast;
-
-namespace {
-// The network's published test app, named by the testing record.
-constexpr const char* testAppId = "ca-app-pub-3940256099942544~3347511713";
-} // namespace
 
 AdManager::AdManager() : self(std::make_shared<AdManager*>(this)) {}
 
@@ -67,7 +63,7 @@ engine::Routine AdManager::LoadData() {
         Toast::ShowToast("Load Testing Data......");
         DataHolder record;
         record.About_Us = "About Us : You are in Testing Mode";
-        record.Admob_App_Id = testAppId;
+        record.Admob_App_Id = platform::testAppId;
         record.Contact_Us = "Contact Us : You are in Testing Mode";
         record.gB = gameSetting->DummyAdmobBanner;
         record.gI = gameSetting->DummyAdmobInterstitial;

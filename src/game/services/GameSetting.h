@@ -2,6 +2,7 @@
 
 #include "engine/Math.h"
 #include "game/services/AssetSingleton.h"
+#include "platform/TestAdUnits.h"
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -22,9 +23,9 @@ public:
     // Debug toasts are shown.
     bool isDebuging = false;
     // The ad network's published test units.
-    std::string DummyAdmobBanner = "ca-app-pub-3940256099942544/6300978111";
-    std::string DummyAdmobInterstitial = "ca-app-pub-3940256099942544/1033173712";
-    std::string DummyAdmobVideo = "ca-app-pub-3940256099942544/5224354917";
+    std::string DummyAdmobBanner{platform::testBannerUnit};
+    std::string DummyAdmobInterstitial{platform::testInterstitialUnit};
+    std::string DummyAdmobVideo{platform::testRewardedUnit};
     // The full-screen cadence of the testing record; nothing sets it.
     int InterstitialCounter = 0;
     std::string Policy_URL = "https://longdraw.example/privacy";

@@ -3,6 +3,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/GameSounds.h"
 #include "game/frontend/LoadingText.h"
 
 #include <algorithm>
@@ -100,6 +101,7 @@ TEST(BootScreenWithoutSettings, SaysSoAndStillOpensTheMenu) {
         if (entry.path().filename() != "Setting")
             std::filesystem::create_directory_symlink(entry.path(), assets / entry.path().filename());
     engine::Stage stage{{.mode = engine::DisplayMode::None}, assets / "art", false};
+    addGameSounds(stage.sounds());
     engine::SettingsStore settings{folder / "prefs"};
     engine::Runtime runtime{engine::Resources{assets}, settings};
     const auto drawers = stage.show(runtime);

@@ -137,6 +137,8 @@ protected:
 
 TEST_P(BirdFlight, CrossesTheSkyAwayFromItsSideAtOneTwoOrThreeTimesItsSpeed) {
     const float side = GetParam();
+    // Seeded, so the twelve birds surely draw every factor.
+    engine::Random::seed(7);
     std::set<float> factors;
     for (int bird = 0; bird < 12; ++bird) {
         BirdsController& flying = launch(11 * side);
