@@ -81,6 +81,9 @@ TEST_F(DuelTest, AContactWithinATenthOfASecondOfTheLaunchIsIgnored) {
 // never resolved, so the arrow lies loose and the turn stays.
 TEST_F(DuelTest, AContactDuringTheHalfSecondWindowIsDropped) {
     loadDuel();
+    // On the flat ground, whose height is the same everywhere.
+    object("CurvedGround").setActive(false);
+    object("FlatGround").setActive(true);
     addCollider("Post", "Untagged", {4, -1.5f, 0}, {0.2f, 3, 1});
     GameController::isArrowInScene = true;
     MainLauncherController& shot = throwCopy("Arrow", {1.5f, -2.4f, 0}, 0, {0.9f, 0, 0});
