@@ -126,19 +126,19 @@ SettingsStore::SettingsStore(std::filesystem::path folderPath)
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error)
-        log("settings: could not create " + folder.string() + ": " + error.message());
+        logError("settings: could not create " + folder.string() + ": " + error.message());
     load();
 }
 
-std::filesystem::path SettingsStore::defaultFolder() {
+std::filesystem::path SettingsStore::defaultFolder(const AppName& app) {
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
-        return std::filesystem::path(data) / "longdraw";
+        return std::filesystem::path(data) / app.name;
     const char* home = std::getenv("HOME");
     if (!home || !*home) {
         const passwd* user = ::getpwuid(::getuid());
         home = user ? user->pw_dir : nullptr;
     }
-    return std::filesystem::path(home ? home : ".") / ".local" / "share" / "longdraw";
+    return std::filesystem::path(home ? home : ".") / ".local" / "share" / app.name;
 }
 
 void SettingsStore::load() {
@@ -160,7 +160,7 @@ void SettingsStore::load() {
     } else {
         line += "; the backup " + describe(backup, fallback) + "; using defaults";
     }
-    log(line);
+    logError(line);
 }
 
 int SettingsStore::getInt(std::string_view key, int defaultValue) const {
@@ -248,7 +248,7 @@ bool SettingsStore::write() {
     } else {
         line += "; the previous file is kept";
     }
-    log(line + "; the next change tries again");
+    logError(line + "; the next change tries again");
     return false;
 }
 

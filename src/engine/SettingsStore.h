@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/AppName.h"
 #include "engine/AtomicFile.h"
 
 #include <filesystem>
@@ -15,7 +16,7 @@ namespace engine {
 // The player's persistent settings: 32-bit integers and UTF-8 texts under string keys, in one namespace
 // (setting an int on a text key replaces the text).
 //
-// Stored as one flat JSON object in `folder/prefs.json`, e.g. {"PlayerCoins": 12, "PlayerName": "Ann"}.
+// Stored as one flat JSON object in `folder/prefs.json`, e.g. {"HighScore": 12, "Name": "Ann"}.
 // Every set or delete that changes a value rewrites the file at once, atomically and durably (see
 // writeFileAtomically); the version it replaces becomes `folder/prefs.json.bak`. A write that fails is
 // logged, leaves the file on disk as it was and keeps the values in memory; the next change or save()
@@ -35,8 +36,8 @@ public:
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
-    // $XDG_DATA_HOME/longdraw if that is set and non-empty, else $HOME/.local/share/longdraw.
-    static std::filesystem::path defaultFolder();
+    // $XDG_DATA_HOME/NAME if that is set and non-empty, else $HOME/.local/share/NAME, NAME being the app's.
+    static std::filesystem::path defaultFolder(const AppName& app);
 
     // The caller's default when the key is missing or holds the other type.
     int getInt(std::string_view key, int defaultValue = 0) const;

@@ -333,7 +333,7 @@ TEST(SettingsStoreFolder, FollowsXdgDataHomeThenHome) {
     for (const Environment& environment : cases) {
         restore("XDG_DATA_HOME",
                 environment.xdgDataHome ? std::optional<std::string>(environment.xdgDataHome) : std::nullopt);
-        EXPECT_EQ(SettingsStore::defaultFolder(), fs::path(environment.expected));
+        EXPECT_EQ(SettingsStore::defaultFolder({"longdraw"}), fs::path(environment.expected));
     }
     restore("XDG_DATA_HOME", oldXdg);
     restore("HOME", oldHome);

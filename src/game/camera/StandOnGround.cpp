@@ -10,7 +10,7 @@ void StandOnGround::fields(engine::Fields& f) {
     f("footHeight", footHeight);
 }
 
-void StandOnGround::lateUpdate() {
+void StandOnGround::placeFigures() {
     if (!ground || !ground->isActiveAndEnabled())
         return;
     for (engine::GameObject* figure : figures) {

@@ -28,6 +28,9 @@ class HitTest : public DuelTest, public testing::WithParamInterface<HitCase> {};
 TEST_P(HitTest, EachKindTakesItsDamageFromTheZoneItHitsAndHandsTheTurnOver) {
     const HitCase hit = GetParam();
     loadDuel();
+    // On a crest of the curved ground, where nothing rises between the throw and the legs.
+    object("Enemy").transform().setPosition({41.667f, 0, 0});
+    run(1);
     engine::GameObject& zone = object(std::string{"Enemy/"} + hit.zone);
     const engine::Vec3 at = zone.transform().position() + engine::Vec3{-2, 0, 0};
     MainLauncherController& shot = throwCopy(hit.prefab, at, 0, {1.0f, 0.09f, 0});
@@ -78,6 +81,9 @@ TEST_F(DuelTest, AContactWithinATenthOfASecondOfTheLaunchIsIgnored) {
 // never resolved, so the arrow lies loose and the turn stays.
 TEST_F(DuelTest, AContactDuringTheHalfSecondWindowIsDropped) {
     loadDuel();
+    // On the flat ground, whose height is the same everywhere.
+    object("CurvedGround").setActive(false);
+    object("FlatGround").setActive(true);
     addCollider("Post", "Untagged", {4, -1.5f, 0}, {0.2f, 3, 1});
     GameController::isArrowInScene = true;
     MainLauncherController& shot = throwCopy("Arrow", {1.5f, -2.4f, 0}, 0, {0.9f, 0, 0});
@@ -118,8 +124,9 @@ INSTANTIATE_TEST_SUITE_P(Radius, BlastTest, testing::Values(BlastCase{3.0f, 60},
 TEST_F(DuelTest, WithoutAnEnemyAZoneHitOrABlastHandsNoTurnOver) {
     loadDuel();
     object("Enemy").setActive(false);
-    addCollider("StrayZone", "enemyBody", {10, 0, 0}, {0.6f, 0.8f, 1});
-    MainLauncherController& arrow = throwCopy("Arrow", {8, 0, 0}, 0, {1.0f, 0.09f, 0});
+    // In open air above the curved ground.
+    addCollider("StrayZone", "enemyBody", {10, 3, 0}, {0.6f, 0.8f, 1});
+    MainLauncherController& arrow = throwCopy("Arrow", {8, 3, 0}, 0, {1.0f, 0.09f, 0});
     GameController::isArrowInScene = true;
     ASSERT_TRUE(runUntil([&arrow] { return arrow.stopUpdate; }, 60));
     EXPECT_FALSE(GameController::isArrowInScene);
