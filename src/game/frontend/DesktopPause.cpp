@@ -2,8 +2,25 @@
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Runtime.h"
 #include "game/match/GameController.h"
 #include "game/match/PauseManager.h"
+#include "game/services/AdManager.h"
+#include "platform/AdNetwork.h"
+
+namespace {
+
+// A full-screen ad takes the focus too, though the player never left the game.
+bool adCoversTheGame() {
+    const engine::GameObject* object = engine::Runtime::current().find(Kestrel::AdManager::typeId);
+    const auto* service = object ? object->getComponent<Kestrel::AdManager>() : nullptr;
+    if (!service)
+        return false;
+    const auto up = [](const std::shared_ptr<platform::Ad>& ad) { return ad && ad->showing(); };
+    return up(service->interstitialView) || up(service->rewardedVideoAd);
+}
+
+} // namespace
 
 void DesktopPause::start() { pause = getComponent<PauseManager>(); }
 
@@ -18,6 +35,6 @@ void DesktopPause::update() {
 
 void DesktopPause::onApplicationFocus(bool focus) {
     // Coming back, the player resumes when ready; the panel waits.
-    if (!focus && !PauseManager::isGamePaused && !GameController::gameIsFinished)
+    if (!focus && !PauseManager::isGamePaused && !GameController::gameIsFinished && !adCoversTheGame())
         pause->PauseGame();
 }

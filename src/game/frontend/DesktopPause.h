@@ -5,8 +5,8 @@
 class PauseManager;
 
 // What a desktop player expects of a match's pause panel: Escape (or a phone's Back button) opens it and
-// closes it again, and a match left for another window pauses itself. It sits beside the match's
-// PauseManager and does nothing once the match has ended.
+// closes it again, and a match left for another window pauses itself (a full-screen ad taking the focus
+// is no leaving). It sits beside the match's PauseManager and does nothing once the match has ended.
 class DesktopPause : public engine::Component {
 public:
     static constexpr std::string_view typeId = "DesktopPause";

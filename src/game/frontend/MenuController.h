@@ -2,6 +2,8 @@
 
 #include "engine/Component.h"
 
+#include <string>
+
 namespace engine {
 class AudioClip;
 }

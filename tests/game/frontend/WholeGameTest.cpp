@@ -86,6 +86,13 @@ TEST_F(WholeGame, EscapeOpensAndClosesThePausePanelAndLeavingTheWindowPausesTheM
     EXPECT_FALSE(pausePanelShown());
     EXPECT_EQ(engine::Time::timeScale(), 1);
 
+    // The choice of the mode brought a full-screen ad up, which takes the focus without the player leaving.
+    ASSERT_NE(ads->covering(), nullptr);
+    runtime.applicationFocus(false);
+    EXPECT_FALSE(pausePanelShown());
+    ads->close(ads->covering());
+    run(2);
+    runtime.applicationFocus(true);
     runtime.applicationFocus(false);
     EXPECT_TRUE(pausePanelShown());
     runtime.applicationFocus(true);
