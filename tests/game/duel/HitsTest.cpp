@@ -81,17 +81,15 @@ TEST_F(DuelTest, AContactWithinATenthOfASecondOfTheLaunchIsIgnored) {
 // never resolved, so the arrow lies loose and the turn stays.
 TEST_F(DuelTest, AContactDuringTheHalfSecondWindowIsDropped) {
     loadDuel();
-    // On the flat ground, whose height is the same everywhere.
-    object("CurvedGround").setActive(false);
-    object("FlatGround").setActive(true);
-    addCollider("Post", "Untagged", {4, -1.5f, 0}, {0.2f, 3, 1});
+    // Just above the curved ground, which lies at about 0.15 where the arrow falls.
+    addCollider("Post", "Untagged", {4, 1.5f, 0}, {0.2f, 3, 1});
     GameController::isArrowInScene = true;
-    MainLauncherController& shot = throwCopy("Arrow", {1.5f, -2.4f, 0}, 0, {0.9f, 0, 0});
+    MainLauncherController& shot = throwCopy("Arrow", {1.5f, 0.6f, 0}, 0, {0.9f, 0, 0});
     run(40);
     EXPECT_FALSE(shot.stopUpdate);
     EXPECT_TRUE(GameController::isArrowInScene);
     EXPECT_EQ(GameController::round, 1);
-    EXPECT_LT(shot.transform().position().y, -2.7f) << "it dropped to the ground";
+    EXPECT_LT(shot.transform().position().y, 0.45f) << "it dropped to the ground";
 }
 
 struct BlastCase {
