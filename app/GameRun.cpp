@@ -68,7 +68,11 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
         resources.setFont(font);
     if (options.settingsFile)
         resources.replace("Setting/GameSetting", *options.settingsFile);
+    const std::uint64_t seed = options.seed.value_or(std::random_device{}());
 
+    const std::optional<nlohmann::json> settingsAsset = resources.load("Setting/GameSetting");
+    desktop = std::make_unique<platform::DesktopPlatform>(
+        platform::DesktopPlatform::adOptions(settingsAsset ? &*settingsAsset : nullptr, options.headless));
     dataFolder = chooseDataFolder();
     settings = std::make_unique<engine::SettingsStore>(dataFolder);
     try {
@@ -81,17 +85,28 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     }
     addGameSounds(stage->sounds());
     runtime = std::make_unique<engine::Runtime>(std::move(resources), *settings);
-    if (options.seed)
-        engine::Random::seed(*options.seed);
+    engine::Random::seed(seed);
     registerGameComponents(runtime->components());
     drawers = stage->show(*runtime);
+    desktop->services().device().setFocusListener([this](bool focused) {
+        runtime->applicationFocus(focused);
+        // Going to the background may be the last the app hears before it is killed.
+        if (!focused)
+            settings->save();
+    });
+    if (options.bot)
+        bot = std::make_unique<Bot>(*runtime, seed);
     engine::InputSource* hand =
-        options.bot ? static_cast<engine::InputSource*>(&bot) : &stage->display().input();
+        bot ? static_cast<engine::InputSource*>(bot.get()) : &stage->display().input();
     if (!options.clicks.empty()) {
         clicks = std::make_unique<ScriptedClicks>(options.clicks, hand);
         hand = clicks.get();
     }
-    runtime->setInputSource(hand);
+    // The ads lie over the UI and see the hand first.
+    ads = desktop->showAds(*runtime, stage->display().device(), runtime->resources().root());
+    ads->setHand(hand);
+    ads->letBotClose(options.bot);
+    runtime->setInputSource(ads.get());
 
     if (!options.scene && runtime->buildScenes().empty())
         throw engine::LoadError("the build list assets/scenes/build.json names no scene");
@@ -152,12 +167,8 @@ double GameRun::nextDelta() {
 void GameRun::handle(const engine::DisplayEvents& events) {
     if (events.quitRequested)
         quitRequested = true;
-    if (events.focusChanged) {
-        runtime->applicationFocus(*events.focusChanged);
-        // Going to the background may be the last the app hears before it is killed.
-        if (!*events.focusChanged)
-            settings->save();
-    }
+    if (events.focusChanged)
+        desktop->services().device().reportFocus(*events.focusChanged);
     if (events.toggleFullscreen) {
         stage->display().setFullscreen(!stage->display().fullscreen());
         settings->setInt(fullscreenKey, stage->display().fullscreen() ? 1 : 0);
@@ -193,7 +204,8 @@ int GameRun::play() {
             continue;
         }
         const double delta = nextDelta();
-        runtime->frame(delta);
+        if (!ads->coverGame(delta))
+            runtime->frame(delta);
         ++frames;
         seconds += delta;
         if (clicks && clicks->missed()) {

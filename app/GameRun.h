@@ -7,6 +7,7 @@
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
 #include "engine/Stage.h"
+#include "platform/DesktopPlatform.h"
 
 #include <filesystem>
 #include <memory>
@@ -32,11 +33,13 @@ private:
     const Options& options;
     std::unique_ptr<TemporaryFolder> ownFolder;
     std::filesystem::path dataFolder;
+    std::unique_ptr<platform::DesktopPlatform> desktop;
     std::unique_ptr<engine::SettingsStore> settings;
     std::unique_ptr<engine::Stage> stage;
     std::unique_ptr<engine::Runtime> runtime;
     std::unique_ptr<engine::StageDrawers> drawers;
-    Bot bot;
+    std::unique_ptr<platform::DesktopAdOverlay> ads;
+    std::unique_ptr<Bot> bot;
     std::unique_ptr<ScriptedClicks> clicks;
     double lastFrameStart = 0;
     bool quitRequested = false;

@@ -4,6 +4,18 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+
+namespace {
+
+// Run through PATH, argv[0] names no folder; the kernel knows where the program lies.
+std::filesystem::path executablePath(const char* argv0) {
+    std::error_code unknown;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", unknown);
+    return unknown ? std::filesystem::path{argv0} : self;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     Options options;
@@ -18,7 +30,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
-        GameRun run{options, argv[0]};
+        GameRun run{options, executablePath(argv[0])};
         return run.play();
     } catch (const UsageError& error) {
         std::fprintf(stderr, "longdraw: %s\n", error.what());

@@ -8,6 +8,10 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev librsvg2-common
   libbullet-dev libglm-dev nlohmann-json3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libcpp-httplib-dev
+  libssl-dev
+  openssl
+  clang
   fonts-dejavu-core
   # Mesa's software OpenGL, so the OpenGL tests and benchmarks run on machines without a GPU.
   libegl1 libegl-mesa0 libgl1-mesa-dri

@@ -22,6 +22,8 @@ struct InputState {
     bool pressed = false;  // went down this frame
     bool released = false; // went up this frame
     Vec2 pointer{0};       // screen pixels, origin bottom left
+    // Escape on a keyboard, or a phone's Back button, went down this frame.
+    bool escapePressed = false;
     std::vector<Touch> touches;
 };
 
@@ -42,6 +44,8 @@ public:
     static Vec2 mousePosition();
     static int touchCount();
     static const Touch& getTouch(int index);
+    // Escape, or a phone's Back button, went down this frame.
+    static bool escapePressed();
 };
 
 } // namespace engine

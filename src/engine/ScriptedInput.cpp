@@ -22,6 +22,11 @@ ScriptedInput& ScriptedInput::release(std::uint64_t at) {
     return *this;
 }
 
+ScriptedInput& ScriptedInput::pressEscape(std::uint64_t at) {
+    steps[at].escape = true;
+    return *this;
+}
+
 ScriptedInput& ScriptedInput::drag(std::uint64_t firstFrame, std::uint64_t lastFrame, Vec2 from, Vec2 to) {
     press(firstFrame, from);
     for (std::uint64_t f = firstFrame + 1; f <= lastFrame; ++f) {
@@ -35,10 +40,12 @@ void ScriptedInput::poll(InputState& state) {
     ++frame;
     state.pressed = false;
     state.released = false;
+    state.escapePressed = false;
     const auto found = steps.find(frame);
     if (found == steps.end())
         return;
     const Step& step = found->second;
+    state.escapePressed = step.escape;
     if (step.move)
         state.pointer = step.position;
     if (step.press && !state.held) {

@@ -16,6 +16,8 @@ public:
     ScriptedInput& release(std::uint64_t frame);
     // A press at `from`, a straight drag over the frames between, and a release at `to`.
     ScriptedInput& drag(std::uint64_t firstFrame, std::uint64_t lastFrame, Vec2 from, Vec2 to);
+    // Escape goes down in that frame.
+    ScriptedInput& pressEscape(std::uint64_t frame);
 
     void poll(InputState& state) override;
 
@@ -24,6 +26,7 @@ private:
         bool press = false;
         bool release = false;
         bool move = false;
+        bool escape = false;
         Vec2 position{0};
     };
     std::map<std::uint64_t, Step> steps;

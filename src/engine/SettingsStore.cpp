@@ -89,6 +89,9 @@ Loaded readSettingsFile(const std::filesystem::path& path) {
         return bad("is not valid JSON (" + parseProblem(parseError) + ")");
     } catch (const TooDeep&) {
         return bad("nests deeper than " + std::to_string(maxDepth) + " levels");
+    } catch (const Json::out_of_range& overflow) {
+        // A number too large for any type ("1e999") is not a parse error to the reader.
+        return bad(std::string("is not usable JSON (") + overflow.what() + ")");
     }
     if (!root.is_object())
         return bad(std::string("holds a JSON ") + root.type_name() + " instead of an object");
@@ -241,7 +244,8 @@ void SettingsStore::deleteAll() {
 nlohmann::json SettingsStore::values() const {
     Json result = Json::object();
     for (const auto& [key, value] : entries)
-        std::visit([&](const auto& held) { result[key] = held; }, value);
+        // The key is captured by name: clang before 16 (the Android NDK's included) cannot capture a binding.
+        std::visit([&result, &name = key](const auto& held) { result[name] = held; }, value);
     return result;
 }
 

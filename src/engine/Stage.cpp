@@ -3,6 +3,8 @@
 #include "engine/Runtime.h"
 #include "engine/audio/SdlAudioBackend.h"
 
+#include <SDL.h>
+
 namespace engine {
 
 StageDrawers::StageDrawers(Runtime& runtime, RenderDevice& device)
@@ -22,6 +24,11 @@ Stage::~Stage() {
     // The textures live on the display's device, and the sound device closes before the process tears down.
     art.reset();
     speaker.reset();
+    screen.reset();
+    // Once nothing of SDL is in use, what it started behind the subsystems (the session bus, hints) goes too,
+    // so a sanitizer sees a clean exit.
+    if (SDL_WasInit(0) == 0)
+        SDL_Quit();
 }
 
 std::unique_ptr<StageDrawers> Stage::show(Runtime& runtime) {

@@ -53,9 +53,9 @@ protected:
 
 TEST_F(Longdraw, AHeadlessRunReportsSceneTimeFramesAndSettings) {
     const fs::path report = folder / "report.json";
-    const Outcome run =
-        longdraw("--headless --seconds 1 --seed 3 --pref PlayerCoins=40 --pref 'LastCheckDate=\"x\"'" +
-                 prefs() + " --report " + report.string());
+    const Outcome run = longdraw(
+        "--headless --scene Sample --seconds 1 --seed 3 --pref PlayerCoins=40 --pref 'LastCheckDate=\"x\"'" +
+        prefs() + " --report " + report.string());
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("tick 1"), std::string::npos) << run.output;
     std::ifstream in{report};
@@ -72,8 +72,8 @@ TEST_F(Longdraw, AScriptedClickReachesItsButtonAndTheScreenshotShowsTheScene) {
     const fs::path report = folder / "report.json";
     const fs::path shot = folder / "shot.png";
     const Outcome run =
-        longdraw("--headless --seconds 1 --click SoundButton@0.5 --screenshot " + shot.string() +
-                 " --size 640x360" + prefs() + " --report " + report.string());
+        longdraw("--headless --scene Sample --seconds 1 --click SoundButton@0.5 --screenshot " +
+                 shot.string() + " --size 640x360" + prefs() + " --report " + report.string());
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("sample button: played throw"), std::string::npos) << run.output;
     std::ifstream in{report};

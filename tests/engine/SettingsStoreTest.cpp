@@ -162,6 +162,8 @@ TEST_F(SettingsStoreTest, UnusableFilesFallBackToTheBackupThenDefaultsAndAreKept
          older, 4, "nests deeper than 64 levels", "using the backup"},
         {"FarTooLarge", "{\"PlayerCoins\": 5, \"Padding\": \"" + std::string(3 << 20, 'x') + "\"}", older, 4,
          "is larger than 1048576 bytes", "using the backup"},
+        {"NumberOverflow", R"({"PlayerCoins": 1e999})", older, 4, "prefs.json is not usable JSON",
+         "using the backup"},
         {"OnlyBackup", std::nullopt, older, 4, "prefs.json is missing", "using the backup"},
         {"BadStoreNoBackup", "{", std::nullopt, -1, "prefs.json is not valid JSON",
          "bak is missing; using defaults"},

@@ -140,3 +140,28 @@ TEST(SdlInput, FingersDriveThePointerOnceAndGoThroughTheirPhases) {
         {{}, false, false, false, {600, 281}, ""},
     });
 }
+
+TEST(SdlInput, EscapeAndBackArePressedOncePerFrameAndHeldKeysDoNotRepeatThem) {
+    const auto key = [](SDL_Keycode sym, Uint8 repeat = 0) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = sym;
+        event.key.repeat = repeat;
+        return event;
+    };
+    SdlInput input;
+    engine::InputState state;
+    const std::vector<std::pair<std::vector<SDL_Event>, bool>> frames{
+        {{key(SDLK_ESCAPE)}, true},
+        {{key(SDLK_ESCAPE, 1), key(SDLK_SPACE)}, false},
+        {{key(SDLK_AC_BACK), key(SDLK_ESCAPE)}, true},
+        {{}, true},
+        {{}, false},
+    };
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        for (const SDL_Event& event : frames[i].first)
+            input.handle(event);
+        input.poll(state);
+        EXPECT_EQ(state.escapePressed, frames[i].second) << "frame " << i + 1;
+    }
+}

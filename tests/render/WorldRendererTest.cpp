@@ -83,6 +83,22 @@ TEST(WorldRenderer, DrawsTheSameThroughOpenGlFrameAfterFrame) {
     expectPixels(scene.shoot(display->device()), spritesAt640);
 }
 
+TEST(WorldRenderer, ABackdropFarLargerThanTheViewKeepsItsPictureInSoftware) {
+    auto display = offscreen(640, 360);
+    SpriteScene scene{display->device(), "Backdrop"};
+    // Four colours on a sprite of 7200x3600 pixels centred on the view (the software rasteriser used to
+    // drop whole triangles of it): each corner of the view shows its own quarter.
+    constexpr Probe corners[] = {
+        {"top left", 5, 5, "#00ffff"},
+        {"top right", 634, 5, "#ffffff"},
+        {"bottom left", 5, 354, "#00ff00"},
+        {"bottom right", 634, 354, "#ff00ff"},
+        {"left of the centre", 300, 170, "#00ffff"},
+        {"right of the centre", 340, 190, "#ff00ff"},
+    };
+    expectPixels(scene.shoot(display->device()), corners);
+}
+
 TEST(WorldRenderer, LetterboxesTheGameViewInASquareOutput) {
     auto display = offscreen(1000, 1000);
     SpriteScene scene{display->device(), "Sprites"};

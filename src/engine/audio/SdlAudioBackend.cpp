@@ -78,6 +78,8 @@ SdlAudioBackend::~SdlAudioBackend() {
         if (loaded)
             Mix_FreeChunk(loaded);
     Mix_CloseAudio();
+    // Unloads the decoders opening the device loaded.
+    Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     deviceOpen = false;
 }

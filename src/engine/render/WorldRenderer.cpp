@@ -55,6 +55,39 @@ Spans repeatSpans(float offset, float scale) {
     return spans;
 }
 
+// SDL's software rasteriser drops or misdraws triangles that are large or reach far past the view.
+constexpr float longestTile = 400; // pixels
+
+// The pieces to draw of a span whose screen coordinate runs evenly from `atFrom` at its start to `atTo` at
+// its end: the part within low..high, in tiles of at most `longestTile` pixels; none when nothing is within.
+Spans fitToView(const Span& span, float atFrom, float atTo, float low, float high) {
+    Spans fitted;
+    float first = 0;
+    float last = 1;
+    if (atFrom == atTo) {
+        if (atFrom < low || atFrom > high)
+            return fitted;
+    } else {
+        const float atLow = (low - atFrom) / (atTo - atFrom);
+        const float atHigh = (high - atFrom) / (atTo - atFrom);
+        first = std::max(first, std::min(atLow, atHigh));
+        last = std::min(last, std::max(atLow, atHigh));
+        if (first >= last)
+            return fitted;
+    }
+    const float pixels = std::abs(atTo - atFrom) * (last - first);
+    fitted.count = std::clamp(static_cast<int>(std::ceil(pixels / longestTile)), 1, maxRepeats);
+    const auto along = [](float from, float to, float part) { return from + (to - from) * part; };
+    for (int i = 0; i < fitted.count; ++i) {
+        const float a = along(first, last, static_cast<float>(i) / static_cast<float>(fitted.count));
+        const float b = along(first, last, static_cast<float>(i + 1) / static_cast<float>(fitted.count));
+        fitted.pieces[i] = {along(span.from, span.to, a), along(span.from, span.to, b),
+                            along(span.textureFrom, span.textureTo, a),
+                            along(span.textureFrom, span.textureTo, b)};
+    }
+    return fitted;
+}
+
 } // namespace
 
 struct WorldRenderer::Item {
@@ -134,20 +167,36 @@ void WorldRenderer::submit(const Item& item) {
     const Spans across =
         texture ? repeatSpans(material.mainTextureOffset.x, material.mainTextureScale.x) : whole;
     const Spans up = texture ? repeatSpans(material.mainTextureOffset.y, material.mainTextureScale.y) : whole;
-    const auto corner = [&](float u, float v, float s, float t) {
+    const auto onScreen = [&](float u, float v) {
         const Vec2 point{item.toScreen * glm::vec4{(Vec2{u, v} - sprite.pivot) * sprite.size, 0, 1}};
+        return Vec2{view.x + point.x, view.y + view.height - point.y};
+    };
+    const auto corner = [&](float u, float v, float s, float t) {
         const Vec2 uv = texture ? texture->pageUv({s, t}) : Vec2{0};
-        return Vertex{{view.x + point.x, view.y + view.height - point.y}, sprite.color, uv};
+        return Vertex{onScreen(u, v), sprite.color, uv};
+    };
+    const auto addPiece = [&](const Span& x, const Span& y) {
+        const int first = static_cast<int>(vertices.size());
+        vertices.push_back(corner(x.from, y.from, x.textureFrom, y.textureFrom));
+        vertices.push_back(corner(x.to, y.from, x.textureTo, y.textureFrom));
+        vertices.push_back(corner(x.to, y.to, x.textureTo, y.textureTo));
+        vertices.push_back(corner(x.from, y.to, x.textureFrom, y.textureTo));
+        for (const int index : {0, 1, 2, 0, 2, 3})
+            indices.push_back(first + index);
     };
     for (const Span& x : across)
         for (const Span& y : up) {
-            const int first = static_cast<int>(vertices.size());
-            vertices.push_back(corner(x.from, y.from, x.textureFrom, y.textureFrom));
-            vertices.push_back(corner(x.to, y.from, x.textureTo, y.textureFrom));
-            vertices.push_back(corner(x.to, y.to, x.textureTo, y.textureTo));
-            vertices.push_back(corner(x.from, y.to, x.textureFrom, y.textureTo));
-            for (const int index : {0, 1, 2, 0, 2, 3})
-                indices.push_back(first + index);
+            const Vec2 start = onScreen(x.from, y.from);
+            const Vec2 acrossEnd = onScreen(x.to, y.from);
+            const Vec2 upEnd = onScreen(x.from, y.to);
+            // Only an upright piece is cut to the view; a turned one is drawn whole.
+            if (std::abs(acrossEnd.y - start.y) >= 0.01f || std::abs(upEnd.x - start.x) >= 0.01f) {
+                addPiece(x, y);
+                continue;
+            }
+            for (const Span& tileX : fitToView(x, start.x, acrossEnd.x, view.x, view.x + view.width))
+                for (const Span& tileY : fitToView(y, start.y, upEnd.y, view.y, view.y + view.height))
+                    addPiece(tileX, tileY);
         }
 }
 

@@ -1,5 +1,14 @@
 #include "game/shooters/ShootersComponents.h"
 
 #include "engine/ComponentRegistry.h"
+#include "game/shooters/DemoCharacter.h"
+#include "game/shooters/EnemyController.h"
+#include "game/shooters/PlayerController.h"
+#include "game/shooters/trajectoryPointController.h"
 
-void registerShootersComponents(engine::ComponentRegistry&) {}
+void registerShootersComponents(engine::ComponentRegistry& registry) {
+    registry.add<PlayerController>();
+    registry.add<EnemyController>();
+    registry.add<trajectoryPointController>();
+    registry.add<DemoCharacter>();
+}

@@ -138,6 +138,8 @@ DisplayEvents SdlDisplay::pollEvents() {
                 events.toggleFullscreen = true;
             else if (key.sym == SDLK_F12)
                 events.screenshotRequested = true;
+            else
+                pointerInput.handle(event);
             break;
         }
         default:

@@ -49,6 +49,11 @@ void SdlInput::handle(const SDL_Event& event) {
             release();
         break;
     }
+    case SDL_KEYDOWN:
+        if (!event.key.repeat &&
+            (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
+            ++escapes;
+        break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP:
@@ -104,6 +109,8 @@ void SdlInput::poll(InputState& state) {
     }
     state.held = held;
     state.pointer = pointer;
+    state.escapePressed = escapes > 0;
+    escapes -= escapes > 0 ? 1 : 0;
     state.touches.clear();
     for (Finger& f : fingers) {
         TouchPhase phase = TouchPhase::Stationary;

@@ -26,7 +26,7 @@ public:
     };
 
     void setGeometry(const Geometry& now) { geometry = now; }
-    // Mouse and finger events; the others are left alone.
+    // Mouse, finger and Escape (or Back) key events; the others are left alone.
     void handle(const SDL_Event& event);
     // The window lost focus: a held pointer is released and every touch cancelled.
     void cancel();
@@ -62,6 +62,8 @@ private:
     std::deque<bool> edges;
     bool held = false;
     std::vector<Finger> fingers;
+    // Escape presses not yet handed to a frame, one per poll.
+    int escapes = 0;
 };
 
 } // namespace engine

@@ -1,0 +1,33 @@
+#include "DuelAim.h"
+
+#include "ShotGeometry.h"
+#include "engine/Runtime.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/shooters/PlayerController.h"
+
+#include <algorithm>
+#include <cmath>
+
+using engine::Vec2;
+
+std::optional<PlannedDrag> DuelAim::plan(engine::Runtime& runtime, std::mt19937_64& random) {
+    engine::GameObject* player = runtime.findWithTag("Player");
+    engine::GameObject* enemy = runtime.findWithTag("enemy");
+    auto* shooter = player ? player->getComponent<PlayerController>() : nullptr;
+    if (!shooter || !enemy || !shooter->arrow)
+        return std::nullopt;
+
+    const float degrees = std::uniform_real_distribution<float>{38, 55}(random);
+    const float miss = std::normal_distribution<float>{0, rangeError}(random);
+    const Vec2 from = launchPoint(*shooter, degrees);
+    const Vec2 target = Vec2{enemy->transform().position()} + Vec2{miss, 0};
+    const float radians = glm::radians(degrees);
+    const float x = target.x - from.x;
+    const float y = target.y - from.y;
+    const float g = -runtime.physics().gravity().y;
+    const float rise = x * std::tan(radians) - y;
+    const float speed =
+        rise > 0 ? std::sqrt(g * x * x / (2 * std::cos(radians) * std::cos(radians) * rise)) : 0;
+
+    return dragFor(*shooter, degrees, std::clamp(powerForSpeed(*shooter, speed), 16.0f, 100.0f));
+}

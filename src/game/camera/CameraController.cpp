@@ -1,0 +1,136 @@
+#include "game/camera/CameraController.h"
+
+#include "engine/Fields.h"
+#include "engine/Runtime.h"
+#include "engine/Time.h"
+#include "engine/render/Camera.h"
+#include "game/match/GameController.h"
+#include "game/match/MatchSettings.h"
+
+#include <algorithm>
+
+using engine::Routine;
+using engine::Vec3;
+
+void CameraController::fields(engine::Fields& f) {
+    f("performStartMove", performStartMove);
+    f("followSpeedDelay", followSpeedDelay);
+}
+
+void CameraController::awake() {
+    if (match::storedGameMode() == match::birdHuntMode)
+        performStartMove = false;
+    view = getComponent<engine::Camera>();
+    if (view)
+        view->orthographicSize = cps;
+    cameraStartingPos = cameraCurrentPos = Vec3{0, 0, -10};
+    transform().setPosition(cameraStartingPos);
+    targetToFollow = nullptr;
+    startMoveIsDoneFlag = false;
+    engine::Runtime& runtime = gameObject().runtime();
+    player = runtime.findWithTag("Player");
+    enemy = runtime.findWithTag("enemy");
+}
+
+void CameraController::start() {
+    if (performStartMove) {
+        startRoutine(runDemo());
+        return;
+    }
+    startMoveIsDoneFlag = true;
+    GameController::gameIsStarted = true;
+}
+
+void CameraController::update() {
+    if (!GameController::gameIsStarted || GameController::gameIsFinished)
+        return;
+    handleCps();
+    if (followable())
+        startRoutine(smoothFollow(targetToFollow->transform().position()));
+}
+
+bool CameraController::followable() const { return targetToFollow && !targetToFollow->isBeingDestroyed(); }
+
+void CameraController::forget(const engine::GameObject& object) {
+    if (targetToFollow == &object)
+        targetToFollow = nullptr;
+}
+
+void CameraController::lateUpdate() {
+    Vec3 position = transform().position();
+    position.y = std::min(std::max(position.y, 0.0f), 25.0f);
+    if (position != transform().position())
+        transform().setPosition(position);
+}
+
+void CameraController::handleCps() {
+    cps = std::min(std::max(cps, 5.0f), 6.0f);
+    if (view)
+        view->orthographicSize = cps;
+}
+
+Routine CameraController::runDemo() {
+    constexpr float speed = 0.3f;
+    co_await engine::wait(0.5f);
+    float t = 0;
+    do {
+        t += engine::Time::deltaTime() * speed;
+        Vec3 position = transform().position();
+        position.x = engine::smoothstep(cameraStartingPos.x, enemy ? enemy->transform().position().x : 0, t);
+        transform().setPosition(position);
+        co_await engine::nextFrame();
+    } while (t < 1);
+    co_await engine::wait(1);
+    t = 0;
+    do {
+        t += engine::Time::deltaTime() * speed;
+        Vec3 position = transform().position();
+        const float from = enemy ? enemy->transform().position().x : 0;
+        position.x = engine::smoothstep(from, player ? player->transform().position().x : 0, t);
+        transform().setPosition(position);
+        co_await engine::nextFrame();
+    } while (t < 1);
+    startMoveIsDoneFlag = true;
+    GameController::gameIsStarted = true;
+}
+
+float CameraController::dampedStep(float current, float goal, float& velocity, float smoothTime,
+                                   float deltaTime) {
+    const float omega = 2 / std::max(smoothTime, 0.0001f);
+    const float k = omega * deltaTime;
+    const float e = 1 / (1 + k + 0.48f * k * k + 0.235f * k * k * k);
+    const float d = current - goal;
+    const float q = (velocity + omega * d) * deltaTime;
+    velocity = (velocity - omega * q) * e;
+    float next = goal + (d + q) * e;
+    if ((goal - current > 0) == (next > goal)) {
+        next = goal;
+        velocity = 0;
+    }
+    return next;
+}
+
+Routine CameraController::smoothFollow(Vec3 p) {
+    if (match::storedGameMode() == match::birdHuntMode)
+        co_return;
+    const Vec3 position = transform().position();
+    const float dt = engine::Time::deltaTime();
+    const float x = dampedStep(position.x, p.x, xVelocity, followSpeedDelay, dt);
+    const float y = dampedStep(position.y, p.y - 2, yVelocity, followSpeedDelay, dt);
+    transform().setPosition({x, y, position.z});
+    cameraCurrentPos = transform().position();
+    co_await engine::nextFrame();
+}
+
+Routine CameraController::goToPosition(Vec3 from, Vec3 to, float speed) {
+    if (match::storedGameMode() == match::birdHuntMode)
+        co_return;
+    float t = 0;
+    do {
+        t += engine::Time::deltaTime() * speed;
+        transform().setPosition({engine::smoothstep(from.x, to.x, t), engine::smoothstep(from.y, to.y, t),
+                                 transform().position().z});
+        co_await engine::nextFrame();
+    } while (t < 1);
+    cameraCurrentPos = transform().position();
+}

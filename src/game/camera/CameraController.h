@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+class Camera;
+}
+
+// The orthographic match camera. In the duel it opens with a pan out to the enemy and back, then starts
+// the match; it follows the projectile in flight with a damped step every frame and glides to the next
+// shooter when asked. Its height stays within 0..25 and its size within 5..6. In the bird hunt it stands
+// still.
+class CameraController : public engine::Component {
+public:
+    static constexpr std::string_view typeId = "CameraController";
+    std::string_view typeName() const override { return typeId; }
+    void fields(engine::Fields& f) override;
+    void awake() override;
+    void start() override;
+    void update() override;
+    void lateUpdate() override;
+
+    // The orthographic size, half the view's height in world units.
+    static inline float cps = 6;
+
+    // Glides x and y from `from` to `to` along an eased curve, `speed` times per second (1 takes a second).
+    engine::Routine goToPosition(engine::Vec3 from, engine::Vec3 to, float speed);
+
+    // One step of a critically damped follow towards `goal`: `velocity` carries over between steps;
+    // `smoothTime` and `deltaTime` in seconds.
+    static float dampedStep(float current, float goal, float& velocity, float smoothTime, float deltaTime);
+
+    bool performStartMove = true;
+    // Seconds, 0 to 0.5.
+    float followSpeedDelay = 0.1f;
+
+    bool startMoveIsDoneFlag = false;
+    engine::Vec3 cameraStartingPos{0, 0, -10};
+    engine::Vec3 cameraCurrentPos{0, 0, -10};
+    // The projectile in flight. One being removed counts as absent; a projectile calls forget() as it goes.
+    engine::GameObject* targetToFollow = nullptr;
+
+    // Stops following `object`, which is about to be removed.
+    void forget(const engine::GameObject& object);
+
+private:
+    void handleCps();
+    engine::Routine runDemo();
+    engine::Routine smoothFollow(engine::Vec3 p);
+    bool followable() const;
+
+    engine::Camera* view = nullptr;
+    engine::GameObject* player = nullptr;
+    engine::GameObject* enemy = nullptr;
+    float xVelocity = 0;
+    float yVelocity = 0;
+};

@@ -1,0 +1,22 @@
+#include "game/camera/StandOnGround.h"
+
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "game/camera/CurvedGround.h"
+
+void StandOnGround::fields(engine::Fields& f) {
+    f("ground", ground);
+    f("figures", figures);
+    f("footHeight", footHeight);
+}
+
+void StandOnGround::placeFigures() {
+    if (!ground || !ground->isActiveAndEnabled())
+        return;
+    for (engine::GameObject* figure : figures) {
+        if (!figure)
+            continue;
+        const engine::Vec3 at = figure->transform().position();
+        figure->transform().setPosition({at.x, ground->surfaceHeight(at.x) + footHeight, at.z});
+    }
+}

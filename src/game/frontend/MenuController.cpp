@@ -1,0 +1,55 @@
+#include "game/frontend/MenuController.h"
+
+#include "engine/Fields.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "engine/SettingsStore.h"
+#include "engine/Time.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/match/PlaySfx.h"
+#include "game/services/AdManager.h"
+
+#include <string>
+
+void MenuController::fields(engine::Fields& f) {
+    f("ComputerBTN", ComputerBTN);
+    f("HuntingBTN", HuntingBTN);
+    f("tapSfx", tapSfx);
+    f("coinLabel", coinLabel);
+}
+
+void MenuController::awake() {
+    // Undoes whatever a paused match left behind.
+    engine::Time::setTimeScale(1);
+    engine::Time::setFixedDeltaTime(0.002f);
+    coinLabel->text = "Coins: " + std::to_string(gameObject().runtime().settings().getInt("PlayerCoins", 0));
+}
+
+void MenuController::start() {
+    ComputerBTN->onClick.push_back([this] { ClickToComputer(); });
+    HuntingBTN->onClick.push_back([this] { ClickToHunting(); });
+}
+
+void MenuController::ClickToComputer() { startMatch(1, "Game"); }
+
+void MenuController::ClickToHunting() { startMatch(2, "BirdHunt"); }
+
+void MenuController::startMatch(int mode, const std::string& scene) {
+    if (leaving)
+        return;
+    leaving = true;
+    gameMode = mode;
+    gameObject().runtime().settings().setInt("GAMEMODE", mode);
+    Kestrel::AdManager::Instance().ShowInterstitial();
+    playSfx(gameObject(), tapSfx);
+    startRoutine(loadAfterTap(scene));
+}
+
+engine::Routine MenuController::loadAfterTap(std::string scene) {
+    const auto* tap = getComponent<engine::AudioSource>();
+    auto heard = engine::waitUntil([tap] { return !tap->isPlaying(); });
+    co_await heard;
+    engine::SceneManager::loadScene(scene);
+}

@@ -1,0 +1,103 @@
+#include "game/frontend/RateSharePolicy.h"
+
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ui/Button.h"
+#include "game/services/AdManager.h"
+#include "game/services/Toast.h"
+#include "platform/DesktopDevice.h"
+#include "platform/Platform.h"
+
+namespace Kestrel {
+
+namespace {
+
+platform::Device& device() { return platform::Platform::current().device(); }
+
+} // namespace
+
+void RateSharePolicy::fields(engine::Fields& f) {
+    f("shareButton", shareButton);
+    f("rateButton", rateButton);
+    f("PolicyButton", PolicyButton);
+    f("storeHost", storeHost);
+}
+
+// The menu is made well after the app's first focus report, so it starts from the device's last one: a share
+// must not wait for a report that came before the panel existed.
+void RateSharePolicy::awake() { isFocus = device().hasFocus(); }
+
+void RateSharePolicy::start() {
+    shareButton->onClick.push_back([this] { ShareText(); });
+    rateButton->onClick.push_back([this] { OpenReviewDialog(); });
+    PolicyButton->onClick.push_back([this] { ClickToPolicy(); });
+}
+
+void RateSharePolicy::onApplicationFocus(bool focus) { isFocus = focus; }
+
+void RateSharePolicy::OpenReviewDialog() {
+    if (isDialogOpen)
+        return;
+    isDialogOpen = true;
+    startRoutine(review());
+}
+
+engine::Routine RateSharePolicy::review() {
+    _reviewManager = &platform::Platform::current().review();
+    co_await engine::wait(0.5f);
+    const platform::Pending<platform::ReviewOutcome> reply = _reviewManager->requestReview();
+    auto answered = engine::waitUntil([&reply] { return reply.done(); });
+    co_await answered;
+    const platform::ReviewOutcome outcome = reply.result();
+    if (outcome != platform::ReviewOutcome::Success) {
+        isDialogOpen = false;
+        co_return;
+    }
+    co_await engine::nextPhysicsStep();
+    isDialogOpen = false;
+    ClickToRate();
+}
+
+void RateSharePolicy::ClickToRate() {
+    device().openAddress("market://details?id=" + device().applicationIdentifier());
+}
+
+void RateSharePolicy::ShareText() {
+    if (!isProcessing)
+        startRoutine(ShareTextInAnroid());
+}
+
+std::string RateSharePolicy::shareSubject() const {
+    return "I challenge you to beat my high score in " + device().productName();
+}
+
+std::string RateSharePolicy::shareText() const {
+    const std::string product = device().productName();
+    return "I challenge you to beat my high score in " + product + ". Get the " + product +
+           " app from the link below. \nCheers\n\nhttps://" + storeHost +
+           "/store/apps/details?id=" + device().applicationIdentifier();
+}
+
+engine::Routine RateSharePolicy::ShareTextInAnroid() {
+    isProcessing = true;
+    device().shareText(shareSubject(), shareText(), "Share your high score");
+    auto back = engine::waitUntil([this] { return isFocus; });
+    co_await back;
+    isProcessing = false;
+}
+
+void RateSharePolicy::ClickToPolicy() {
+    const std::optional<DataHolder>& record = AdManager::Instance().dataHolder;
+    if (!record || record->pP.empty()) {
+        DebugT::Toast::ShowToast("Ignore In Testing");
+        return;
+    }
+    if (!platform::isWebAddress(record->pP)) {
+        engine::log("Not opening the privacy policy " + record->pP + ": not an http or https address");
+        return;
+    }
+    device().openAddress(record->pP);
+}
+
+} // namespace Kestrel

@@ -1,0 +1,36 @@
+#include "game/match/FightLoadManager.h"
+
+#include "engine/Fields.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/SettingsStore.h"
+#include "engine/render/SpriteRenderer.h"
+
+#include <string>
+
+void FightLoadManager::fields(engine::Fields& f) {
+    f("playerIcon", playerIcon);
+    f("enemyIcon", enemyIcon);
+    f("availableHeadIcons", availableHeadIcons);
+}
+
+void FightLoadManager::start() {
+    gameMode = gameObject().runtime().settings().getInt("GAMEMODE");
+    playerIconID = 0;
+    if (gameMode == 1 || gameMode == 2)
+        enemyIconID = gameMode;
+    showIcon(playerIcon, playerIconID);
+    showIcon(enemyIcon, enemyIconID);
+}
+
+void FightLoadManager::showIcon(engine::GameObject* icon, int iconID) const {
+    auto* renderer = icon ? icon->getComponent<engine::SpriteRenderer>() : nullptr;
+    if (!renderer)
+        return;
+    if (iconID >= static_cast<int>(availableHeadIcons.size())) {
+        engine::log("FightLoadManager on \"" + gameObject().name + "\" has no head icon " +
+                    std::to_string(iconID));
+        return;
+    }
+    renderer->texture = availableHeadIcons[iconID];
+}

@@ -1,0 +1,254 @@
+#include "game/match/GameController.h"
+
+#include "engine/Fields.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "engine/SettingsStore.h"
+#include "engine/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/camera/CameraController.h"
+#include "game/match/MatchSettings.h"
+#include "game/match/PlaySfx.h"
+#include "game/services/AdManager.h"
+#include "game/shooters/EnemyController.h"
+#include "game/shooters/PlayerController.h"
+
+using engine::Routine;
+
+void GameController::fields(engine::Fields& f) {
+    f("groundType", groundType, {{"flat", flat}, {"curved", curved}});
+    f("flatBg", flatBg);
+    f("curvedBg", curvedBg);
+    f("tapSfx", tapSfx);
+    f("endSfx", endSfx);
+    f("uiPlayerHealthBar", uiPlayerHealthBar);
+    f("uiEnemyHealthBar", uiEnemyHealthBar);
+    f("uiEnemyInfoPanel", uiEnemyInfoPanel);
+    f("uiEnemyDistance", uiEnemyDistance);
+    f("gameoverManager", gameoverManager);
+    f("uiGameStateLabel", uiGameStateLabel);
+    f("uiYouWon", uiYouWon);
+    f("uiBirdhuntStatPanel", uiBirdhuntStatPanel);
+    f("uiTimeText", uiTimeText);
+    f("uiBirdsHitText", uiBirdsHitText);
+    f("uiStatBirdHits", uiStatBirdHits);
+    f("uiStatBestScore", uiStatBestScore);
+    f("availableTime", availableTime);
+    f("PlayButton", PlayButton);
+    f("MenuButton", MenuButton);
+    f("RetryButton", RetryButton);
+}
+
+void GameController::awake() {
+    gameMode = match::storedGameMode();
+    const std::string& scene = engine::SceneManager::activeSceneName();
+    if ((scene == "Game" && gameMode == match::birdHuntMode) ||
+        (scene == "BirdHunt" && gameMode == match::duelMode))
+        engine::SceneManager::loadScene("Menu");
+
+    if (flatBg)
+        flatBg->setActive(groundType == flat);
+    if (curvedBg)
+        curvedBg->setActive(groundType == curved);
+
+    engine::Runtime& runtime = gameObject().runtime();
+    player = runtime.findWithTag("Player");
+    enemy = runtime.findWithTag("enemy");
+    cam = runtime.findWithTag("MainCamera");
+
+    if (gameoverManager)
+        gameoverManager->setActive(false);
+    if (uiBirdhuntStatPanel)
+        uiBirdhuntStatPanel->setActive(false);
+
+    isArrowInScene = false;
+    canTap = false;
+    playerCoins = 0;
+    playerArrowShot = 0;
+    gameIsStarted = false;
+    gameIsFinished = false;
+    noMoreShooting = false;
+    round = 0;
+    gameTimer = static_cast<float>(availableTime);
+    seconds = 0;
+    minutes = 0;
+    birdsHit = 0;
+}
+
+void GameController::start() { startRoutine(firstTurn()); }
+
+Routine GameController::firstTurn() {
+    SetClickListners();
+    startRoutine(activateTap());
+    if (gameMode == match::duelMode) {
+        startRoutine(roundTurnManager());
+        co_return;
+    }
+    playersTurn = true;
+    enemysTurn = false;
+    whosTurn = "Player";
+    co_await engine::wait(0.9f);
+    auto* camera = cam ? cam->getComponent<CameraController>() : nullptr;
+    if (camera && camera->startMoveIsDoneFlag && player)
+        glideTo(*player);
+}
+
+void GameController::update() {
+    updateUiHealthBars();
+    updateUiEnemyInfoPanel();
+    if (gameMode == match::birdHuntMode)
+        manageGameTimer();
+    if (gameIsFinished || gameMode != match::duelMode)
+        return;
+    if (EnemyController::isEnemyDead)
+        startRoutine(finishTheGame(1));
+    else if (PlayerController::isPlayerDead)
+        startRoutine(finishTheGame(0));
+}
+
+Routine GameController::roundTurnManager() {
+    if (gameIsFinished)
+        co_return;
+    if (EnemyController::isEnemyDead) {
+        startRoutine(finishTheGame(1));
+        co_return;
+    }
+    if (PlayerController::isPlayerDead) {
+        startRoutine(finishTheGame(0));
+        co_return;
+    }
+    ++round;
+    const bool playerNext = round % 2 == 1;
+    playersTurn = playerNext;
+    enemysTurn = !playerNext;
+    whosTurn = playerNext ? "Player" : "Enemy";
+    co_await engine::wait(0.9f);
+
+    auto* camera = cam ? cam->getComponent<CameraController>() : nullptr;
+    if (!camera)
+        co_return;
+    if (playerNext && !camera->startMoveIsDoneFlag)
+        co_return;
+    if (engine::GameObject* shooter = playerNext ? player : enemy)
+        glideTo(*shooter);
+    engine::log("whosTurn: " + whosTurn);
+}
+
+void GameController::glideTo(const engine::GameObject& shooter) {
+    auto* camera = cam->getComponent<CameraController>();
+    camera->targetToFollow = nullptr;
+    camera->startRoutine(camera->goToPosition(camera->cameraCurrentPos, shooter.transform().position(), 1));
+}
+
+Routine GameController::finishTheGame(int res) {
+    engine::log("Toast : " + std::to_string(gameMode));
+    gameIsFinished = true;
+    playSfx(gameObject(), endSfx);
+    co_await engine::wait(1);
+
+    if (gameoverManager)
+        gameoverManager->setActive(true);
+    // A panel the scene lacks shows nothing; the prize is paid all the same.
+    const auto show = [](engine::ui::Text* label, const std::string& text) {
+        if (label)
+            label->text = text;
+    };
+    engine::SettingsStore& store = gameObject().runtime().settings();
+    if (res == 2) {
+        show(uiGameStateLabel, "Did you have a good hunt?");
+        if (uiBirdhuntStatPanel)
+            uiBirdhuntStatPanel->setActive(true);
+        show(uiStatBirdHits, "Birds Hit: " + std::to_string(birdsHit));
+        const int best = store.getInt(match::bestScoreKey);
+        show(uiStatBestScore, "Best Score: " + std::to_string(best));
+        if (best < birdsHit) {
+            store.setInt(match::bestScoreKey, birdsHit);
+            show(uiStatBestScore, "Best Score: " + std::to_string(birdsHit));
+        }
+    } else {
+        show(uiGameStateLabel, res == 1 ? "You have Won the game!" : "You have Lost :(");
+    }
+    playerCoins = prizeFor(res, playerArrowShot, engine::Time::timeSinceLevelLoad(), birdsHit);
+    show(uiYouWon, "Prize Coins: " + std::to_string(playerCoins));
+    store.setInt(match::playerCoinsKey, store.getInt(match::playerCoinsKey) + playerCoins);
+    Kestrel::AdManager::Instance().ShowInterstitial();
+}
+
+int GameController::prizeFor(int res, int shots, float seconds, int birds) {
+    if (res == 2)
+        return 100 * birds;
+    const int shotBonus = shots <= 3 ? 150 : shots <= 6 ? 75 : shots <= 10 ? 25 : 0;
+    const int timeBonus = seconds <= 30 ? 250 : seconds < 60 ? 100 : seconds < 90 ? 50 : 0;
+    return shotBonus + timeBonus + 200 * res;
+}
+
+void GameController::GameWin() { EnemyController::isEnemyDead = true; }
+
+void GameController::addBonusTime() { gameTimer += static_cast<float>(bonusTime); }
+
+void GameController::SetClickListners() {
+    const auto bind = [this](engine::ui::Button* button, void (GameController::*action)()) {
+        if (button)
+            button->onClick.push_back(
+                [this, button, action] { click(button, [this, action] { (this->*action)(); }); });
+    };
+    bind(PlayButton, &GameController::ClickToPlayButton);
+    bind(MenuButton, &GameController::ClickToMenuButton);
+    bind(RetryButton, &GameController::ClickToRetryButton);
+}
+
+void GameController::click(engine::ui::Button* button, std::function<void()> Task) {
+    if (!canTap)
+        return;
+    playSfx(gameObject(), tapSfx);
+    canTap = false;
+    startRoutine(animateButton(&button->gameObject(), std::move(Task)));
+}
+
+void GameController::ClickToPlayButton() {
+    engine::SceneManager::loadScene("Menu");
+    startRoutine(activateTap());
+}
+
+void GameController::ClickToMenuButton() {
+    engine::SceneManager::loadScene("Menu");
+    startRoutine(activateTap());
+}
+
+void GameController::ClickToRetryButton() {
+    engine::SceneManager::loadScene(engine::SceneManager::activeSceneName());
+    startRoutine(activateTap());
+}
+
+Routine GameController::animateButton(engine::GameObject* _btn, std::function<void()> Task) {
+    constexpr float speed = 7;
+    canTap = false;
+    engine::Transform& shape = _btn->transform();
+    const engine::Vec3 from = shape.localScale();
+    const engine::Vec3 to = from * 1.1f;
+    float t = 0;
+    while (t <= 1) {
+        t += engine::Time::deltaTime() * speed;
+        shape.setLocalScale(
+            {engine::smoothstep(from.x, to.x, t), engine::smoothstep(from.y, to.y, t), from.z});
+        co_await engine::nextFrame();
+    }
+    float u = 0;
+    while (u <= 1) {
+        u += engine::Time::deltaTime() * speed;
+        shape.setLocalScale(
+            {engine::smoothstep(to.x, from.x, u), engine::smoothstep(to.y, from.y, u), from.z});
+        co_await engine::nextFrame();
+    }
+    canTap = true;
+    if (Task)
+        Task();
+}
+
+Routine GameController::activateTap() {
+    co_await engine::wait(1);
+    canTap = true;
+}

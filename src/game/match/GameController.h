@@ -1,0 +1,111 @@
+#pragma once
+
+#include "engine/Component.h"
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class AudioClip;
+namespace ui {
+class Button;
+class Image;
+class Text;
+} // namespace ui
+} // namespace engine
+
+class CameraController;
+
+// The rules of one match, on the object tagged "GameController" of "Game" and "BirdHunt": it resets the
+// shared match state at creation, hands out the turns, keeps the HUD up to date, ends the match when a side
+// is dead or the hunt's time is up, shows the result with its prize and pays it into "PlayerCoins".
+class GameController : public engine::Component {
+public:
+    static constexpr std::string_view typeId = "GameController";
+    std::string_view typeName() const override { return typeId; }
+    void fields(engine::Fields& f) override;
+    void awake() override;
+    void start() override;
+    void update() override;
+
+    enum groundTypes { flat = 0, curved = 1 };
+
+    // The shared match state: one value each for the whole run, reset where a match starts (awake).
+    static inline int gameMode = 0;
+    static inline bool isArrowInScene = false;
+    static inline bool gameIsStarted = false;
+    static inline bool gameIsFinished = false;
+    static inline bool noMoreShooting = false;
+    static inline int round = 0;
+    static inline bool playersTurn = false;
+    static inline bool enemysTurn = false;
+    static inline std::string whosTurn;
+    static inline int playerCoins = 0;
+    static inline int playerArrowShot = 0;
+    static inline int birdsHit = 0;
+    // Seconds a bird hit adds to the hunt.
+    static inline int bonusTime = 3;
+    // Seconds the hunt lasts, counted from the scene's load.
+    static inline float gameTimer = 0;
+
+    // Hands out the next turn: odd rounds are the player's, even ones the enemy's; then, 0.9 s later, the
+    // camera glides to the one whose turn it is. Started by the side that was just shot at.
+    engine::Routine roundTurnManager();
+    // Ends the match: 0 the player lost, 1 won, 2 the hunt is over.
+    engine::Routine finishTheGame(int res);
+    // Declares the duel won at the next end check.
+    void GameWin();
+    static void addBonusTime();
+
+    // The coins a finished match pays: by shots and seconds taken in a duel, by birds in a hunt.
+    static int prizeFor(int res, int shots, float seconds, int birds);
+
+    groundTypes groundType = flat;
+    engine::GameObject* flatBg = nullptr;
+    engine::GameObject* curvedBg = nullptr;
+    engine::AudioClip* tapSfx = nullptr;
+    engine::AudioClip* endSfx = nullptr;
+    engine::ui::Image* uiPlayerHealthBar = nullptr;
+    engine::ui::Image* uiEnemyHealthBar = nullptr;
+    engine::GameObject* uiEnemyInfoPanel = nullptr;
+    engine::ui::Text* uiEnemyDistance = nullptr;
+    engine::GameObject* gameoverManager = nullptr;
+    engine::ui::Text* uiGameStateLabel = nullptr;
+    engine::ui::Text* uiYouWon = nullptr;
+    engine::GameObject* uiBirdhuntStatPanel = nullptr;
+    engine::ui::Text* uiTimeText = nullptr;
+    engine::ui::Text* uiBirdsHitText = nullptr;
+    engine::ui::Text* uiStatBirdHits = nullptr;
+    engine::ui::Text* uiStatBestScore = nullptr;
+    int availableTime = 60;
+    engine::ui::Button* PlayButton = nullptr;
+    engine::ui::Button* MenuButton = nullptr;
+    engine::ui::Button* RetryButton = nullptr;
+
+    // The last countdown shown, "mm : ss", and its parts.
+    std::string remainingTime;
+    int seconds = 0;
+    int minutes = 0;
+
+    bool canTap = false;
+
+private:
+    engine::Routine firstTurn();
+    engine::Routine activateTap();
+    engine::Routine animateButton(engine::GameObject* _btn, std::function<void()> Task);
+    void SetClickListners();
+    void click(engine::ui::Button* button, std::function<void()> Task);
+    void ClickToPlayButton();
+    void ClickToMenuButton();
+    void ClickToRetryButton();
+    void glideTo(const engine::GameObject& shooter);
+
+    // The match HUD, every frame before the end check.
+    void updateUiHealthBars();
+    void updateUiEnemyInfoPanel();
+    void manageGameTimer();
+
+    engine::GameObject* player = nullptr;
+    engine::GameObject* enemy = nullptr;
+    engine::GameObject* cam = nullptr;
+};

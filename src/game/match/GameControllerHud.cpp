@@ -1,0 +1,53 @@
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/match/GameController.h"
+#include "game/match/MatchSettings.h"
+#include "game/shooters/EnemyController.h"
+#include "game/shooters/PlayerController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+// The bars show health on the fixed 100-point scale of the figures.
+void GameController::updateUiHealthBars() {
+    if (match::storedGameMode() == match::birdHuntMode)
+        return;
+    if (auto* shooter = player ? player->getComponent<PlayerController>() : nullptr;
+        shooter && uiPlayerHealthBar)
+        uiPlayerHealthBar->fillAmount = static_cast<float>(shooter->playerCurrentHealth) / 100.0f;
+    if (auto* shooter = enemy ? enemy->getComponent<EnemyController>() : nullptr; shooter && uiEnemyHealthBar)
+        uiEnemyHealthBar->fillAmount = static_cast<float>(shooter->enemyCurrentHealth) / 100.0f;
+}
+
+void GameController::updateUiEnemyInfoPanel() {
+    if (match::storedGameMode() == match::birdHuntMode || !uiEnemyInfoPanel)
+        return;
+    uiEnemyInfoPanel->setActive(playersTurn);
+    if (!playersTurn || !player || !enemy || !uiEnemyDistance)
+        return;
+    const float distance = glm::length(enemy->transform().position() - player->transform().position());
+    uiEnemyDistance->text = std::to_string(static_cast<int>(distance)) + "m";
+}
+
+void GameController::manageGameTimer() {
+    if (gameIsFinished)
+        return;
+    const int r = static_cast<int>(std::ceil(gameTimer - engine::Time::timeSinceLevelLoad()));
+    // At or below zero rather than exactly zero, so a long frame cannot step over the end of the hunt; the
+    // clock then stops at 00 : 00.
+    const int left = std::max(r, 0);
+    seconds = left % 60;
+    minutes = left / 60;
+    if (r <= 0)
+        startRoutine(finishTheGame(2));
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%02d : %02d", minutes, seconds);
+    remainingTime = shown;
+    if (uiTimeText)
+        uiTimeText->text = remainingTime;
+    if (uiBirdsHitText)
+        uiBirdsHitText->text = std::to_string(birdsHit);
+}

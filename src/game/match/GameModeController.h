@@ -1,0 +1,8 @@
+#pragma once
+
+// What the chosen mode asks of a match scene, for objects that depend on it.
+class GameModeController {
+public:
+    // Whether the stored mode has a computer enemy: every mode but the bird hunt (2), a missing key included.
+    static bool isEnemyRequired();
+};

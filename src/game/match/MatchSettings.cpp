@@ -1,0 +1,6 @@
+#include "game/match/MatchSettings.h"
+
+#include "engine/Runtime.h"
+#include "engine/SettingsStore.h"
+
+int match::storedGameMode() { return engine::Runtime::current().settings().getInt(gameModeKey); }

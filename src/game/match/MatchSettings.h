@@ -1,0 +1,16 @@
+#pragma once
+
+// The settings-store keys and scene names that the match components share.
+namespace match {
+
+inline constexpr const char* gameModeKey = "GAMEMODE";
+inline constexpr const char* playerCoinsKey = "PlayerCoins";
+inline constexpr const char* bestScoreKey = "BirdHuntBestScore";
+
+inline constexpr int duelMode = 1;
+inline constexpr int birdHuntMode = 2;
+
+// The game mode the menu stored: 1 the duel, 2 the bird hunt, 0 when it never chose.
+int storedGameMode();
+
+} // namespace match

@@ -1,0 +1,142 @@
+#include "game/projectiles/MainLauncherController.h"
+
+#include "engine/Fields.h"
+#include "engine/Runtime.h"
+#include "engine/Time.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/camera/CameraController.h"
+#include "game/match/GameController.h"
+#include "game/match/MatchSettings.h"
+#include "game/projectiles/MasterWeaponManager.h"
+#include "game/shooters/EnemyController.h"
+
+#include <cmath>
+
+using engine::Vec3;
+
+namespace {
+
+constexpr float degreesPerRadian = 57.29578f;
+
+bool stillOrNone(const engine::Rigidbody* body) {
+    return !body || glm::dot(body->velocity(), body->velocity()) < 1e-10f;
+}
+
+} // namespace
+
+void MainLauncherController::fields(engine::Fields& f) {
+    f("collisionCheckDelay", collisionCheckDelay);
+    f("bloodFx", bloodFx);
+    f("trailFx", trailFx);
+    f("explosionFx", explosionFx);
+    f("arrowType", arrowType,
+      {{"Arrow", Arrow}, {"Grenade", Grenade}, {"Sword", Sword}, {"Axe", Axe}, {"Bomb", Bomb}});
+}
+
+void MainLauncherController::awake() {
+    if (match::storedGameMode() == match::birdHuntMode)
+        bypassCode = true;
+    engine::Runtime& runtime = gameObject().runtime();
+    enemy = runtime.findWithTag("enemy");
+    player = runtime.findWithTag("Player");
+    body = getComponent<engine::Rigidbody>();
+    switch (arrowType) {
+    case Arrow:
+        damage = MasterWeaponManager::arrowDamage;
+        break;
+    case Grenade:
+        damage = MasterWeaponManager::grenadeDamage;
+        break;
+    case Sword:
+        damage = MasterWeaponManager::swordDamage;
+        break;
+    case Axe:
+        damage = MasterWeaponManager::axeDamage;
+        break;
+    case Bomb:
+        damage = MasterWeaponManager::bombDamage;
+        break;
+    }
+}
+
+void MainLauncherController::start() {
+    stopUpdate = false;
+    timeOfShot = engine::Time::time();
+    if (ownerID == 0 || ownerID == 2) {
+        if (body && glm::length(playerShootVector) > 0)
+            body->addForce(playerShootVector, engine::ForceMode::Impulse);
+    } else if (ownerID == 1) {
+        enemyShoot();
+    }
+    engine::destroy(gameObject(), 45);
+}
+
+// The ballistic speed that carries the shot the distance d to the player at the angle θ: s² = d·g / sin(−2θ)
+// with g negative. The launch vector is taken in the world's axes, up and towards the player at θ; turning
+// it by the copy's own −45° would send it up and away from the player.
+void MainLauncherController::enemyShoot() {
+    if (!body || !player)
+        return;
+    const float d = glm::length(transform().position() - player->transform().position());
+    const float g = gameObject().runtime().physics().gravity().y;
+    const float theta = enemyShootAngle / degreesPerRadian;
+    const float s = std::sqrt(d * g / std::sin(-2 * theta));
+    body->setVelocity({-std::cos(theta) * s, std::sin(theta) * s, 0});
+    body->addForce({EnemyController::fakeWindPower, 0, 0}, engine::ForceMode::Force);
+}
+
+void MainLauncherController::update() {
+    switch (arrowType) {
+    case Arrow:
+        manageArrowRotation();
+        break;
+    case Axe:
+        rotateWeapon(500);
+        break;
+    case Bomb:
+        rotateWeapon(150);
+        explodeOnTouch();
+        break;
+    case Grenade:
+    case Sword:
+        break;
+    }
+    if (gameObject().isBeingDestroyed())
+        return;
+    const Vec3 position = transform().position();
+    if (bypassCode && (engine::Time::time() > timeOfShot + 2 || position.x > 12.5f || position.y > 8.5f)) {
+        GameController::isArrowInScene = false;
+        engine::destroy(gameObject());
+        return;
+    }
+    if (position.y < -8)
+        engine::destroy(gameObject());
+}
+
+void MainLauncherController::manageArrowRotation() {
+    if (stopUpdate || stillOrNone(body))
+        return;
+    v = body->velocity();
+    if (ownerID == 0 || ownerID == 2) {
+        zDir = 180 + std::atan2(v.y, v.x) * degreesPerRadian;
+        yDir = std::atan2(v.z, v.x) * degreesPerRadian;
+        transform().setEulerAngles({0, -yDir, zDir});
+    } else if (ownerID == 1) {
+        zDir = std::atan2(v.y, v.x) * degreesPerRadian;
+        yDir = std::atan2(v.z, v.x) * degreesPerRadian;
+        transform().setEulerAngles({0, yDir, -zDir});
+    }
+}
+
+void MainLauncherController::rotateWeapon(float rotationSpeed) {
+    if (stopUpdate || stillOrNone(body))
+        return;
+    transform().setEulerAngles({0, 180, engine::Time::timeSinceLevelLoad() * rotationSpeed});
+}
+
+void MainLauncherController::onDestroy() {
+    if (engine::GameObject* camera = gameObject().runtime().findWithTag("MainCamera"))
+        if (auto* follower = camera->getComponent<CameraController>())
+            follower->forget(gameObject());
+}

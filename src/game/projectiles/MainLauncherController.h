@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+class Prefab;
+class Rigidbody;
+} // namespace engine
+
+// A thrown projectile: arrow, grenade, sword, axe or bomb. The shooter creates a copy of the template and
+// writes the inputs (owner and launch) before its first frame; from then on the projectile launches itself,
+// turns along its path or spins, resolves what it touches (damage, blood, explosions, the hand-over of the
+// turn) and removes itself when it leaves the play area or after 45 s.
+class MainLauncherController : public engine::Component {
+public:
+    static constexpr std::string_view typeId = "MainLauncherController";
+    std::string_view typeName() const override { return typeId; }
+    void fields(engine::Fields& f) override;
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onCollisionEnter(const engine::Collision& collision) override;
+    void onDestroy() override;
+
+    enum arrowTypes { Arrow = 0, Grenade = 1, Sword = 2, Axe = 3, Bomb = 4 };
+
+    // The damage of the projectile most recently created; one flies at a time.
+    static inline int damage = 0;
+
+    // Inputs, written by the shooter: 0 the player, 1 the enemy, 2 a menu demo shot.
+    int ownerID = 0;
+    // The launch impulse of owners 0 and 2.
+    engine::Vec3 playerShootVector{0};
+    // The launch angle of the enemy's shot, degrees above the horizontal towards -x.
+    float enemyShootAngle = 0;
+
+    // Seconds after the launch before contacts count.
+    float collisionCheckDelay = 0.1f;
+    engine::Prefab* bloodFx = nullptr;
+    engine::GameObject* trailFx = nullptr;
+    engine::Prefab* explosionFx = nullptr;
+    arrowTypes arrowType = Arrow;
+
+    // Scaled time of the launch, seconds.
+    float timeOfShot = 0;
+    bool stopUpdate = false;
+    // True in the bird hunt: no turns change, and the projectile goes once out of view or 2 s old.
+    bool bypassCode = false;
+
+private:
+    void enemyShoot();
+    void manageArrowRotation();
+    void rotateWeapon(float rotationSpeed);
+    void explodeOnTouch();
+    engine::Routine resolveContact(engine::GameObject* touched, engine::Vec3 point);
+    void freeze();
+    void spawnExplosion(engine::Vec3 at);
+    void spawnBlood(engine::Vec3 at);
+    void handTurnTo(engine::GameObject* side);
+    bool ownTagLands() const;
+
+    engine::GameObject* enemy = nullptr;
+    engine::GameObject* player = nullptr;
+    engine::Rigidbody* body = nullptr;
+    engine::Vec3 v{0};
+    float zDir = 0;
+    float yDir = 0;
+    bool isChecking = false;
+};

@@ -1,0 +1,162 @@
+#include "engine/Collision.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Prefab.h"
+#include "engine/Runtime.h"
+#include "engine/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/match/GameController.h"
+#include "game/projectiles/BirdTarget.h"
+#include "game/projectiles/MainLauncherController.h"
+#include "game/projectiles/MasterWeaponManager.h"
+#include "game/shooters/EnemyController.h"
+#include "game/shooters/PlayerController.h"
+
+#include <string>
+
+using engine::Vec3;
+
+namespace {
+
+// Effects are spawned this much nearer to the camera than what was hit, so they show in front of it.
+constexpr Vec3 towardsCamera{0, 0, -1.5f};
+
+bool isOneOf(const std::string& tag, std::initializer_list<const char*> tags) {
+    for (const char* candidate : tags)
+        if (tag == candidate)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// A tap detonates a bomb in flight. Without an enemy in the scene (the hunt, the menu) the blast harms
+// nobody and hands no turn over.
+void MainLauncherController::explodeOnTouch() {
+    if (!engine::Input::getMouseButtonDown(0))
+        return;
+    spawnExplosion(transform().position());
+    auto* target = enemy ? enemy->getComponent<EnemyController>() : nullptr;
+    if (target) {
+        const float r = glm::length(transform().position() - enemy->transform().position());
+        engine::log("Bomb - distanceToTarget: " + std::to_string(r));
+        if (r <= MasterWeaponManager::bombExplosionRadius) {
+            target->enemyCurrentHealth -= MasterWeaponManager::bombExplosionDamage;
+            target->gotLastHit = true;
+            target->playRandomHitSound();
+        }
+    }
+    engine::destroy(gameObject(), 0.01f);
+    GameController::isArrowInScene = false;
+    if (target)
+        target->changeTurns();
+}
+
+void MainLauncherController::onCollisionEnter(const engine::Collision& collision) {
+    const Vec3 point = collision.contacts.empty() ? transform().position() : collision.contacts.front().point;
+    startRoutine(resolveContact(collision.gameObject, point));
+}
+
+engine::Routine MainLauncherController::resolveContact(engine::GameObject* touched, Vec3 point) {
+    if (engine::Time::time() < timeOfShot + collisionCheckDelay) {
+        engine::log("Can't check for collision at this moment!");
+        co_return;
+    }
+    if (isChecking)
+        co_return;
+    isChecking = true;
+    const std::string tag = touched->tag;
+
+    if (isOneOf(tag, {"ground", "rock", "bird"}) && ownTagLands()) {
+        freeze();
+        if (gameObject().tag == "bomb") {
+            spawnExplosion(point);
+            engine::destroy(gameObject(), 0.01f);
+        }
+        GameController::isArrowInScene = false;
+        if (!bypassCode)
+            handTurnTo(ownerID == 1 ? player : ownerID == 0 ? enemy : nullptr);
+    } else if (isOneOf(tag, {"enemyBody", "enemyLeg", "enemyHead"}) && ownTagLands()) {
+        // A zone without its duelist (a figure in the menu) harms nobody and hands no turn over.
+        auto* target = enemy ? enemy->getComponent<EnemyController>() : nullptr;
+        freeze();
+        GameController::isArrowInScene = false;
+        transform().setParent(&touched->transform(), true);
+        if (gameObject().tag == "bomb") {
+            spawnExplosion(point);
+            engine::destroy(gameObject(), 0.01f);
+        } else {
+            spawnBlood(point);
+        }
+        if (target) {
+            target->enemyCurrentHealth -= damage;
+            target->gotLastHit = true;
+            target->playRandomHitSound();
+            target->changeTurns();
+        }
+    } else if (isOneOf(tag, {"playerBody", "playerLeg", "playerHead"}) && ownTagLands()) {
+        if (bypassCode)
+            co_return;
+        auto* target = player ? player->getComponent<PlayerController>() : nullptr;
+        freeze();
+        GameController::isArrowInScene = false;
+        transform().setParent(&touched->transform(), true);
+        spawnBlood(point);
+        if (target) {
+            target->playerCurrentHealth -= damage;
+            target->playRandomHitSound();
+            target->changeTurns();
+        }
+    }
+    if (tag == "bird") {
+        if (auto* bird = touched->getComponent<BirdTarget>())
+            bird->die();
+        engine::destroy(gameObject());
+    }
+    co_await engine::wait(0.5f);
+    isChecking = false;
+}
+
+bool MainLauncherController::ownTagLands() const {
+    return isOneOf(gameObject().tag, {"arrow", "axe", "bomb"});
+}
+
+void MainLauncherController::freeze() {
+    stopUpdate = true;
+    if (body) {
+        body->setUseGravity(false);
+        body->setKinematic(true);
+    }
+    if (auto* box = getComponent<engine::BoxCollider>())
+        box->setEnabled(false);
+    if (auto* sphere = getComponent<engine::SphereCollider>())
+        sphere->setEnabled(false);
+    if (trailFx)
+        trailFx->setActive(false);
+}
+
+void MainLauncherController::spawnExplosion(Vec3 at) {
+    if (!explosionFx)
+        return;
+    engine::instantiate(*explosionFx, at + towardsCamera, engine::Quat{1, 0, 0, 0}).name = "Explosion";
+}
+
+void MainLauncherController::spawnBlood(Vec3 at) {
+    if (!bloodFx)
+        return;
+    engine::GameObject& blood = engine::instantiate(*bloodFx, at + towardsCamera, engine::Quat{1, 0, 0, 0});
+    blood.name = "BloodFX";
+    engine::destroy(blood, 1.5f);
+}
+
+void MainLauncherController::handTurnTo(engine::GameObject* side) {
+    if (!side)
+        return;
+    if (side == player) {
+        if (auto* shooter = side->getComponent<PlayerController>())
+            shooter->changeTurns();
+    } else if (auto* shooter = side->getComponent<EnemyController>()) {
+        shooter->changeTurns();
+    }
+}

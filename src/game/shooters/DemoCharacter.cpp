@@ -1,0 +1,81 @@
+#include "game/shooters/DemoCharacter.h"
+
+#include "engine/Fields.h"
+#include "engine/Log.h"
+#include "engine/Prefab.h"
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "engine/Time.h"
+#include "game/match/PlaySfx.h"
+#include "game/projectiles/MainLauncherController.h"
+
+#include <string>
+
+using engine::Routine;
+using engine::Vec3;
+
+void DemoCharacter::fields(engine::Fields& f) {
+    f("weapons", weapons);
+    f("enemyTurnPivot", enemyTurnPivot);
+    f("enemyShootPosition", enemyShootPosition);
+    f("shootSfx", shootSfx);
+}
+
+void DemoCharacter::awake() {
+    shootAngleError = 1.5f;
+    canShoot = true;
+}
+
+void DemoCharacter::start() { startRoutine(reactiveEnemyShoot()); }
+
+void DemoCharacter::update() {
+    if (canShoot)
+        startRoutine(shootArrow());
+}
+
+Routine DemoCharacter::shootArrow() {
+    if (!canShoot)
+        co_return;
+    canShoot = false;
+    co_await engine::wait(1.95f);
+
+    const float target = static_cast<float>(engine::Random::range(55, 74));
+    float t = 0;
+    do {
+        t += engine::Time::deltaTime();
+        enemyTurnPivot->transform().setEulerAngles({0, 0, engine::smoothstep(0, target, t)});
+        co_await engine::nextFrame();
+    } while (t < 1);
+
+    engine::log("Fire!");
+    playRandomSfx(gameObject(), shootSfx);
+    const engine::Prefab& weapon =
+        *weapons[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(weapons.size()) - 1))];
+    engine::GameObject& projectile = engine::instantiate(weapon, enemyShootPosition->transform().position(),
+                                                         engine::eulerToQuat({0, 0, -45}));
+    projectile.name = "EnemyProjectile";
+    auto& launcher = *projectile.getComponent<MainLauncherController>();
+    launcher.ownerID = 2;
+    launcher.playerShootVector = Vec3{1.0f, 1.1f, 0};
+    launcher.enemyShootAngle = baseShootAngle + engine::Random::range(-shootAngleError, shootAngleError);
+    engine::log("Final enemy shoot angle: " + std::to_string(launcher.enemyShootAngle));
+
+    startRoutine(reactiveEnemyShoot());
+    startRoutine(resetBodyRotation());
+}
+
+Routine DemoCharacter::reactiveEnemyShoot() {
+    co_await engine::wait(5);
+    canShoot = true;
+}
+
+Routine DemoCharacter::resetBodyRotation() {
+    co_await engine::wait(0.5f);
+    const float a0 = enemyTurnPivot->transform().eulerAngles().z;
+    float t = 0;
+    do {
+        t += 2 * engine::Time::deltaTime();
+        enemyTurnPivot->transform().setEulerAngles({0, 0, engine::smoothstep(a0, 0, t)});
+        co_await engine::nextFrame();
+    } while (t < 1);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/Component.h"
+
+#include <vector>
+
+namespace engine {
+class AudioClip;
+class Prefab;
+} // namespace engine
+
+// A figure behind the main menu that keeps throwing on its own: the computer opponent's aiming animation,
+// then a projectile picked at random from `weapons`, always launched with the same impulse. It has no
+// turns, health or camera and reads none of the match's shared state. Armed at creation and again 5 s after
+// it starts and 5 s after every launch, so two shot cycles run interleaved for as long as the menu is up.
+class DemoCharacter : public engine::Component {
+public:
+    static constexpr std::string_view typeId = "DemoCharacter";
+    std::string_view typeName() const override { return typeId; }
+    void fields(engine::Fields& f) override;
+    void awake() override;
+    void start() override;
+    void update() override;
+
+    // Projectile templates, each carrying MainLauncherController.
+    std::vector<engine::Prefab*> weapons;
+    // The arm or bow, turned about z while aiming.
+    engine::GameObject* enemyTurnPivot = nullptr;
+    // Where projectiles are created.
+    engine::GameObject* enemyShootPosition = nullptr;
+    std::vector<engine::AudioClip*> shootSfx;
+
+private:
+    // Degrees; only logged, since a demo throw leaves with a fixed impulse.
+    static constexpr float baseShootAngle = 61.5f;
+
+    engine::Routine shootArrow();
+    engine::Routine reactiveEnemyShoot();
+    engine::Routine resetBodyRotation();
+
+    float shootAngleError = 0;
+    bool canShoot = false;
+};

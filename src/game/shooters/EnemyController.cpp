@@ -1,0 +1,151 @@
+#include "game/shooters/EnemyController.h"
+
+#include "engine/Fields.h"
+#include "engine/Log.h"
+#include "engine/Prefab.h"
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "engine/Time.h"
+#include "game/camera/CameraController.h"
+#include "game/match/GameController.h"
+#include "game/match/MatchSettings.h"
+#include "game/match/PlaySfx.h"
+#include "game/projectiles/MainLauncherController.h"
+
+#include <algorithm>
+
+using engine::Routine;
+using engine::Vec3;
+
+void EnemyController::fields(engine::Fields& f) {
+    f("enemySkill", enemySkill, {{"easy", easy}, {"normal", normal}, {"hard", hard}, {"Deadeye", Deadeye}});
+    f("enemyHealth", enemyHealth);
+    f("moveAfterEachHit", moveAfterEachHit);
+    f("arrow", arrow);
+    f("enemyTurnPivot", enemyTurnPivot);
+    f("enemyShootPosition", enemyShootPosition);
+    f("shootSfx", shootSfx);
+    f("hitSfx", hitSfx);
+}
+
+void EnemyController::awake() {
+    if (match::storedGameMode() == match::birdHuntMode)
+        gameObject().setActive(false);
+    canShoot = false;
+    enemyCurrentHealth = enemyHealth;
+    isEnemyDead = false;
+    gotLastHit = false;
+    engine::Runtime& runtime = gameObject().runtime();
+    gc = runtime.findWithTag("GameController");
+    cam = runtime.findWithTag("MainCamera");
+    switch (enemySkill) {
+    case easy:
+        shootAngleError = 1.5f;
+        fakeWindPower = static_cast<float>(engine::Random::range(0, 19));
+        break;
+    case normal:
+        shootAngleError = 0.7f;
+        fakeWindPower = static_cast<float>(engine::Random::range(0, 6));
+        break;
+    case hard:
+        shootAngleError = 0.4f;
+        fakeWindPower = static_cast<float>(engine::Random::range(0, 2));
+        break;
+    case Deadeye:
+        shootAngleError = 0;
+        fakeWindPower = 0;
+        break;
+    }
+    setStartingPosition();
+}
+
+void EnemyController::setStartingPosition() {
+    const Vec3 position = transform().position();
+    transform().setPosition({static_cast<float>(engine::Random::range(15, 59)), position.y, position.z});
+}
+
+void EnemyController::start() { startRoutine(reactiveEnemyShoot()); }
+
+void EnemyController::update() {
+    if (!GameController::gameIsStarted || GameController::gameIsFinished)
+        return;
+    if (enemyCurrentHealth <= 0) {
+        engine::log("Enemy is dead...");
+        enemyCurrentHealth = 0;
+        isEnemyDead = true;
+        return;
+    }
+    if (GameController::enemysTurn && !GameController::isArrowInScene && !GameController::noMoreShooting &&
+        canShoot)
+        startRoutine(shootArrow());
+}
+
+Routine EnemyController::shootArrow() {
+    if (!canShoot)
+        co_return;
+    canShoot = false;
+    if (moveAfterEachHit && gotLastHit) {
+        co_await engine::wait(2);
+        const float startX = transform().position().x;
+        const float endX = startX + static_cast<float>(engine::Random::range(4, 8));
+        float a = 0;
+        do {
+            a += engine::Time::deltaTime();
+            const Vec3 position = transform().position();
+            transform().setPosition({startX + (endX - startX) * std::min(a, 1.0f), position.y, position.z});
+            co_await engine::nextFrame();
+        } while (a < 1);
+        gotLastHit = false;
+    }
+    GameController::isArrowInScene = true;
+    co_await engine::wait(0.95f);
+
+    const float target = -static_cast<float>(engine::Random::range(55, 74));
+    float t = 0;
+    do {
+        t += engine::Time::deltaTime();
+        if (enemyTurnPivot)
+            enemyTurnPivot->transform().setEulerAngles({0, 0, engine::smoothstep(0, target, t)});
+        co_await engine::nextFrame();
+    } while (t < 1);
+
+    engine::log("Enemy Fired!");
+    playRandomSfx(gameObject(), shootSfx);
+    const Vec3 from =
+        enemyShootPosition ? enemyShootPosition->transform().position() : transform().position();
+    engine::GameObject& projectile = engine::instantiate(*arrow, from, engine::eulerToQuat({0, 0, -45}));
+    projectile.name = "EnemyProjectile";
+    const float finalAngle = baseShootAngle + engine::Random::range(-shootAngleError, shootAngleError);
+    if (auto* launcher = projectile.getComponent<MainLauncherController>()) {
+        launcher->ownerID = 1;
+        launcher->enemyShootAngle = finalAngle;
+    }
+    engine::log("Final enemy shoot angle: " + std::to_string(finalAngle));
+    if (auto* follower = cam ? cam->getComponent<CameraController>() : nullptr)
+        follower->targetToFollow = &projectile;
+    startRoutine(reactiveEnemyShoot());
+    startRoutine(resetBodyRotation());
+}
+
+Routine EnemyController::reactiveEnemyShoot() {
+    co_await engine::wait(2);
+    canShoot = true;
+}
+
+Routine EnemyController::resetBodyRotation() {
+    co_await engine::wait(1.5f);
+    if (enemyTurnPivot)
+        enemyTurnPivot->transform().setEulerAngles({0, 0, 0});
+}
+
+void EnemyController::changeTurns() {
+    engine::log("enemyCurrentHealth: " + std::to_string(enemyCurrentHealth));
+    if (enemyCurrentHealth >= 1) {
+        if (auto* controller = gc ? gc->getComponent<GameController>() : nullptr)
+            startRoutine(controller->roundTurnManager());
+        return;
+    }
+    GameController::noMoreShooting = true;
+}
+
+void EnemyController::playRandomHitSound() { playRandomSfx(gameObject(), hitSfx); }

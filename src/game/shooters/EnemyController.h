@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/Component.h"
+
+#include <vector>
+
+namespace engine {
+class AudioClip;
+class Prefab;
+} // namespace engine
+
+// The computer opponent of the duel. It stands at a random distance, waits for its turn, steps back after
+// being hit, plays its aiming and throws at 61.5 degrees plus its skill's angle error; the projectile finds
+// the speed that reaches the player and takes the wind. It holds the enemy's health and hands the turn on
+// once the player's shot has landed. In the bird hunt it switches its own object off.
+class EnemyController : public engine::Component {
+public:
+    static constexpr std::string_view typeId = "EnemyController";
+    std::string_view typeName() const override { return typeId; }
+    void fields(engine::Fields& f) override;
+    void awake() override;
+    void start() override;
+    void update() override;
+
+    enum enemySkillLevels { easy = 0, normal = 1, hard = 2, Deadeye = 3 };
+
+    // The sideways push of every enemy shot along +x, force units; drawn by skill at creation.
+    static inline float fakeWindPower = 0;
+    // True once the enemy's health has reached 0; reset when an enemy figure is created.
+    static inline bool isEnemyDead = false;
+
+    // Hands the turn on while the enemy lives; called by the player's projectile once it has come to rest.
+    void changeTurns();
+    void playRandomHitSound();
+
+    enemySkillLevels enemySkill = easy;
+    int enemyHealth = 100;
+    int enemyCurrentHealth = 100;
+    bool moveAfterEachHit = true;
+    // The player's last shot hurt the enemy: it steps back before its next shot.
+    bool gotLastHit = false;
+
+    engine::Prefab* arrow = nullptr;
+    engine::GameObject* enemyTurnPivot = nullptr;
+    engine::GameObject* enemyShootPosition = nullptr;
+    std::vector<engine::AudioClip*> shootSfx;
+    std::vector<engine::AudioClip*> hitSfx;
+
+private:
+    static constexpr float baseShootAngle = 61.5f;
+
+    void setStartingPosition();
+    engine::Routine shootArrow();
+    engine::Routine reactiveEnemyShoot();
+    engine::Routine resetBodyRotation();
+
+    float shootAngleError = 0;
+    engine::GameObject* gc = nullptr;
+    engine::GameObject* cam = nullptr;
+    bool canShoot = false;
+};

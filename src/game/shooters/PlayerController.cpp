@@ -1,0 +1,204 @@
+#include "game/shooters/PlayerController.h"
+
+#include "engine/Fields.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Prefab.h"
+#include "engine/Runtime.h"
+#include "engine/Time.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
+#include "game/camera/CameraController.h"
+#include "game/match/GameController.h"
+#include "game/match/MatchSettings.h"
+#include "game/match/PauseManager.h"
+#include "game/match/PlaySfx.h"
+#include "game/projectiles/MainLauncherController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+constexpr float degreesPerRadian = 57.29578f;
+
+template <class V> std::string describe(V vector) {
+    std::ostringstream text;
+    text << "(" << vector.x << ", " << vector.y;
+    if constexpr (V::length() == 3)
+        text << ", " << vector.z;
+    text << ")";
+    return text.str();
+}
+
+} // namespace
+
+void PlayerController::fields(engine::Fields& f) {
+    f("useHelper", useHelper);
+    f("baseShootPower", baseShootPower);
+    f("playerHealth", playerHealth);
+    f("arrow", arrow);
+    f("trajectoryHelper", trajectoryHelper);
+    f("playerTurnPivot", playerTurnPivot);
+    f("playerShootPosition", playerShootPosition);
+    f("infoPanel", infoPanel);
+    f("UiDynamicPower", UiDynamicPower);
+    f("UiDynamicDegree", UiDynamicDegree);
+    f("shootSfx", shootSfx);
+    f("hitSfx", hitSfx);
+}
+
+void PlayerController::awake() {
+    icp = Vec2{0};
+    if (infoPanel)
+        infoPanel->setActive(false);
+    shootDirectionVector = Vec3{0};
+    playerCurrentHealth = playerHealth;
+    isPlayerDead = false;
+    engine::Runtime& runtime = gameObject().runtime();
+    gc = runtime.findWithTag("GameController");
+    cam = runtime.findWithTag("MainCamera");
+    helperDelayIsDone = false;
+    helperShowTimer = 0;
+    canCreateHelper = true;
+}
+
+void PlayerController::update() {
+    if (!GameController::gameIsStarted || GameController::gameIsFinished)
+        return;
+    if (playerCurrentHealth <= 0) {
+        engine::log("Player is dead...");
+        playerCurrentHealth = 0;
+        isPlayerDead = true;
+        return;
+    }
+    if (!GameController::playersTurn || GameController::isArrowInScene || !PauseManager::enableInput)
+        return;
+    if (engine::Input::getMouseButton(0)) {
+        turnPlayerBody();
+        if (infoPanel && match::storedGameMode() != match::birdHuntMode)
+            infoPanel->setActive(true);
+        helperShowTimer += engine::Time::deltaTime();
+        if (helperShowTimer >= helperShowDelay)
+            helperDelayIsDone = true;
+    }
+    if (engine::Input::getMouseButtonDown(0)) {
+        icp = Vec2{inputPosX, inputPosY};
+        engine::log("icp: " + describe(icp));
+        engine::log("icp magnitude: " + std::to_string(glm::length(icp)));
+    }
+    if (engine::Input::getMouseButtonUp(0)) {
+        if (shootPower >= minShootPower)
+            shootArrow();
+        else
+            startRoutine(resetBodyRotation());
+        icp = Vec2{0};
+        if (infoPanel)
+            infoPanel->setActive(false);
+        helperDelayIsDone = false;
+        helperShowTimer = 0;
+    }
+}
+
+void PlayerController::turnPlayerBody() {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera)
+        return;
+    inputRay = camera->screenPointToRay(engine::Input::mousePosition());
+    const auto hit = engine::Physics::raycast(inputRay, 50);
+    if (!hit)
+        return;
+    hitInfo = *hit;
+    inputPosX = hitInfo.point.x;
+    inputPosY = hitInfo.point.y;
+    inputDirection = Vec2{icp.x - inputPosX, icp.y - inputPosY};
+    shootDirection =
+        std::clamp(std::atan2(inputDirection.y, inputDirection.x) * degreesPerRadian, 0.0f, 90.0f);
+    if (playerTurnPivot)
+        playerTurnPivot->transform().setEulerAngles({0, 0, shootDirection});
+    distanceFromFirstClick = glm::length(inputDirection) * 0.25f;
+    shootPower = std::min(distanceFromFirstClick, 1.0f) * 100;
+    showLabel(UiDynamicDegree, std::to_string(static_cast<int>(shootDirection)));
+    showLabel(UiDynamicPower, std::to_string(static_cast<int>(shootPower)) + "%");
+    if (useHelper && shootPower > minShootPower && helperDelayIsDone)
+        startRoutine(shootTrajectoryHelper());
+}
+
+void PlayerController::showLabel(engine::GameObject* holder, const std::string& text) {
+    if (auto* label = holder ? holder->getComponentInChildren<engine::ui::Text>() : nullptr)
+        label->text = text;
+}
+
+Vec3 PlayerController::launchVector() {
+    const Vec3 drag{inputDirection.x, inputDirection.y, 0};
+    const float length = glm::length(drag);
+    const Vec3 unit = length > 0.00001f ? drag / length : Vec3{0};
+    shootDirectionVector = Vec3{std::clamp(unit.x, 0.0f, 1.0f), std::clamp(unit.y, 0.0f, 1.0f), 0};
+    return shootDirectionVector * ((shootPower + static_cast<float>(baseShootPower)) / 50);
+}
+
+void PlayerController::shootArrow() {
+    GameController::isArrowInScene = true;
+    playRandomSfx(gameObject(), shootSfx);
+    ++GameController::playerArrowShot;
+    const Vec3 from =
+        playerShootPosition ? playerShootPosition->transform().position() : transform().position();
+    engine::GameObject& projectile =
+        engine::instantiate(*arrow, from, engine::eulerToQuat({0, 180, -shootDirection}));
+    projectile.name = "PlayerProjectile";
+    auto* launcher = projectile.getComponent<MainLauncherController>();
+    const Vec3 launch = launchVector();
+    if (launcher) {
+        launcher->ownerID = 0;
+        launcher->playerShootVector = launch;
+    }
+    engine::log("shootPower: " + std::to_string(shootPower) +
+                " --- shootDirectionVector: " + describe(shootDirectionVector));
+    if (auto* follower = cam ? cam->getComponent<CameraController>() : nullptr)
+        follower->targetToFollow = &projectile;
+    startRoutine(resetBodyRotation());
+}
+
+engine::Routine PlayerController::resetBodyRotation() {
+    co_await engine::wait(0.25f);
+    if (!playerTurnPivot)
+        co_return;
+    const float a0 = playerTurnPivot->transform().eulerAngles().z;
+    float t = 0;
+    do {
+        t += 3 * engine::Time::deltaTime();
+        playerTurnPivot->transform().setEulerAngles({0, 0, engine::smoothstep(a0, 0, t)});
+        co_await engine::nextFrame();
+    } while (t < 1);
+}
+
+engine::Routine PlayerController::shootTrajectoryHelper() {
+    if (!canCreateHelper)
+        co_return;
+    canCreateHelper = false;
+    const Vec3 from =
+        playerShootPosition ? playerShootPosition->transform().position() : transform().position();
+    engine::GameObject& dot =
+        engine::instantiate(*trajectoryHelper, from, engine::eulerToQuat({0, 180, -shootDirection}));
+    if (auto* dotBody = dot.getComponent<engine::Rigidbody>())
+        dotBody->addForce(launchVector(), engine::ForceMode::Impulse);
+    co_await engine::wait(helperCreationDelay);
+    canCreateHelper = true;
+}
+
+void PlayerController::changeTurns() {
+    engine::log("playerCurrentHealth: " + std::to_string(playerCurrentHealth));
+    if (playerCurrentHealth >= 1) {
+        if (auto* controller = gc ? gc->getComponent<GameController>() : nullptr)
+            startRoutine(controller->roundTurnManager());
+        return;
+    }
+    GameController::noMoreShooting = true;
+}
+
+void PlayerController::playRandomHitSound() { playRandomSfx(gameObject(), hitSfx); }

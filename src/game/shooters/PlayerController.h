@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/physics/PhysicsWorld.h"
+
+#include <vector>
+
+namespace engine {
+class AudioClip;
+class Prefab;
+} // namespace engine
+
+// The human player's figure. A press and drag of the pointer aims: the drag back from the press point sets
+// the angle (0 to 90 degrees) and the power (a drag of 4 world units is 100 %), the arm follows, labels
+// show both and aiming dots trace the arc; releasing with at least 15 % throws a copy of `arrow`. It holds
+// the player's health and hands the turn on once the enemy's shot has landed.
+class PlayerController : public engine::Component {
+public:
+    static constexpr std::string_view typeId = "PlayerController";
+    std::string_view typeName() const override { return typeId; }
+    void fields(engine::Fields& f) override;
+    void awake() override;
+    void update() override;
+
+    // True once the player's health has reached 0; reset when a player figure is created.
+    static inline bool isPlayerDead = false;
+
+    // Hands the turn on while the player lives; called by the enemy's projectile once it has come to rest.
+    void changeTurns();
+    void playRandomHitSound();
+
+    bool useHelper = true;
+    int baseShootPower = 30;
+    int playerHealth = 100;
+    int playerCurrentHealth = 100;
+
+    engine::Prefab* arrow = nullptr;
+    engine::Prefab* trajectoryHelper = nullptr;
+    engine::GameObject* playerTurnPivot = nullptr;
+    engine::GameObject* playerShootPosition = nullptr;
+    engine::GameObject* infoPanel = nullptr;
+    engine::GameObject* UiDynamicPower = nullptr;
+    engine::GameObject* UiDynamicDegree = nullptr;
+    std::vector<engine::AudioClip*> shootSfx;
+    std::vector<engine::AudioClip*> hitSfx;
+
+    // The aim as the last frame left it: percent, degrees, and the unit launch direction.
+    float shootPower = 0;
+    float shootDirection = 0;
+    engine::Vec3 shootDirectionVector{0};
+
+private:
+    static constexpr int minShootPower = 15;
+    static constexpr float helperCreationDelay = 0.12f;
+    static constexpr float helperShowDelay = 0.2f;
+
+    void turnPlayerBody();
+    void shootArrow();
+    engine::Routine resetBodyRotation();
+    engine::Routine shootTrajectoryHelper();
+    // The drag direction made unit and kept to the upper right quarter; the impulse a release now gives.
+    engine::Vec3 launchVector();
+    void showLabel(engine::GameObject* holder, const std::string& text);
+
+    engine::GameObject* gc = nullptr;
+    engine::GameObject* cam = nullptr;
+    engine::Vec2 icp{0};
+    engine::Ray inputRay;
+    engine::RaycastHit hitInfo;
+    float inputPosX = 0;
+    float inputPosY = 0;
+    engine::Vec2 inputDirection{0};
+    float distanceFromFirstClick = 0;
+    bool canCreateHelper = true;
+    float helperShowTimer = 0;
+    bool helperDelayIsDone = false;
+};

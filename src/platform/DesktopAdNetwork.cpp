@@ -1,0 +1,102 @@
+#include "platform/DesktopAdNetwork.h"
+
+#include "platform/Device.h"
+#include "platform/TestAdUnits.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+// The network's code for a request that found no ad.
+constexpr int noFillCode = 3;
+} // namespace
+
+DesktopAdNetwork::DesktopAdNetwork(Device& owner, DesktopAdOptions options)
+    : device(owner), chosen(options), random(options.seed) {}
+
+void DesktopAdNetwork::initialize(std::function<void()> complete) {
+    after(chosen.initializeSeconds, [this, complete = std::move(complete)] { post(complete); });
+}
+
+void DesktopAdNetwork::startLoading(const std::shared_ptr<Ad>& ad) {
+    if (ad->format() == AdFormat::Banner &&
+        std::find(bannerViews.begin(), bannerViews.end(), ad) == bannerViews.end())
+        bannerViews.push_back(ad);
+    const bool fills = isTestUnit(ad->unit()) ||
+                       std::uniform_real_distribution<double>{0, 1}(random) < chosen.otherUnitsFillRate;
+    after(chosen.fillSeconds, [this, ad, fills] {
+        if (fills)
+            postLoaded(ad);
+        else
+            postFailed(ad, {noFillCode, "No fill."});
+    });
+}
+
+void DesktopAdNetwork::startShowing(const std::shared_ptr<Ad>& ad) {
+    if (ad->format() == AdFormat::Banner)
+        return;
+    // One ad covers the game at a time; another asked to show meanwhile closes unseen.
+    if (up) {
+        postClosed(ad);
+        return;
+    }
+    up = ad;
+    upSince = now;
+    rewarded = false;
+    // Reported from the next advance, outside the frame that asked for the show.
+    focusToLose = true;
+}
+
+void DesktopAdNetwork::release(Ad& ad) {
+    std::erase_if(bannerViews, [&](const std::shared_ptr<Ad>& banner) { return banner.get() == &ad; });
+}
+
+void DesktopAdNetwork::after(double seconds, std::function<void()> run) {
+    timers.push_back({now + seconds, std::move(run)});
+}
+
+void DesktopAdNetwork::advance(double seconds) {
+    now += seconds;
+    std::vector<Timer> due;
+    for (Timer& timer : timers)
+        if (timer.at <= now)
+            due.push_back(std::move(timer));
+    std::erase_if(timers, [this](const Timer& timer) { return timer.at <= now; });
+    for (const Timer& timer : due)
+        timer.run();
+    if (focusToLose) {
+        focusToLose = false;
+        device.reportFocus(false);
+    }
+    if (!up)
+        return;
+    if (up->format() == AdFormat::Rewarded && !rewarded &&
+        coveringSeconds() >= chosen.rewardCountdownSeconds) {
+        rewarded = true;
+        postRewarded(up, {});
+    }
+    if (chosen.selfCloseSeconds > 0 && coveringSeconds() >= chosen.selfCloseSeconds && closable())
+        closeCovering();
+}
+
+bool DesktopAdNetwork::closable() const { return up && (up->format() != AdFormat::Rewarded || rewarded); }
+
+void DesktopAdNetwork::closeCovering() {
+    if (!closable())
+        return;
+    postClosed(up);
+    up.reset();
+    focusToLose = false;
+    device.reportFocus(true);
+}
+
+std::vector<const Ad*> DesktopAdNetwork::banners() const {
+    std::vector<const Ad*> shown;
+    for (const auto& banner : bannerViews)
+        if (banner->isLoaded() && !banner->destroyed())
+            shown.push_back(banner.get());
+    return shown;
+}
+
+} // namespace platform

@@ -1,0 +1,95 @@
+#include "DuelFixture.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <cmath>
+
+namespace {
+
+struct DragCase {
+    const char* name;
+    // The pull of the finger, world units; the throw goes the other way.
+    engine::Vec2 pull;
+    const char* degreeLabel;
+    engine::Vec3 launch;
+};
+
+// Full power gives the factor (100 + 30) / 50 = 2.6 along the clamped direction.
+const DragCase dragCases[] = {
+    {"thirty degrees up",
+     {-4.33f * std::cos(0.5236f), -4.33f * std::sin(0.5236f)},
+     "30",
+     {2.6f * std::cos(0.5236f), 2.6f * std::sin(0.5236f), 0}},
+    {"thirty degrees down keeps only the forward part",
+     {-4.33f * std::cos(0.5236f), 4.33f * std::sin(0.5236f)},
+     "0",
+     {2.6f * std::cos(0.5236f), 0, 0}},
+    {"up and back keeps only the upward part", {4.33f * 0.5f, -4.33f * 0.866f}, "90", {0, 2.6f * 0.866f, 0}},
+    {"down and back launches nothing", {3.2f, 3.2f}, "0", {0, 0, 0}},
+};
+
+} // namespace
+
+class DragTest : public DuelTest, public testing::WithParamInterface<DragCase> {};
+
+TEST_P(DragTest, TheDragSetsTheLabelsTheArmAndTheLaunchVector) {
+    const DragCase drag = GetParam();
+    startDuel();
+    pullAndRelease(drag.pull);
+    EXPECT_EQ(textOf("Player/InfoPanel/Degree"), drag.degreeLabel);
+    EXPECT_EQ(textOf("Player/InfoPanel/Power"), "100%");
+    EXPECT_FALSE(object("Player/InfoPanel").activeSelf()) << "the panel hides on release";
+    engine::GameObject* projectile = runtime.find("PlayerProjectile");
+    ASSERT_NE(projectile, nullptr);
+    const engine::Vec3 launch = projectile->getComponent<MainLauncherController>()->playerShootVector;
+    EXPECT_NEAR(launch.x, drag.launch.x, 0.02f);
+    EXPECT_NEAR(launch.y, drag.launch.y, 0.02f);
+    EXPECT_EQ(launch.z, 0);
+    ASSERT_TRUE(runUntil([] { return GameController::enemysTurn; }, 900)) << "the turn never passed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, DragTest, testing::ValuesIn(dragCases), [](const auto& param) {
+    std::string name = param.param.name;
+    std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+    return name;
+});
+
+TEST_F(DuelTest, TheArmFollowsTheAimAndEasesBackAfterTheShot) {
+    startDuel();
+    const engine::Vec2 pull{-2.8f, -2.8f};
+    const engine::Vec2 press = engine::Vec2{object("Player").transform().position()} + engine::Vec2{3, 2.5f};
+    const std::uint64_t first = runtime.clock().frameCount() + 1;
+    pointer.press(first, screenOf(press)).moveTo(first + 1, screenOf(press + pull));
+    run(3);
+    EXPECT_NEAR(object("Player/ArmPivot").transform().eulerAngles().z, 45, 0.5f);
+    EXPECT_EQ(textOf("Player/InfoPanel/Degree"), "45");
+    EXPECT_TRUE(object("Player/InfoPanel").activeSelf());
+    pointer.release(runtime.clock().frameCount() + 1);
+    run(60);
+    EXPECT_NEAR(object("Player/ArmPivot").transform().eulerAngles().z, 0, 0.01f);
+}
+
+// Power is the drag length over 4 units: 0.58 gives 14.5 %, 0.62 gives 15.5 %.
+TEST_F(DuelTest, AReleaseBelowFifteenPercentThrowsNothingAndTheTurnStays) {
+    startDuel();
+    pullAndRelease({-0.58f, 0});
+    EXPECT_EQ(textOf("Player/InfoPanel/Power"), "14%");
+    EXPECT_EQ(runtime.find("PlayerProjectile"), nullptr);
+    EXPECT_FALSE(GameController::isArrowInScene);
+    EXPECT_EQ(GameController::playerArrowShot, 0);
+    pullAndRelease({-0.62f, 0});
+    EXPECT_EQ(textOf("Player/InfoPanel/Power"), "15%");
+    EXPECT_NE(runtime.find("PlayerProjectile"), nullptr);
+    EXPECT_EQ(GameController::playerArrowShot, 1);
+}
+
+TEST_F(DuelTest, NoAimingOutsideThePlayersTurnOrWhileAShotFlies) {
+    loadDuel();
+    pullAndRelease({-2, -2});
+    EXPECT_EQ(runtime.find("PlayerProjectile"), nullptr) << "aimed during the opening pan";
+    ASSERT_TRUE(runUntil([] { return GameController::gameIsStarted; }, 1200));
+    run(80);
+    pullAndRelease({-2, -2});
+    ASSERT_NE(runtime.find("PlayerProjectile"), nullptr);
+    pullAndRelease({-2, -2});
+    EXPECT_EQ(GameController::playerArrowShot, 1) << "a second throw while the first flies";
+}

@@ -1,0 +1,69 @@
+#include "DuelFixture.h"
+#include "engine/Log.h"
+
+#include <cmath>
+#include <string>
+
+class DeadeyeTest : public DuelTest, public testing::WithParamInterface<float> {};
+
+// The enemy's launch as it throws: a copy at its shooting position turned by -45 degrees, owner 1, 61.5
+// degrees and no wind, the Deadeye's shot.
+TEST_P(DeadeyeTest, ADeadeyeShotHitsThePlayerAtEveryDistance) {
+    loadDuel();
+    engine::GameObject& enemyFigure = object("Enemy");
+    const engine::Vec3 stand = enemyFigure.transform().position();
+    enemyFigure.transform().setPosition({GetParam(), stand.y, stand.z});
+    EnemyController::fakeWindPower = 0;
+    engine::GameObject& copy =
+        runtime.instantiate(runtime.prefab("Arrow"), object("Enemy/ShootPosition").transform().position(),
+                            engine::eulerToQuat({0, 0, -45}));
+    auto& launcher = *copy.getComponent<MainLauncherController>();
+    launcher.ownerID = 1;
+    launcher.enemyShootAngle = 61.5f;
+
+    ASSERT_TRUE(runUntil([&launcher] { return launcher.stopUpdate; }, 60 * 12)) << "still flying";
+    EXPECT_EQ(player().playerCurrentHealth, 75) << "landed at x = " << copy.transform().position().x;
+    EXPECT_NE(copy.transform().parent(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, DeadeyeTest, testing::Values(15.0f, 26.0f, 37.0f, 48.0f, 59.0f));
+
+TEST_F(DuelTest, TheEnemyWaitsForItsTurnAimsAndThrowsWithinItsAngleBand) {
+    engine::LogCapture log;
+    startDuel();
+    const float x = object("Enemy").transform().position().x;
+    EXPECT_GE(x, 15);
+    EXPECT_LE(x, 59);
+    EXPECT_EQ(std::floor(x), x);
+    EXPECT_GE(EnemyController::fakeWindPower, 0) << "easy draws 0 to 19";
+    EXPECT_LE(EnemyController::fakeWindPower, 19);
+    EXPECT_FALSE(log.contains("Enemy Fired!")) << "it fired in the player's turn";
+
+    pullAndRelease({-2.5f, -2.5f});
+    ASSERT_TRUE(runUntil([] { return GameController::enemysTurn; }, 900));
+    ASSERT_TRUE(runUntil([] { return GameController::isArrowInScene; }, 600)) << "the enemy never began";
+    EXPECT_EQ(runtime.find("EnemyProjectile"), nullptr) << "the projectile comes after the aim";
+    ASSERT_TRUE(runUntil([this] { return runtime.find("EnemyProjectile") != nullptr; }, 300));
+    const std::string line = "Final enemy shoot angle: ";
+    const auto at = log.text().find(line);
+    ASSERT_NE(at, std::string::npos);
+    const float angle = std::stof(log.text().substr(at + line.size()));
+    EXPECT_GE(angle, 60.0f);
+    EXPECT_LE(angle, 63.0f);
+}
+
+// After being hit the enemy steps back 4 to 8 units before its next throw; a miss leaves it standing.
+TEST_F(DuelTest, AHitEnemyStepsBackBeforeItsNextShot) {
+    startDuel();
+    const float before = object("Enemy").transform().position().x;
+    const engine::Vec3 torso = object("Enemy/Torso").transform().position();
+    GameController::isArrowInScene = true;
+    throwCopy("Arrow", torso + engine::Vec3{-2, 0, 0}, 0, {1.0f, 0.09f, 0});
+    ASSERT_TRUE(runUntil([this] { return enemy().gotLastHit; }, 60));
+    ASSERT_TRUE(runUntil([this] { return runtime.find("EnemyProjectile") != nullptr; }, 60 * 8));
+    const float step = object("Enemy").transform().position().x - before;
+    EXPECT_GE(step, 4);
+    EXPECT_LE(step, 8);
+    EXPECT_EQ(std::floor(step), step);
+    EXPECT_FALSE(enemy().gotLastHit);
+}

@@ -1,0 +1,112 @@
+#include "Bot.h"
+#include "DuelFixture.h"
+#include "engine/Log.h"
+#include "engine/ui/Text.h"
+
+TEST_F(DuelTest, AShotThatLandsGivesTheEnemyItsTurnAndTheEnemysShotGivesItBack) {
+    engine::LogCapture log;
+    startDuel();
+    EXPECT_EQ(GameController::round, 1);
+    EXPECT_TRUE(object("Canvas/Hud/DistancePanel").activeSelf());
+
+    pullAndRelease({-2.5f, -2.5f});
+    ASSERT_NE(runtime.find("PlayerProjectile"), nullptr);
+    EXPECT_TRUE(GameController::isArrowInScene);
+    EXPECT_EQ(GameController::playerArrowShot, 1);
+    EXPECT_EQ(camera().targetToFollow, runtime.find("PlayerProjectile"));
+
+    ASSERT_TRUE(runUntil([] { return GameController::enemysTurn; }, 900)) << "the shot never landed";
+    EXPECT_EQ(GameController::round, 2);
+    EXPECT_FALSE(object("Canvas/Hud/DistancePanel").activeSelf());
+    ASSERT_TRUE(runUntil([] { return GameController::playersTurn; }, 1200)) << "the enemy never shot";
+    EXPECT_TRUE(log.contains("Enemy Fired!"));
+    EXPECT_TRUE(log.contains("whosTurn: Enemy"));
+    EXPECT_EQ(GameController::round, 3);
+    EXPECT_NE(runtime.find("EnemyProjectile"), nullptr);
+}
+
+struct PrizeCase {
+    int res;
+    int shots;
+    double seconds;
+    int coins;
+};
+
+class PrizeTest : public DuelTest, public testing::WithParamInterface<PrizeCase> {};
+
+// Quarter-second frames keep the clock exact, so each band edge is met to the last digit.
+TEST_P(PrizeTest, TheResultPanelPaysByShotsAndSecondsAndTheCoinsAreKept) {
+    const PrizeCase prize = GetParam();
+    settings.setInt("PlayerCoins", 40);
+    loadDuel();
+    constexpr double frame = 0.25;
+    run(static_cast<int>((prize.seconds - 1 - frame) / frame), frame);
+    GameController::playerArrowShot = prize.shots;
+    (prize.res == 1 ? EnemyController::isEnemyDead : PlayerController::isPlayerDead) = true;
+    run(1 + static_cast<int>(1 / frame), frame);
+
+    EXPECT_DOUBLE_EQ(runtime.clock().timeSinceLevelLoad(), prize.seconds);
+    EXPECT_TRUE(object("Canvas/ResultPanel").activeSelf());
+    EXPECT_EQ(textOf("Canvas/ResultPanel/Card/Title/Sentence"),
+              prize.res == 1 ? "You have Won the game!" : "You have Lost :(");
+    EXPECT_EQ(textOf("Canvas/ResultPanel/Card/Prize/PrizeLine"),
+              "Prize Coins: " + std::to_string(prize.coins));
+    EXPECT_EQ(settings.getInt("PlayerCoins"), 40 + prize.coins);
+}
+
+INSTANTIATE_TEST_SUITE_P(BandEdges, PrizeTest,
+                         testing::Values(PrizeCase{1, 3, 25, 600}, PrizeCase{0, 8, 70, 75},
+                                         PrizeCase{1, 3, 30, 600}, PrizeCase{1, 4, 30.25, 375},
+                                         PrizeCase{0, 0, 59.75, 250}, PrizeCase{0, 6, 60, 125},
+                                         PrizeCase{1, 7, 89.75, 275}, PrizeCase{1, 10, 90, 225},
+                                         PrizeCase{1, 11, 120, 200}));
+
+TEST_F(DuelTest, BothSidesDeadAtOneCheckIsAWinPaidOnce) {
+    startDuel();
+    EnemyController::isEnemyDead = true;
+    PlayerController::isPlayerDead = true;
+    run(90);
+    EXPECT_EQ(textOf("Canvas/ResultPanel/Card/Title/Sentence"), "You have Won the game!");
+    const int paid = settings.getInt("PlayerCoins");
+    EXPECT_GT(paid, 200);
+    run(120);
+    EXPECT_EQ(settings.getInt("PlayerCoins"), paid) << "the match was paid twice";
+}
+
+// A second click during the press animation would grow the button again from its grown size.
+TEST_F(DuelTest, AResultButtonTakesOneClickAtATimeAndRetryStartsAfresh) {
+    loadDuel();
+    EnemyController::isEnemyDead = true;
+    run(30);
+    ASSERT_FALSE(object("Canvas/ResultPanel").activeSelf()) << "the panel waits a second";
+    run(60);
+    ASSERT_TRUE(object("Canvas/ResultPanel").activeSelf());
+    GameController::playerArrowShot = 5;
+    engine::Transform& retry = object("Canvas/ResultPanel/Card/RetryButton").transform();
+    const float rest = retry.localScale().x;
+    click("Canvas/ResultPanel/Card/RetryButton");
+    click("Canvas/ResultPanel/Card/RetryButton");
+    float largest = rest;
+    for (int i = 0; i < 30 && runtime.activeSceneName() == "Game" && GameController::playerArrowShot == 5;
+         ++i) {
+        largest = std::max(largest, retry.localScale().x);
+        run(1);
+    }
+    EXPECT_LE(largest, rest * 1.1f + 1e-4f);
+    EXPECT_EQ(GameController::playerArrowShot, 0) << "the retried match starts afresh";
+    EXPECT_FALSE(GameController::gameIsFinished);
+    EXPECT_FALSE(object("Canvas/ResultPanel").activeSelf());
+}
+
+// The bot plays the human side through the pointer; the duel runs to its end and pays what it shows.
+TEST_F(DuelTest, AWholeDuelPlayedByTheBotEndsWithItsPrizeSaved) {
+    Bot bot{runtime, 7};
+    runtime.setInputSource(&bot);
+    loadDuel();
+    ASSERT_TRUE(runUntil([this] { return object("Canvas/ResultPanel").activeSelf(); }, 60 * 900));
+    const std::string sentence = textOf("Canvas/ResultPanel/Card/Title/Sentence");
+    EXPECT_TRUE(sentence == "You have Won the game!" || sentence == "You have Lost :(") << sentence;
+    EXPECT_EQ(textOf("Canvas/ResultPanel/Card/Prize/PrizeLine"),
+              "Prize Coins: " + std::to_string(settings.getInt("PlayerCoins")));
+    EXPECT_GT(GameController::playerArrowShot, 0);
+}
