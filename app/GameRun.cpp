@@ -187,6 +187,9 @@ bool GameRun::saveScreenshot(const std::filesystem::path& file, bool announce) {
 }
 
 int GameRun::play() {
+    // The start-up benchmark times a run to this line.
+    const char* mark = std::getenv(appName.variable("MARK_FIRST_FRAME").c_str());
+    const bool markFirstFrame = mark && *mark;
     std::uint64_t frames = 0;
     double seconds = 0;
     bool allDone = true;
@@ -215,6 +218,8 @@ int GameRun::play() {
         else if (events.screenshotRequested)
             saveScreenshot(dataFolder / ("screenshot-" + timestamp() + ".png"), true);
         display.device().present();
+        if (frames == 1 && markFirstFrame)
+            engine::log("first frame presented");
     }
     settings->save();
     RunFacts facts{frames, drawers->ui.visibleTexts()};
