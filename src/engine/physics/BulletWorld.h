@@ -43,8 +43,17 @@ struct BodyEntry {
     Vec3 velocityBeforeStep{0};
 };
 
+// Bullet's default pools hold 4096 contact manifolds and algorithms up front (about 4 MB); a scene of this
+// game touches a few dozen at once, and Bullet allocates past a full pool by itself.
+inline btDefaultCollisionConstructionInfo smallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{smallPools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
