@@ -109,16 +109,14 @@ std::string allowedProtocol(const std::string& address, std::string& why) {
     return allowed;
 }
 
-CurlHttpClient::CurlHttpClient(HttpLimits chosen) : limits(std::move(chosen)) {
-    // Before any worker thread exists; libcurl counts the calls and cleans up once at the last.
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-}
+CurlHttpClient::CurlHttpClient(HttpLimits chosen) : limits(std::move(chosen)) {}
 
 CurlHttpClient::~CurlHttpClient() {
     cancelled->store(true);
     for (std::thread& worker : workers)
         worker.join();
-    curl_global_cleanup();
+    if (curlStarted)
+        curl_global_cleanup();
 }
 
 Pending<HttpReply> CurlHttpClient::get(const std::string& address) {
@@ -132,6 +130,12 @@ Pending<HttpReply> CurlHttpClient::get(const std::string& address) {
         return reply;
     }
     const std::lock_guard hold{workersLock};
+    // At the first fetch, before its worker exists: starting TLS costs megabytes that a run without a
+    // configuration to fetch never needs. libcurl counts the calls and cleans up once at the last.
+    if (!curlStarted) {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        curlStarted = true;
+    }
     workers.emplace_back([reply, address, protocol, limits = limits, cancelled = cancelled] {
         reply.complete(fetch(address, protocol, limits, *cancelled));
     });

@@ -41,6 +41,8 @@ private:
     std::shared_ptr<std::atomic<bool>> cancelled = std::make_shared<std::atomic<bool>>(false);
     std::mutex workersLock;
     std::vector<std::thread> workers;
+    // Guarded by workersLock.
+    bool curlStarted = false;
 };
 
 // The protocols a request to `address` may use: "https", "http,https" for an http address on the loopback
