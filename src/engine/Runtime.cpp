@@ -269,7 +269,21 @@ void Runtime::loadScene(int buildIndex) {
 
 void Runtime::applySceneLoad() {
     const std::string name = *std::exchange(pendingScene, std::nullopt);
-    switchScene(name);
+    try {
+        switchScene(name);
+    } catch (const LoadError& error) {
+        // Asked for by game code in the middle of play: the game goes on. A file that could not be read
+        // left the old scene standing; one whose objects were wrong took it down first, so it starts again.
+        logError("Cannot load the scene \"" + name + "\": " + error.what());
+        const bool torn = std::none_of(objects.begin(), objects.end(),
+                                       [](const auto& object) { return !object->survivesSceneLoad(); });
+        if (torn && !sceneName.empty() && sceneName != name)
+            try {
+                switchScene(sceneName);
+            } catch (const LoadError& again) {
+                logError("Cannot load the scene \"" + sceneName + "\" again: " + again.what());
+            }
+    }
 }
 
 void Runtime::loadSceneNow(const std::string& name) {

@@ -109,7 +109,9 @@ public:
     // hook (inside a frame or a scene load), it waits for the end of the frame like loadScene, because the
     // frame still holds the objects a load would free.
     void loadSceneNow(const std::string& name);
-    // Loads a scene at the end of the current frame, by name or by build index.
+    // Loads a scene at the end of the current frame, by name or by build index. A scene that cannot load
+    // then is an error line, and the game goes on with the old scene (started again if the bad one had
+    // already taken it down).
     void loadScene(const std::string& name) { pendingScene = name; }
     void loadScene(int buildIndex);
     const std::string& activeSceneName() const { return sceneName; }

@@ -2,6 +2,7 @@
 #include "TestComponents.h"
 #include "engine/FieldDump.h"
 #include "engine/LoadError.h"
+#include "engine/Log.h"
 #include "engine/Prefab.h"
 
 #include <fstream>
@@ -144,6 +145,30 @@ TEST_F(SceneLoading, AFileThatIsNotJsonLeavesTheOldSceneStanding) {
     EXPECT_NE(runtime.find("first"), nullptr);
     EXPECT_EQ(runtime.activeSceneName(), "First");
     EXPECT_THROW(runtime.loadSceneNow("Missing"), engine::LoadError);
+}
+
+TEST_F(SceneLoading, ABadSceneAskedForDuringPlayIsAnErrorLineAndTheGameGoesOn) {
+    const auto assets = testFolder() / "assets";
+    const auto own = runtimeOnCopy(assets);
+    engine::Runtime& runtime = *own;
+    runtime.loadSceneNow("First");
+    const engine::GameObject* first = runtime.find("first");
+    std::ofstream{assets / "scenes" / "Torn.json"} << "{ \"objects\": [ { \"name\": ";
+    std::ofstream{assets / "scenes" / "Wrong.json"}
+        << R"({ "objects": [ { "name": "w", "components": [ { "type": "Nope" } ] } ] })";
+    engine::LogCapture log;
+
+    runtime.loadScene("Torn");
+    ASSERT_NO_THROW(runtime.frame(1.0 / 60));
+    EXPECT_TRUE(log.contains("Cannot load the scene \"Torn\"")) << log.text();
+    EXPECT_EQ(runtime.find("first"), first) << "a file that cannot be read leaves the scene standing";
+
+    runtime.loadScene("Wrong");
+    ASSERT_NO_THROW(runtime.frame(1.0 / 60));
+    EXPECT_TRUE(log.contains("unknown component \"Nope\"")) << log.text();
+    EXPECT_EQ(runtime.find("w"), nullptr);
+    EXPECT_NE(runtime.find("first"), nullptr) << "the old scene starts again";
+    EXPECT_EQ(runtime.activeSceneName(), "First");
 }
 
 TEST_F(SceneLoading, TheBuildListLoadsByIndex) {
