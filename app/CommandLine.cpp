@@ -3,7 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
+#include <string>
+#include <type_traits>
 
 const char* const usageText = R"(Usage: longdraw [options]
   --scene NAME            start at this scene instead of the first of the build list
@@ -31,7 +34,18 @@ namespace {
 template <class Number> Number parseNumber(const std::string& flag, const std::string& text) {
     Number value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size())
+    const bool whole = end == text.data() + text.size();
+    const bool negativeWhole = std::is_unsigned_v<Number> && text.size() > 1 && text.front() == '-' &&
+                               text.find_first_not_of("0123456789", 1) == std::string::npos;
+    if (error == std::errc::result_out_of_range || negativeWhole) {
+        if constexpr (std::is_integral_v<Number>)
+            throw UsageError(flag + ": " + text + " is out of range (" +
+                             std::to_string(std::numeric_limits<Number>::min()) + " to " +
+                             std::to_string(std::numeric_limits<Number>::max()) + ")");
+        else
+            throw UsageError(flag + ": " + text + " is out of range");
+    }
+    if (error != std::errc{} || !whole)
         throw UsageError(flag + ": \"" + text + "\" is not a number");
     return value;
 }

@@ -12,15 +12,18 @@
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace {
+
+const engine::AppName appName{"longdraw"};
 
 // Kept in the settings store so the next run opens the way the player left it.
 constexpr const char* fullscreenKey = "WindowFullscreen";
 
 std::filesystem::path assetsFolder(const Options& options, const std::filesystem::path& executable) {
-    const std::filesystem::path found =
-        engine::Resources::locateAssets(executable, options.assets.value_or(std::filesystem::path{}));
+    const std::filesystem::path found = engine::Resources::locateAssets(
+        executable, appName, options.assets.value_or(std::filesystem::path{}));
     if (found.empty())
         throw UsageError(options.assets
                              ? "--assets: no folder " + options.assets->string()
@@ -61,6 +64,8 @@ std::string timestamp() {
 
 GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable) : options(chosen) {
     engine::Resources resources{assetsFolder(options, executable)};
+    if (const char* font = std::getenv(appName.variable("FONT").c_str()); font && *font)
+        resources.setFont(font);
     if (options.settingsFile)
         resources.replace("Setting/GameSetting", *options.settingsFile);
     const std::uint64_t seed = options.seed.value_or(std::random_device{}());
@@ -68,14 +73,15 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     const std::optional<nlohmann::json> settingsAsset = resources.load("Setting/GameSetting");
     desktop = std::make_unique<platform::DesktopPlatform>(
         platform::DesktopPlatform::adOptions(settingsAsset ? &*settingsAsset : nullptr, options.headless));
-    dataFolder = options.prefsFolder.value_or(engine::SettingsStore::defaultFolder());
+    dataFolder = chooseDataFolder();
     settings = std::make_unique<engine::SettingsStore>(dataFolder);
     try {
         stage = std::make_unique<engine::Stage>(
             displayOptions(options, options.fullscreen.value_or(settings->getInt(fullscreenKey) != 0)),
             resources.root() / "art", !options.headless);
     } catch (const std::runtime_error& error) {
-        throw UsageError(std::string{"cannot open the display: "} + error.what());
+        throw UsageError(std::string{"cannot open the display: "} + error.what() +
+                         (options.headless ? "" : "; --headless runs without one"));
     }
     addGameSounds(stage->sounds());
     runtime = std::make_unique<engine::Runtime>(std::move(resources), *settings);
@@ -99,6 +105,7 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     // The ads lie over the UI and see the hand first.
     ads = desktop->showAds(*runtime, stage->display().device(), runtime->resources().root());
     ads->setHand(hand);
+    ads->letBotClose(options.bot);
     runtime->setInputSource(ads.get());
 
     if (!options.scene && runtime->buildScenes().empty())
@@ -113,6 +120,30 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
             settings->setString(key, std::get<std::string>(value));
     }
     runtime->loadSceneNow(firstScene);
+}
+
+std::filesystem::path GameRun::chooseDataFolder() {
+    if (!options.prefsFolder) {
+        if (!options.headless)
+            return engine::SettingsStore::defaultFolder(appName);
+        try {
+            ownFolder = std::make_unique<TemporaryFolder>(appName.name + "-run");
+        } catch (const std::runtime_error& error) {
+            throw UsageError(error.what());
+        }
+        return ownFolder->path();
+    }
+    const std::filesystem::path& folder = *options.prefsFolder;
+    if (folder.empty())
+        throw UsageError("--prefs: the folder name is empty");
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error || !std::filesystem::is_directory(folder))
+        throw UsageError("--prefs: " + folder.string() + " cannot be used as a folder" +
+                         (error ? " (" + error.message() + ")" : ""));
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        throw UsageError("--prefs: cannot write in " + folder.string());
+    return folder;
 }
 
 bool GameRun::finished(std::uint64_t frames, double seconds) const {
@@ -146,35 +177,53 @@ void GameRun::handle(const engine::DisplayEvents& events) {
         stage->textures().refit();
 }
 
-void GameRun::saveScreenshot(const std::filesystem::path& file, bool announce) {
+bool GameRun::saveScreenshot(const std::filesystem::path& file, bool announce) {
     if (!stage->display().device().saveScreenshot(file))
-        return;
+        return false;
     engine::log("Screenshot saved: " + file.string());
     if (announce)
         ScreenshotNotice::show(*runtime, "Screenshot saved: " + file.string());
+    return true;
 }
 
 int GameRun::play() {
+    // The start-up benchmark times a run to this line.
+    const char* mark = std::getenv(appName.variable("MARK_FIRST_FRAME").c_str());
+    const bool markFirstFrame = mark && *mark;
     std::uint64_t frames = 0;
     double seconds = 0;
+    bool allDone = true;
     while (!finished(frames, seconds)) {
-        const engine::DisplayEvents events = stage->display().pollEvents();
+        engine::Display& display = stage->display();
+        const engine::DisplayEvents events = display.pollEvents();
         handle(events);
+        if (display.minimised()) {
+            // Nothing drawn would be seen: sleep until the window comes back instead of spinning.
+            display.waitForEvents(0.25);
+            lastFrameStart = 0;
+            continue;
+        }
         const double delta = nextDelta();
         if (!ads->coverGame(delta))
             runtime->frame(delta);
         ++frames;
         seconds += delta;
+        if (clicks && clicks->missed()) {
+            engine::logError("--click: no UI object \"" + *clicks->missed() + "\" on screen");
+            return 1;
+        }
         const bool last = finished(frames, seconds);
         if (last && options.screenshot)
-            saveScreenshot(*options.screenshot, false);
+            allDone = saveScreenshot(*options.screenshot, false);
         else if (events.screenshotRequested)
             saveScreenshot(dataFolder / ("screenshot-" + timestamp() + ".png"), true);
-        stage->display().device().present();
+        display.device().present();
+        if (frames == 1 && markFirstFrame)
+            engine::log("first frame presented");
     }
     settings->save();
     RunFacts facts{frames, drawers->ui.visibleTexts()};
     if (options.report && !writeRunReport(*options.report, *runtime, facts))
-        return 1;
-    return 0;
+        allDone = false;
+    return allDone ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include "Bot.h"
 #include "CommandLine.h"
 #include "ScriptedClicks.h"
+#include "TemporaryFolder.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
 #include "engine/Stage.h"
@@ -14,7 +15,8 @@
 // One run of the game as the command line asks: the settings store, the display (a window, an offscreen
 // surface for a screenshot, or nothing), sound, the runtime on the first scene, and the loop until the
 // window closes or the frame or time limit is reached. Bad flags or data throw UsageError or
-// engine::LoadError before anything saved is touched.
+// engine::LoadError before anything saved is touched. A headless run keeps its settings in a folder of its
+// own, removed at exit, unless --prefs names one: scripted and bot runs never touch the player's.
 class GameRun {
 public:
     GameRun(const Options& options, const std::filesystem::path& executable);
@@ -23,11 +25,13 @@ public:
 
 private:
     bool finished(std::uint64_t frames, double seconds) const;
+    std::filesystem::path chooseDataFolder();
     double nextDelta();
     void handle(const engine::DisplayEvents& events);
-    void saveScreenshot(const std::filesystem::path& file, bool announce);
+    bool saveScreenshot(const std::filesystem::path& file, bool announce);
 
     const Options& options;
+    std::unique_ptr<TemporaryFolder> ownFolder;
     std::filesystem::path dataFolder;
     std::unique_ptr<platform::DesktopPlatform> desktop;
     std::unique_ptr<engine::SettingsStore> settings;

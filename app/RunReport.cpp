@@ -21,7 +21,7 @@ bool writeRunReport(const std::filesystem::path& file, engine::Runtime& runtime,
     std::ofstream out{file};
     out << report.dump(2) << '\n';
     if (!out) {
-        engine::log("Could not write the report " + file.string());
+        engine::logError("Could not write the report " + file.string());
         return false;
     }
     return true;

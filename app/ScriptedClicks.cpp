@@ -1,6 +1,5 @@
 #include "ScriptedClicks.h"
 
-#include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/ui/UiRenderer.h"
 
@@ -37,7 +36,8 @@ void ScriptedClicks::poll(engine::InputState& state) {
     const engine::ui::UiRenderer* ui = engine::ui::UiRenderer::current();
     const auto centre = ui ? ui->centreOf(click.objectName) : std::nullopt;
     if (!centre) {
-        engine::log("click: no UI object \"" + click.objectName + "\" on screen");
+        if (!firstMiss)
+            firstMiss = click.objectName;
         return;
     }
     clickPoint = *centre;

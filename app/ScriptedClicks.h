@@ -3,6 +3,8 @@
 #include "CommandLine.h"
 #include "engine/Input.h"
 
+#include <optional>
+#include <string>
 #include <vector>
 
 // Clicks on UI objects by name at set times, for scripted runs: at a click's time the pointer goes down on
@@ -12,10 +14,13 @@ public:
     // `inner` may be null: then the pointer rests between clicks.
     ScriptedClicks(std::vector<ScriptedClick> clicks, engine::InputSource* inner);
     void poll(engine::InputState& state) override;
+    // The first click whose object was not on screen at its time; empty while every click has landed.
+    const std::optional<std::string>& missed() const { return firstMiss; }
 
 private:
     std::vector<ScriptedClick> due;
     engine::InputSource* inner;
     bool releaseNext = false;
     engine::Vec2 clickPoint{0};
+    std::optional<std::string> firstMiss;
 };

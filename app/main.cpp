@@ -38,5 +38,8 @@ int main(int argc, char** argv) {
     } catch (const engine::LoadError& error) {
         std::fprintf(stderr, "longdraw: %s\n", error.what());
         return 2;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "longdraw: %s\n", error.what());
+        return 1;
     }
 }

@@ -11,6 +11,18 @@ void BoundReporter::ReportRuns(const std::vector<Run>& runs) {
                 benchmark::GetTimeUnitMultiplier(run.time_unit);
 }
 
+bool printFigures(const std::vector<Figure>& figures) {
+    bool held = true;
+    std::printf("\n%-58s %10s %8s  %s\n", "bound", "figure", "limit", "");
+    for (const Figure& figure : figures) {
+        const bool ok = figure.value <= figure.limit;
+        held = held && ok;
+        std::printf("%-58s %10.3f %8.2f  %s\n", figure.what.c_str(), figure.value, figure.limit,
+                    ok ? "ok" : "BROKEN");
+    }
+    return held;
+}
+
 bool BoundReporter::printBounds() const {
     bool held = true;
     std::printf("\n%-58s %10s %8s  %s\n", "bound", "figure", "limit", "");

@@ -14,6 +14,16 @@ struct Bound {
     double limit = 0;     // a ratio, or milliseconds
 };
 
+// A figure measured outside Google Benchmark, with its limit.
+struct Figure {
+    std::string what;
+    double value = 0;
+    double limit = 0;
+};
+
+// Prints each figure against its limit, "ok" or "BROKEN"; false when one is broken.
+bool printFigures(const std::vector<Figure>& figures);
+
 // Prints the usual table, then each bound with its figure; main returns non-zero when one is broken.
 class BoundReporter : public benchmark::ConsoleReporter {
 public:

@@ -1,6 +1,7 @@
 // One busy headless frame against bare Bullet stepping the same world, and a scene load of 500 objects.
 
 #include "BoundReporter.h"
+#include "ScratchFolder.h"
 #include "engine/Clock.h"
 #include "engine/Fields.h"
 #include "engine/Runtime.h"
@@ -33,12 +34,12 @@ Vec3 boxPosition(int i) {
 Vec3 launchPosition(int i) { return {-40.0f + static_cast<float>(i), 8.0f, 0}; }
 Vec3 launchVelocity(int i) { return {6.0f + static_cast<float>(i % 5), 9.0f + static_cast<float>(i % 7), 0}; }
 
-fs::path scratchFolder(const char* name) {
-    const fs::path folder = fs::temp_directory_path() / "longdraw-bench" / name;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+const ScratchFolder& scratch() {
+    static const ScratchFolder folder{"longdraw-runtime-bench"};
     return folder;
 }
+
+fs::path scratchFolder(const char* name) { return scratch() / name; }
 
 // Throws its body up again once it has fallen below the world, so it is airborne for good.
 class Relauncher : public engine::Component {
@@ -188,7 +189,8 @@ void bareBulletFrame(benchmark::State& state) {
 }
 BENCHMARK(bareBulletFrame)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 
-// 500 objects, each with a collider and a component with designer fields, some with children.
+// 500 root objects, each a kinematic body with a box collider (designer fields of both); every tenth has
+// a child with a collider of its own, 550 objects in all.
 void writeBigScene(const fs::path& assets) {
     nlohmann::json objects = nlohmann::json::array();
     for (int i = 0; i < 500; ++i) {
@@ -199,12 +201,21 @@ void writeBigScene(const fs::path& assets) {
                                  {"components",
                                   {{{"type", "BoxCollider"}, {"size", {1, 0.5, 1}}},
                                    {{"type", "Rigidbody"}, {"isKinematic", true}, {"mass", 2.0}}}}};
+        if (i % 10 == 0) {
+            const nlohmann::json part = {{"name", "part"},
+                                         {"position", {0, 0.5, 0}},
+                                         {"components", {{{"type", "SphereCollider"}, {"radius", 0.25}}}}};
+            object["children"] = nlohmann::json::array({part});
+        }
         objects.push_back(object);
     }
     fs::create_directories(assets / "scenes");
     std::ofstream{assets / "scenes" / "Big.json"} << nlohmann::json{{"objects", objects}}.dump(1);
 }
 
+// Each iteration is one loadSceneNow: it takes the previous copy down (onDisable, onDestroy, bodies out of
+// the physics world), reads and parses the file, builds the objects and components, reads their fields,
+// resolves references and wakes and enables everything (bodies and colliders into the physics world).
 void sceneLoad500(benchmark::State& state) {
     const fs::path assets = scratchFolder("load-assets");
     writeBigScene(assets);
@@ -222,6 +233,6 @@ int main(int argc, char** argv) {
         argc, argv,
         {
             {"frame / bare Bullet steps of the same world (ratio)", "runtimeFrame", "bareBulletFrame", 1.25},
-            {"scene load of 500 objects from JSON (ms)", "sceneLoad500", "", 20},
+            {"scene load of 500 objects and 50 children from JSON (ms)", "sceneLoad500", "", 20},
         });
 }

@@ -5,3 +5,4 @@ install(DIRECTORY assets/ DESTINATION share/longdraw/assets
   PATTERN "Sample*.json" EXCLUDE
   PATTERN "sample-*.svg" EXCLUDE)
 install(FILES packaging/longdraw.desktop DESTINATION share/applications)
+install(FILES assets/art/app-icon.svg DESTINATION share/icons/hicolor/scalable/apps RENAME longdraw.svg)

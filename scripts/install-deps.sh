@@ -11,7 +11,10 @@ packages=(
   libcpp-httplib-dev
   libssl-dev
   openssl
+  clang
   fonts-dejavu-core
+  # Mesa's software OpenGL, so the OpenGL tests and benchmarks run on machines without a GPU.
+  libegl1 libegl-mesa0 libgl1-mesa-dri
 )
 
 missing=()

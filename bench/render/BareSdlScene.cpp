@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 
@@ -34,24 +36,47 @@ SDL_Texture* makeAtlas(SDL_Renderer* renderer) {
 
 } // namespace
 
-BareSdlScene::BareSdlScene(int width, int height) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0)
-        throw std::runtime_error(std::string{"SDL: "} + SDL_GetError());
-    window = SDL_CreateWindow("bare", 0, 0, width, height, SDL_WINDOW_HIDDEN);
-    if (!window)
-        throw std::runtime_error(std::string{"SDL window: "} + SDL_GetError());
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer)
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+BareSdlScene::BareSdlScene(int width, int height, const char* sceneFile, bool software) {
+    // The scene as the engine reads it: world units of a camera that sees 10 units top to bottom.
+    std::ifstream in{sceneFile};
+    const nlohmann::json scene = nlohmann::json::parse(in);
+    const float pixelsPerUnit = static_cast<float>(height) / 10;
+    std::vector<std::string> labelTexts;
+    for (const nlohmann::json& object : scene["objects"]) {
+        if (object["name"] == "Canvas")
+            for (const nlohmann::json& label : object["children"])
+                labelTexts.push_back(label["components"][1]["text"].get<std::string>());
+        else if (object.contains("rotation"))
+            placed.push_back(
+                {static_cast<float>(width) / 2 + object["position"][0].get<float>() * pixelsPerUnit,
+                 static_cast<float>(height) / 2 - object["position"][1].get<float>() * pixelsPerUnit,
+                 object["rotation"][2].get<float>()});
+    }
+    if (TTF_Init() != 0)
+        throw std::runtime_error(std::string{"SDL_ttf: "} + TTF_GetError());
+    if (software) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    } else {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            throw std::runtime_error(std::string{"SDL: "} + SDL_GetError());
+        window = SDL_CreateWindow("bare", 0, 0, width, height, SDL_WINDOW_HIDDEN);
+        if (!window)
+            throw std::runtime_error(std::string{"SDL window: "} + SDL_GetError());
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer)
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!renderer)
         throw std::runtime_error(std::string{"SDL renderer: "} + SDL_GetError());
     atlas = makeAtlas(renderer);
     TTF_Font* font = TTF_OpenFont(fontFile, 24);
     if (!font)
         throw std::runtime_error(std::string{"font: "} + TTF_GetError());
-    for (int i = 0; i < labels; ++i) {
-        SDL_Surface* text = TTF_RenderUTF8_Blended(font, ("Label " + std::to_string(i) + ": 42").c_str(),
-                                                   SDL_Color{255, 255, 255, 255});
+    for (std::size_t n = 0; n < labelTexts.size(); ++n) {
+        const int i = static_cast<int>(n);
+        SDL_Surface* text =
+            TTF_RenderUTF8_Blended(font, labelTexts[n].c_str(), SDL_Color{255, 255, 255, 255});
         texts.push_back(SDL_CreateTextureFromSurface(renderer, text));
         SDL_SetTextureScaleMode(texts.back(), SDL_ScaleModeLinear);
         textPlaces.push_back({20.0f + static_cast<float>(i % 4) * 300, 20.0f + static_cast<float>(i / 4) * 40,
@@ -59,10 +84,16 @@ BareSdlScene::BareSdlScene(int width, int height) {
         SDL_FreeSurface(text);
     }
     TTF_CloseFont(font);
-    vertices.resize(sprites * 4);
-    for (int i = 0; i < sprites; ++i)
+    vertices.resize(placed.size() * 4);
+    for (std::size_t i = 0; i < placed.size(); ++i)
         for (const int corner : {0, 1, 2, 0, 2, 3})
-            indices.push_back(i * 4 + corner);
+            indices.push_back(static_cast<int>(i) * 4 + corner);
+}
+
+std::string BareSdlScene::rendererName() const {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    return info.name ? info.name : "unknown";
 }
 
 BareSdlScene::~BareSdlScene() {
@@ -70,17 +101,21 @@ BareSdlScene::~BareSdlScene() {
         SDL_DestroyTexture(text);
     SDL_DestroyTexture(atlas);
     SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
+    if (window) {
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    SDL_FreeSurface(surface);
     TTF_Quit();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void BareSdlScene::frame(float turn, const char* screenshot) {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer, &width, &height);
-    for (int i = 0; i < sprites; ++i) {
-        const float cx = static_cast<float>((i * 97) % width), cy = static_cast<float>((i * 53) % height);
-        const float angle = turn + static_cast<float>(i) * 0.1f, c = std::cos(angle) * 24,
+    for (std::size_t n = 0; n < placed.size(); ++n) {
+        const int i = static_cast<int>(n);
+        const float cx = placed[n].x, cy = placed[n].y;
+        const float angle = turn + placed[n].degrees * 3.14159265f / 180, c = std::cos(angle) * 24,
                     s = std::sin(angle) * 24;
         const int cell = i % 16;
         const float u = static_cast<float>(cell % 4) * 0.25f, v = static_cast<float>(cell / 4) * 0.25f;

@@ -7,8 +7,7 @@
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-fs::path writeBenchAssets(const fs::path& art) {
-    const fs::path assets = fs::temp_directory_path() / "longdraw-bench" / "render-assets";
+fs::path writeBenchAssets(const fs::path& art, const fs::path& assets) {
     fs::remove_all(assets);
     fs::create_directories(assets / "scenes");
     fs::copy(art, assets / "art", fs::copy_options::recursive);

@@ -2,14 +2,19 @@
 """Start-up and peak memory of the game against the bare SDL program, measured side by side in one run.
 
 Usage: bench/render/process_bounds.py BUILD_BIN_DIR
-Both draw through OpenGL with no window (SDL's offscreen driver; headless, the game would otherwise
-draw in software). Start-up is process start to the first
-presented frame (the game on its sample scene, the bare program on its quads), a median of 15 runs each,
-taken in alternation. Memory is the peak resident size of a one-minute run (3600 frames at 1/60 s) of the
-same 300-sprite, 20-label frame on both sides. Exits non-zero when a bound is broken.
+Both sides read the same scene (the render benchmark's 300 sprites and 20 labels, written by render_bench
+--write-assets). Start-up is process start to the line "first frame presented", which each side prints once
+its first frame is presented (the game when LONGDRAW_MARK_FIRST_FRAME is set); the process is stopped there,
+so neither the game's settings at exit nor the drivers' teardown count. Both draw through OpenGL offscreen;
+a median of 15 runs each, taken in alternation.
+Memory is the peak resident size of a 1200-frame run on both sides through SDL's software renderer on a
+surface in memory (the game's headless path), whose size does not grow per frame; the offscreen OpenGL
+driver grows by about 0.3 MB per presented frame in a bare program too, which would measure the driver.
+Everything it makes goes at exit. Exits non-zero when a bound is broken.
 """
-import json
 import os
+import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -18,46 +23,60 @@ import time
 from pathlib import Path
 
 BIN = Path(sys.argv[1] if len(sys.argv) > 1 else "build/release/bin").resolve()
-# The same renderer on both sides: OpenGL, which the game uses in a window.
-ENV = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_RENDER_DRIVER="opengl")
+# Mesa's software rasteriser on one thread, as in render_bench: steadier on a shared machine.
+OPENGL = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_RENDER_DRIVER="opengl", LONGDRAW_MARK_FIRST_FRAME="1",
+              LP_NUM_THREADS=os.environ.get("LP_NUM_THREADS", "1"))
+SOFTWARE = {key: value for key, value in os.environ.items() if key != "SDL_RENDER_DRIVER"}
+MARK = b"first frame presented"
 
 
-def run(command):
-    """Wall seconds and peak resident kilobytes of one run."""
+def time_to_first_frame(command):
+    """Wall seconds from start to the marker line; the process is stopped then."""
     start = time.perf_counter()
-    child = subprocess.Popen(command, env=ENV, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    child = subprocess.Popen(command, env=OPENGL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    for line in child.stdout:
+        if line.strip() == MARK:
+            elapsed = time.perf_counter() - start
+            child.send_signal(signal.SIGKILL)
+            child.wait()
+            return elapsed
+    child.wait()
+    sys.exit(f"{command[0]} ended without presenting a frame: {child.stderr.read().decode()}")
+
+
+def peak_memory(command):
+    """Peak resident kilobytes of a whole run."""
+    child = subprocess.Popen(command, env=SOFTWARE, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     _, status, usage = os.wait4(child.pid, 0)
-    elapsed = time.perf_counter() - start
     if status != 0:
         sys.exit(f"{command[0]} failed: {child.stderr.read().decode()}")
-    return elapsed, usage.ru_maxrss
+    return usage.ru_maxrss
 
 
 def main():
-    scratch = Path(tempfile.mkdtemp(prefix="longdraw-bench-"))
-    shot = str(scratch / "shot.png")
-    game_first = [str(BIN / "longdraw"), "--headless", "--frames", "1", "--prefs", str(scratch / "prefs"),
-                  "--screenshot", shot]
-    bare_first = [str(BIN / "bare_sdl_frame"), "1", shot]
-    game_times, bare_times = [], []
-    for _ in range(15):
-        game_times.append(run(game_first)[0])
-        bare_times.append(run(bare_first)[0])
-
-    # The benchmark frame as a scene; render_bench writes the same assets.
-    assets = Path(tempfile.gettempdir()) / "longdraw-bench" / "render-assets"
-    if not (assets / "scenes" / "BenchSprites.json").exists():
-        subprocess.run([str(BIN / "render_bench"), "--benchmark_filter=engineFrame", "--benchmark_min_time=0.01"],
-                       env=ENV, check=True, stdout=subprocess.DEVNULL)
-    _, game_memory = run([str(BIN / "longdraw"), "--headless", "--seconds", "60", "--assets", str(assets),
-                          "--scene", "BenchSprites", "--prefs", str(scratch / "prefs"), "--screenshot", shot])
-    _, bare_memory = run([str(BIN / "bare_sdl_frame"), "3600", shot])
+    scratch = Path(tempfile.mkdtemp(prefix="longdraw-process-bench-"))
+    try:
+        assets = scratch / "assets"
+        subprocess.run([str(BIN / "render_bench"), "--write-assets", str(assets)], check=True)
+        scene = str(assets / "scenes" / "BenchSprites.json")
+        shot = str(scratch / "shot.png")
+        game = [str(BIN / "longdraw"), "--headless", "--assets", str(assets), "--scene", "BenchSprites",
+                "--prefs", str(scratch / "prefs"), "--screenshot", shot]
+        game_times, bare_times = [], []
+        for _ in range(15):
+            game_times.append(time_to_first_frame(game + ["--frames", "2"]))
+            bare_times.append(time_to_first_frame([str(BIN / "bare_sdl_frame"), scene, "2"]))
+        game_memory = peak_memory(game + ["--frames", "1200"])
+        bare_memory = peak_memory([str(BIN / "bare_sdl_frame"), scene, "1200", "--software", shot])
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
 
     startup = statistics.median(game_times) / statistics.median(bare_times)
     memory = game_memory / bare_memory
-    print(f"start-up to first frame: game {statistics.median(game_times) * 1000:.1f} ms, "
-          f"bare {statistics.median(bare_times) * 1000:.1f} ms (medians of 15)")
-    print(f"peak memory of a one-minute run: game {game_memory / 1024:.1f} MiB, bare {bare_memory / 1024:.1f} MiB")
+    print(f"start-up to the first presented frame: game {statistics.median(game_times) * 1000:.1f} ms, "
+          f"bare {statistics.median(bare_times) * 1000:.1f} ms (medians of 15, OpenGL offscreen)")
+    print(f"peak memory of 1200 frames in software: game {game_memory / 1024:.1f} MiB, "
+          f"bare {bare_memory / 1024:.1f} MiB")
     print(f"\n{'bound':<58} {'figure':>10} {'limit':>8}")
     held = True
     for what, figure, limit in [("start-up / bare program's start-up (ratio)", startup, 1.5),

@@ -1,6 +1,7 @@
 #include "engine/AtomicFile.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -62,12 +63,12 @@ std::optional<WriteError> writeFileAtomically(const std::filesystem::path& targe
         return WriteError{which, std::move(operation), error};
     };
 
-    TempFile temp{withSuffix(target, ".tmp")};
-    const std::string tempName = temp.path.string();
-    if (auto error = step(WriteStep::Create, "open " + tempName, [&] {
-            return temp.fd = ::open(temp.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        }))
+    std::string tempName = temporaryPrefix(target) + "XXXXXX";
+    TempFile temp;
+    if (auto error = step(WriteStep::Create, "create " + tempName,
+                          [&] { return temp.fd = ::mkostemp(tempName.data(), O_CLOEXEC); }))
         return error;
+    temp.path = tempName;
     temp.exists = true;
     if (auto error = step(WriteStep::Write, "write " + tempName, [&] { return writeAll(temp.fd, contents); }))
         return error;
@@ -120,7 +121,10 @@ std::optional<WriteError> writeFileAtomically(const std::filesystem::path& targe
     });
 }
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& path, int& errorNumber) {
+std::string temporaryPrefix(const std::filesystem::path& target) { return target.string() + ".tmp-"; }
+
+std::optional<std::string> readWholeFile(const std::filesystem::path& path, int& errorNumber,
+                                         std::size_t maxBytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         errorNumber = errno;
@@ -139,6 +143,11 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path, int&
         }
         if (got == 0)
             break;
+        if (contents.size() + static_cast<std::size_t>(got) > maxBytes) {
+            errorNumber = EFBIG;
+            ::close(fd);
+            return std::nullopt;
+        }
         contents.append(buffer, static_cast<std::size_t>(got));
     }
     ::close(fd);

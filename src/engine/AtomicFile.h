@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -10,7 +11,7 @@ namespace engine {
 
 // The steps of an atomic write, in the order they happen.
 enum class WriteStep {
-    Create,     // open the temporary file beside the target
+    Create,     // create a temporary file of this write's own beside the target
     Write,      // write the contents into it
     Sync,       // fsync it
     Close,      // close it
@@ -33,7 +34,9 @@ struct WriteError {
 using WriteFault = std::function<int(WriteStep)>;
 
 // Replaces `target` with `contents` so that after a crash or power loss at any instant the target holds
-// either its previous contents or the new ones in full. The temporary file is `target` + ".tmp".
+// either its previous contents or the new ones in full. The temporary file is `target` + ".tmp-" and six
+// random characters, created exclusively (never through a link planted there) and readable by its owner
+// only, so two writers never share one; the file at the target ends up with the owner-only mode too.
 // If `backup` is not empty and the target exists, the backup is replaced by the current target before the
 // target is replaced, so a complete file is at the target path at every instant and the backup is the
 // previous version. On failure the temporary files are removed; if the step that failed comes before
@@ -42,7 +45,12 @@ std::optional<WriteError> writeFileAtomically(const std::filesystem::path& targe
                                               const std::filesystem::path& backup = {},
                                               const WriteFault& fault = {});
 
-// Reads a whole file. Returns nothing and sets `errorNumber` (ENOENT if missing) when it cannot.
-std::optional<std::string> readWholeFile(const std::filesystem::path& path, int& errorNumber);
+// The prefix of every temporary file that a write to `target` makes.
+std::string temporaryPrefix(const std::filesystem::path& target);
+
+// Reads a whole file. Returns nothing and sets `errorNumber` (ENOENT if missing, EFBIG if it holds more
+// than `maxBytes`) when it cannot.
+std::optional<std::string> readWholeFile(const std::filesystem::path& path, int& errorNumber,
+                                         std::size_t maxBytes = SIZE_MAX);
 
 } // namespace engine

@@ -51,8 +51,8 @@ concept Enumeration = std::is_enum_v<E>;
 // Walks the designer fields of one component. A component declares each field once:
 //
 //     void fields(Fields& f) override {
-//         f("baseShootPower", baseShootPower);
-//         f("arrow", arrow);
+//         f("speed", speed);
+//         f("spawn", spawn);
 //         f("skillLevel", skillLevel, {{"easy", easy}, {"hard", hard}});
 //     }
 //

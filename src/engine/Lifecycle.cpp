@@ -63,8 +63,8 @@ void Lifecycle::farewell(GameObject& object) {
 }
 
 void Lifecycle::reportFault(const Component& part, std::string_view hook, std::string_view error) {
-    log(part.gameObject().name + ": " + std::string{part.typeName()} + "." + std::string{hook} +
-        " failed: " + std::string{error});
+    logError(part.gameObject().name + ": " + std::string{part.typeName()} + "." + std::string{hook} +
+             " failed: " + std::string{error});
 }
 
 std::vector<GameObject*> Lifecycle::activeSubtree(GameObject& root) {

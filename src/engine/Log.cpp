@@ -11,15 +11,21 @@ LogSink& sink() {
 }
 } // namespace
 
-void log(std::string_view line) {
+namespace {
+void write(std::string_view line, std::FILE* stream) {
     if (sink()) {
         sink()(line);
         return;
     }
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    std::fwrite(line.data(), 1, line.size(), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
 }
+} // namespace
+
+void log(std::string_view line) { write(line, stdout); }
+
+void logError(std::string_view line) { write(line, stderr); }
 
 void setLogSink(LogSink newSink) { sink() = std::move(newSink); }
 

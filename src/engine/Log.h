@@ -8,6 +8,8 @@ namespace engine {
 
 // One plain text line per call, to standard output unless a sink captures it.
 void log(std::string_view line);
+// A line about something that went wrong, to standard error unless a sink captures it.
+void logError(std::string_view line);
 
 // Replaces where log lines go; an empty function restores standard output.
 // Tests install a sink to read what the game said.

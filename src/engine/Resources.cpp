@@ -10,15 +10,15 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-fs::path Resources::locateAssets(const fs::path& executable, const fs::path& override) {
+fs::path Resources::locateAssets(const fs::path& executable, const AppName& app, const fs::path& override) {
     if (!override.empty())
         return fs::is_directory(override) ? override : fs::path{};
-    if (const char* variable = std::getenv("LONGDRAW_ASSETS"); variable && *variable)
+    if (const char* variable = std::getenv(app.variable("ASSETS").c_str()); variable && *variable)
         return fs::is_directory(variable) ? fs::path{variable} : fs::path{};
     std::error_code ignored;
     const fs::path folder = fs::weakly_canonical(executable, ignored).parent_path();
     for (const fs::path& candidate :
-         {folder / "assets", folder.parent_path() / "share" / "longdraw" / "assets"})
+         {folder / "assets", folder.parent_path() / "share" / app.name / "assets"})
         if (fs::is_directory(candidate))
             return candidate;
     return {};

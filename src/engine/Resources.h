@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/AppName.h"
+
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -14,9 +16,9 @@ namespace engine {
 // Finds designer data under the assets folder.
 class Resources {
 public:
-    // The assets folder: `override` if given, else $LONGDRAW_ASSETS, else `assets` beside the executable,
-    // else the install prefix's share/longdraw/assets. Empty when none exists.
-    static std::filesystem::path locateAssets(const std::filesystem::path& executable,
+    // The assets folder: `override` if given, else $NAME_ASSETS, else `assets` beside the executable, else
+    // the install prefix's share/NAME/assets, NAME being the app's. Empty when none exists.
+    static std::filesystem::path locateAssets(const std::filesystem::path& executable, const AppName& app,
                                               const std::filesystem::path& override = {});
 
     explicit Resources(std::filesystem::path root) : folder(std::move(root)) {}
@@ -37,9 +39,14 @@ public:
     // not JSON is a LoadError now, not at first use.
     void replace(std::string resourcePath, const std::filesystem::path& file);
 
+    // A font file the UI tries before ASSETS/fonts and the system's (the app may read it from $NAME_FONT).
+    const std::filesystem::path& font() const { return fontFile; }
+    void setFont(std::filesystem::path file) { fontFile = std::move(file); }
+
 private:
     std::filesystem::path folder;
     std::map<std::string, nlohmann::json, std::less<>> replaced;
+    std::filesystem::path fontFile;
 };
 
 } // namespace engine

@@ -13,7 +13,7 @@ struct RoutineRecord;
 
 // A resumable sequence owned by a component, written as a C++20 coroutine:
 //
-//     Routine GameController::roundTurnManager() { ...; co_await wait(0.9f); ... }
+//     Routine Blinker::blink() { ...; co_await wait(0.9f); ... }
 //
 // Nothing runs until the component starts it with startRoutine(); it then runs at once up to its first
 // co_await. It ends when its body returns or when its owner's object is destroyed or switched off; its frame

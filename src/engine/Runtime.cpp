@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/UiLayout.h"
 
 #include <algorithm>
 #include <cassert>
@@ -48,8 +49,8 @@ Runtime::~Runtime() {
     // every time.
     for (int round = 0; !objects.empty(); ++round) {
         if (round == 100) {
-            log("Objects kept being made while the run shut down; " + std::to_string(objects.size()) +
-                " dropped without their onDestroy");
+            logError("Objects kept being made while the run shut down; " + std::to_string(objects.size()) +
+                     " dropped without their onDestroy");
             break;
         }
         for (auto& object : objects)
@@ -85,6 +86,9 @@ void Runtime::frame(double realSeconds) {
     // Input first, so every hook of the frame sees the same pointer.
     if (inputSource)
         inputSource->poll(inputState);
+    // Clicks now, so their listeners run among the frame's hooks and never while it is drawn.
+    if (inputState.pressed || inputState.released)
+        router.route(ui::UiLayout::of(*this), inputState);
     startPending();
     // Physics before update, so hooks see this frame's positions and contacts.
     stepPhysics();
@@ -257,7 +261,7 @@ void Runtime::removeDoomed() {
 
 void Runtime::loadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList.size())) {
-        log("No scene at build index " + std::to_string(buildIndex));
+        logError("No scene at build index " + std::to_string(buildIndex));
         return;
     }
     pendingScene = buildList[static_cast<std::size_t>(buildIndex)];

@@ -12,6 +12,7 @@
 #include "engine/Scheduler.h"
 #include "engine/Time.h"
 #include "engine/audio/SoundOutput.h"
+#include "engine/ui/PointerRouter.h"
 
 #include <map>
 #include <memory>
@@ -88,6 +89,8 @@ public:
     // The newest UI drawer alive on this run; null when there is none.
     ui::UiRenderer* uiDrawer() const { return ui; }
     void setUiDrawer(ui::UiRenderer* drawer) { ui = drawer; }
+    // Turns this run's presses and releases into clicks.
+    const ui::PointerRouter& pointerRouter() const { return router; }
 
     void setInputSource(InputSource* source) { inputSource = source; }
     void setAssetLibrary(AssetLibrary* library) { assets = library; }
@@ -96,8 +99,8 @@ public:
     void removeDrawer(FrameDrawer& drawer) { std::erase(drawers, &drawer); }
 
     // One frame that took `realSeconds` of wall time, in the order:
-    // input, start, physics steps, update, routines, lateUpdate, drawing, end-of-frame routines, removals
-    // and a pending scene load.
+    // input and clicks, start, physics steps, update, routines, lateUpdate, drawing, end-of-frame routines,
+    // removals and a pending scene load.
     void frame(double realSeconds);
 
     // The build list of scenes, from assets/scenes/build.json.
@@ -160,6 +163,7 @@ private:
     Vec2 viewSize{1280, 720};
     std::uint64_t changes = 0;
     ui::UiRenderer* ui = nullptr;
+    ui::PointerRouter router;
     ComponentRegistry registry;
     Resources assetFiles;
     SettingsStore& store;

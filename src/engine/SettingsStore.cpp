@@ -1,5 +1,6 @@
 #include "engine/SettingsStore.h"
 
+#include "engine/FolderLock.h"
 #include "engine/Log.h"
 
 #include <algorithm>
@@ -47,18 +48,29 @@ std::string parseProblem(const Json::parse_error& error) {
     return std::string(what);
 }
 
+// Far more than any game keeps, far less than a hostile file needs to hurt a start.
+constexpr std::size_t maxFileBytes = 1 << 20;
+constexpr int maxDepth = 64;
+
+// A short quote of a scalar; a container is named by its type, as quoting it would walk all of it.
 std::string quoted(const Json& value) {
+    if (value.is_structured())
+        return std::string{value.is_array() ? "an array" : "an object"};
     std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
     if (text.size() > 40)
         text = text.substr(0, 37) + "...";
     return text;
 }
 
+struct TooDeep {};
+
 Loaded readSettingsFile(const std::filesystem::path& path) {
     int error = 0;
-    const std::optional<std::string> text = readWholeFile(path, error);
+    const std::optional<std::string> text = readWholeFile(path, error, maxFileBytes);
     if (!text && error == ENOENT)
         return {};
+    if (!text && error == EFBIG)
+        return bad("is larger than " + std::to_string(maxFileBytes) + " bytes");
     if (!text)
         return bad(std::string("could not be read (") + std::strerror(error) + ")");
     if (text->empty())
@@ -68,9 +80,15 @@ Loaded readSettingsFile(const std::filesystem::path& path) {
 
     Json root;
     try {
-        root = Json::parse(*text);
+        root = Json::parse(*text, [](int depth, Json::parse_event_t, Json&) {
+            if (depth > maxDepth)
+                throw TooDeep{};
+            return true;
+        });
     } catch (const Json::parse_error& parseError) {
         return bad("is not valid JSON (" + parseProblem(parseError) + ")");
+    } catch (const TooDeep&) {
+        return bad("nests deeper than " + std::to_string(maxDepth) + " levels");
     } catch (const Json::out_of_range& overflow) {
         // A number too large for any type ("1e999") is not a parse error to the reader.
         return bad(std::string("is not usable JSON (") + overflow.what() + ")");
@@ -126,19 +144,19 @@ SettingsStore::SettingsStore(std::filesystem::path folderPath)
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error)
-        log("settings: could not create " + folder.string() + ": " + error.message());
+        logError("settings: could not create " + folder.string() + ": " + error.message());
     load();
 }
 
-std::filesystem::path SettingsStore::defaultFolder() {
+std::filesystem::path SettingsStore::defaultFolder(const AppName& app) {
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
-        return std::filesystem::path(data) / "longdraw";
+        return std::filesystem::path(data) / app.name;
     const char* home = std::getenv("HOME");
     if (!home || !*home) {
         const passwd* user = ::getpwuid(::getuid());
         home = user ? user->pw_dir : nullptr;
     }
-    return std::filesystem::path(home ? home : ".") / ".local" / "share" / "longdraw";
+    return std::filesystem::path(home ? home : ".") / ".local" / "share" / app.name;
 }
 
 void SettingsStore::load() {
@@ -155,12 +173,15 @@ void SettingsStore::load() {
     std::string line = "settings: " + describe(store, primary);
     if (fallback.state == Loaded::State::Good) {
         entries = std::move(fallback.values);
+        // The backup's values are this run's to write back, as if set again.
+        for (const auto& [key, value] : entries)
+            pending.insert_or_assign(key, value);
         unsaved = true;
         line += "; using the backup " + backup.string();
     } else {
         line += "; the backup " + describe(backup, fallback) + "; using defaults";
     }
-    log(line);
+    logError(line);
 }
 
 int SettingsStore::getInt(std::string_view key, int defaultValue) const {
@@ -179,40 +200,44 @@ std::string SettingsStore::getString(std::string_view key, std::string defaultVa
     return value ? *value : defaultValue;
 }
 
+void SettingsStore::change(std::string_view key, std::optional<Value> value) {
+    if (value)
+        entries.insert_or_assign(std::string(key), *value);
+    else
+        entries.erase(entries.find(key));
+    pending.insert_or_assign(std::string(key), std::move(value));
+    write();
+}
+
 void SettingsStore::setInt(std::string_view key, int value) {
     const auto found = entries.find(key);
     if (found != entries.end() && found->second == Value(value))
         return;
-    entries.insert_or_assign(std::string(key), value);
-    write();
+    change(key, Value{value});
 }
 
 void SettingsStore::setString(std::string_view key, std::string value) {
     const auto found = entries.find(key);
-    if (found != entries.end()) {
+    if (found != entries.end())
         if (const std::string* old = std::get_if<std::string>(&found->second); old && *old == value)
             return;
-        found->second = std::move(value);
-    } else {
-        entries.emplace(std::string(key), std::move(value));
-    }
-    write();
+    change(key, Value{std::move(value)});
 }
 
 bool SettingsStore::hasKey(std::string_view key) const { return entries.find(key) != entries.end(); }
 
 void SettingsStore::deleteKey(std::string_view key) {
-    const auto found = entries.find(key);
-    if (found == entries.end())
+    if (entries.find(key) == entries.end())
         return;
-    entries.erase(found);
-    write();
+    change(key, std::nullopt);
 }
 
 void SettingsStore::deleteAll() {
     if (entries.empty())
         return;
     entries.clear();
+    pending.clear();
+    pendingClear = true;
     write();
 }
 
@@ -226,10 +251,44 @@ nlohmann::json SettingsStore::values() const {
 
 bool SettingsStore::save() { return write(); }
 
+SettingsStore::Values SettingsStore::mergeWithDisk() {
+    // Whatever another copy of the game wrote meanwhile stays; this run's own changes go over it.
+    Loaded onDisk = readSettingsFile(store);
+    if (onDisk.state == Loaded::State::Bad)
+        logError("settings: " + describe(store, onDisk) + "; writing this run's values");
+    storeIsGood = onDisk.state == Loaded::State::Good;
+    if (!storeIsGood)
+        return entries;
+    Values merged = pendingClear ? Values{} : std::move(onDisk.values);
+    for (const auto& [key, value] : pending) {
+        if (value)
+            merged.insert_or_assign(key, *value);
+        else if (const auto found = merged.find(key); found != merged.end())
+            merged.erase(found);
+    }
+    return merged;
+}
+
+void SettingsStore::removeStaleTemporaries() const {
+    // Under the lock no write is under way, so a temporary file is what a killed writer left.
+    const std::string prefix = temporaryPrefix(store);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().string().starts_with(prefix))
+            std::filesystem::remove(entry.path(), error);
+}
+
 bool SettingsStore::write() {
-    // The folder may have been removed since; if it cannot be made again, the open below says why.
+    // The folder may have been removed since; if it cannot be made again, the lock or the write says why.
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
+    const FolderLock lock{folder};
+    if (!lock.held())
+        logError("settings: cannot lock " + folder.string() + " against other copies of the game (" +
+                 lock.problem() + "); writing without it");
+    removeStaleTemporaries();
+    entries = mergeWithDisk();
+    const bool hadFile = storeIsGood;
 
     // Texts are meant to be UTF-8; invalid bytes are written as U+FFFD rather than failing the whole write.
     const std::string text = values().dump(4, ' ', false, Json::error_handler_t::replace) + "\n";
@@ -238,17 +297,23 @@ bool SettingsStore::write() {
     if (!error) {
         storeIsGood = true;
         unsaved = false;
+        pending.clear();
+        pendingClear = false;
         return true;
     }
     unsaved = true;
     std::string line = "settings: could not save " + store.string() + ": " + error->message();
     if (error->step == WriteStep::SyncFolder) {
         storeIsGood = true; // renamed into place whole; only its survival of a power loss is in doubt
+        pending.clear();
+        pendingClear = false;
         line += "; the new file is in place but may not survive a power loss";
-    } else {
+    } else if (hadFile) {
         line += "; the previous file is kept";
+    } else {
+        line += "; nothing is saved yet";
     }
-    log(line + "; the next change tries again");
+    logError(line + "; the next change tries again");
     return false;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "engine/AppName.h"
 #include "engine/AtomicFile.h"
 
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -15,19 +17,24 @@ namespace engine {
 // The player's persistent settings: 32-bit integers and UTF-8 texts under string keys, in one namespace
 // (setting an int on a text key replaces the text).
 //
-// Stored as one flat JSON object in `folder/prefs.json`, e.g. {"PlayerCoins": 12, "PlayerName": "Ann"}.
+// Stored as one flat JSON object in `folder/prefs.json`, e.g. {"HighScore": 12, "Name": "Ann"}.
 // Every set or delete that changes a value rewrites the file at once, atomically and durably (see
 // writeFileAtomically); the version it replaces becomes `folder/prefs.json.bak`. A write that fails is
 // logged, leaves the file on disk as it was and keeps the values in memory; the next change or save()
-// writes everything again.
+// tries again.
+//
+// Two copies of the game may share the folder (a player starting it twice): writers take a lock on the
+// folder, read the file as it is now and apply only the keys this store changed since its last write, so
+// neither copy erases what the other saved; after a write this store holds the merged values.
 //
 // The constructor loads the file. A missing file gives an empty store. A file that cannot be used (empty,
-// truncated, not JSON, root not an object, a value that is neither a 32-bit integer nor a string) is renamed
+// truncated, not JSON, root not an object, a value that is neither a 32-bit integer nor a string, larger
+// than 1 MiB, nested deeper than 64 levels) is renamed
 // to `prefs.json.corrupt-<UTC time>` and the backup is tried the same way, then the defaults; one log line
 // says what was wrong and what was used. A bad file is never overwritten, unless it could not be moved
 // aside (which the line says).
 //
-// Not thread-safe; one store per folder per process.
+// Not thread-safe; one store per folder per process (processes may share a folder).
 class SettingsStore {
 public:
     // Creates `folder` if missing and loads what is in it.
@@ -35,8 +42,8 @@ public:
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
-    // $XDG_DATA_HOME/longdraw if that is set and non-empty, else $HOME/.local/share/longdraw.
-    static std::filesystem::path defaultFolder();
+    // $XDG_DATA_HOME/NAME if that is set and non-empty, else $HOME/.local/share/NAME, NAME being the app's.
+    static std::filesystem::path defaultFolder(const AppName& app);
 
     // The caller's default when the key is missing or holds the other type.
     int getInt(std::string_view key, int defaultValue = 0) const;
@@ -51,7 +58,8 @@ public:
     // Every key with its value, as the JSON object the file holds.
     nlohmann::json values() const;
 
-    // Writes the file now, changed or not; the game calls it at quit. False if the write failed (logged).
+    // Writes the file now, with this store's unwritten changes over what is on disk; the game calls it at
+    // quit. False if the write failed (logged).
     bool save();
 
     // True while memory holds values the file does not: after a failed write, or after loading a backup.
@@ -68,12 +76,19 @@ private:
     using Values = std::map<std::string, Value, std::less<>>;
 
     void load();
+    void change(std::string_view key, std::optional<Value> value);
+    Values mergeWithDisk();
+    void removeStaleTemporaries() const;
     bool write();
 
     std::filesystem::path folder;
     std::filesystem::path store;
     std::filesystem::path backup;
     Values entries;
+    // This run's changes not yet written (a key without a value was deleted), and whether it deleted
+    // everything first: only these go over what is on disk.
+    std::map<std::string, std::optional<Value>, std::less<>> pending;
+    bool pendingClear = false;
     bool unsaved = false;
     // Only a file this store read back whole or wrote itself may become the backup.
     bool storeIsGood = false;

@@ -15,6 +15,8 @@ using engine::Vec2;
 using engine::ui::Rect;
 
 namespace {
+// How long the bot looks at an ad before it finds the close button.
+constexpr double botReactionSeconds = 1;
 const Color shade{0.07f, 0.08f, 0.12f, 1};
 const Color card{0.96f, 0.96f, 0.98f, 1};
 const Color accent{0.98f, 0.72f, 0.18f, 1};
@@ -26,7 +28,7 @@ const Color white{1, 1, 1, 1};
 DesktopAdOverlay::DesktopAdOverlay(DesktopAdNetwork& ads, engine::Runtime& shown,
                                    engine::RenderDevice& output, const std::filesystem::path& assets)
     : network(ads), runtime(shown), device(output),
-      rasterizer(std::make_unique<engine::ui::TextRasterizer>(assets)),
+      rasterizer(std::make_unique<engine::ui::TextRasterizer>(assets, shown.resources().font())),
       texts(std::make_unique<engine::ui::TextTextureCache>(device, *rasterizer)) {
     runtime.addDrawer(*this);
 }
@@ -40,8 +42,15 @@ bool DesktopAdOverlay::coverGame(double seconds) {
     engine::InputState state;
     if (hand)
         hand->poll(state);
+    closableFor = network.closable() ? closableFor + seconds : 0;
+    if (botCloses && closableFor >= botReactionSeconds) {
+        state.pressed = state.held = true;
+        state.pointer = closeRect().centre();
+    }
     if (state.pressed && network.closable() && closeRect().contains(state.pointer))
         network.closeCovering();
+    // The rest of a press made on the ad belongs to it, also once the game is back.
+    swallowing = state.held && !state.released;
     device.beginFrame(shade);
     if (network.covering())
         drawCovering();

@@ -41,6 +41,8 @@ public:
 
     // Where the player's input comes from; null for none.
     void setHand(engine::InputSource* source) { hand = source; }
+    // A bot plays: it presses each ad's close button a moment after the button appears.
+    void letBotClose(bool closes) { botCloses = closes; }
 
     // One turn of the app's loop: the network's time moves on by `seconds`; when an ad covers the game,
     // the hand may close it and the ad is drawn, and the answer is true: the runtime stands still.
@@ -71,7 +73,10 @@ private:
     engine::InputSource* hand = nullptr;
     std::unique_ptr<engine::ui::TextRasterizer> rasterizer;
     std::unique_ptr<engine::ui::TextTextureCache> texts;
-    // A press that began on a banner: the game sees none of it, up to its release.
+    bool botCloses = false;
+    // Seconds the close button has been there to press.
+    double closableFor = 0;
+    // A press that began on a banner or an ad: the game sees none of it, up to its release.
     bool swallowing = false;
 };
 

@@ -59,6 +59,10 @@ TEST(CommandLine, BadFlagsAreNamedInOneLine) {
         {{"--size", "1x1"}, "16x16"},
         {{"--click", "Play"}, "NAME@SECONDS"},
         {{"--click", "Play@-2"}, "negative"},
+        {{"--seed", "-1"}, "--seed: -1 is out of range (0 to 18446744073709551615)"},
+        {{"--seed", "18446744073709551616"}, "out of range"},
+        {{"--pref", "PlayerCoins=3000000000"}, "out of range (-2147483648 to 2147483647)"},
+        {{"--frames", "-3"}, "out of range"},
     };
     for (const Case& c : cases) {
         try {

@@ -15,25 +15,37 @@ namespace {
 
 struct Outcome {
     int status = -1;
+    // Standard output, then standard error.
     std::string output;
+    std::string errors;
 };
 
-// Runs the real executable headless with its own settings folder; standard error joins the output.
-Outcome longdraw(const std::string& arguments) {
-    const std::string command = std::string{LONGDRAW_EXECUTABLE} + " " + arguments + " 2>&1";
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    while (const std::size_t read = fread(buffer, 1, sizeof buffer, pipe))
-        outcome.output.append(buffer, read);
-    const int raw = pclose(pipe);
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return outcome;
+std::string readFile(const fs::path& file) {
+    std::ifstream in{file};
+    return {std::istreambuf_iterator<char>{in}, std::istreambuf_iterator<char>{}};
 }
 
 class Longdraw : public testing::Test {
 protected:
     std::string prefs() const { return " --prefs " + (folder / "prefs").string(); }
+
+    // Runs the real executable, after `environment` (assignments for env(1), or empty), in its own folders.
+    Outcome longdraw(const std::string& arguments, const std::string& environment = "") const {
+        const fs::path errorFile = folder / "stderr.txt";
+        const std::string command = "env " + environment + " " + std::string{LONGDRAW_EXECUTABLE} + " " +
+                                    arguments + " 2>" + errorFile.string();
+        Outcome outcome;
+        FILE* pipe = popen(command.c_str(), "r");
+        char buffer[4096];
+        while (const std::size_t read = fread(buffer, 1, sizeof buffer, pipe))
+            outcome.output.append(buffer, read);
+        const int raw = pclose(pipe);
+        outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        outcome.errors = readFile(errorFile);
+        outcome.output += outcome.errors;
+        return outcome;
+    }
+
     const fs::path folder = testFolder();
 };
 
@@ -59,12 +71,11 @@ TEST_F(Longdraw, AHeadlessRunReportsSceneTimeFramesAndSettings) {
 TEST_F(Longdraw, AScriptedClickReachesItsButtonAndTheScreenshotShowsTheScene) {
     const fs::path report = folder / "report.json";
     const fs::path shot = folder / "shot.png";
-    const Outcome run = longdraw(
-        "--headless --scene Sample --seconds 1 --click SoundButton@0.5 --click Nowhere@0.6 --screenshot " +
-        shot.string() + " --size 640x360" + prefs() + " --report " + report.string());
+    const Outcome run =
+        longdraw("--headless --scene Sample --seconds 1 --click SoundButton@0.5 --screenshot " +
+                 shot.string() + " --size 640x360" + prefs() + " --report " + report.string());
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("sample button: played throw"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("no UI object \"Nowhere\""), std::string::npos) << run.output;
     std::ifstream in{report};
     const nlohmann::json facts = nlohmann::json::parse(in);
     EXPECT_THAT(facts["texts"],
@@ -76,12 +87,50 @@ TEST_F(Longdraw, AScriptedClickReachesItsButtonAndTheScreenshotShowsTheScene) {
 }
 
 TEST_F(Longdraw, BadFlagsOrDataExitWithStatusTwoAndTouchNothing) {
-    for (const std::string arguments : {"--frames", "--bogus", "--scene Nowhere",
-                                        "--settings /no/such/file.json", "--assets /no/such/folder"}) {
+    std::ofstream{folder / "plain-file"} << "not a folder";
+    for (const std::string arguments :
+         {std::string{"--frames"}, std::string{"--bogus"}, std::string{"--scene Nowhere"},
+          std::string{"--settings /no/such/file.json"}, std::string{"--assets /no/such/folder"},
+          std::string{"--prefs ''"}, "--prefs " + (folder / "plain-file").string(),
+          "--prefs " + (folder / "plain-file" / "inside").string(), std::string{"--seed -4"}}) {
         const Outcome run =
             longdraw("--headless --frames 1 --pref PlayerCoins=5" + prefs() + " " + arguments);
         EXPECT_EQ(run.status, 2) << arguments << ": " << run.output;
-        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1)
+            << arguments << ": " << run.output;
+        EXPECT_EQ(run.output, run.errors) << arguments << ": failures go to standard error";
     }
     EXPECT_FALSE(fs::exists(folder / "prefs" / "prefs.json"));
+    EXPECT_FALSE(fs::exists("prefs.json")) << "an empty --prefs wrote into the current folder";
+}
+
+TEST_F(Longdraw, ARunThatCannotDoWhatItWasAskedExitsWithStatusOne) {
+    for (const std::string arguments :
+         {std::string{"--click Nowhere@0"}, std::string{"--screenshot /no/such/folder/shot.png"},
+          std::string{"--report /no/such/folder/report.json"}}) {
+        const Outcome run = longdraw("--headless --frames 3" + prefs() + " " + arguments);
+        EXPECT_EQ(run.status, 1) << arguments << ": " << run.output;
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1)
+            << arguments << ": " << run.errors;
+    }
+}
+
+TEST_F(Longdraw, AHeadlessRunLeavesThePlayersSettingsAloneUnlessToldAndCleansUp) {
+    fs::create_directories(folder / "tmp");
+    const std::string environment =
+        "XDG_DATA_HOME=" + (folder / "data").string() + " TMPDIR=" + (folder / "tmp").string();
+    const Outcome run = longdraw("--headless --frames 2 --pref PlayerCoins=7", environment);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_FALSE(fs::exists(folder / "data" / "longdraw" / "prefs.json"));
+    EXPECT_TRUE(fs::is_empty(folder / "tmp")) << "its own folder is gone";
+}
+
+TEST_F(Longdraw, TheWindowedGameWithoutADisplaySaysSoAndExitsWithStatusTwo) {
+    const std::string environment =
+        "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME=" + (folder / "data").string();
+    const Outcome run = longdraw("--frames 2", environment);
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_THAT(run.errors, testing::HasSubstr("display")) << run.output;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_FALSE(fs::exists(folder / "data" / "longdraw" / "prefs.json"));
 }

@@ -7,7 +7,7 @@ trap 'rm -rf "$prefix"' EXIT
 
 cmake --install "$build" --prefix "$prefix" > /dev/null
 for file in bin/longdraw share/longdraw/assets/scenes/build.json share/longdraw/assets/scenes/Boot.json \
-            share/applications/longdraw.desktop; do
+            share/applications/longdraw.desktop share/icons/hicolor/scalable/apps/longdraw.svg; do
   [ -e "$prefix/$file" ] || { echo "not installed: $file"; exit 1; }
 done
 if [ -e "$prefix/share/longdraw/assets/scenes/Sample.json" ]; then

@@ -17,8 +17,7 @@ protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         auto backend = engine::SdlAudioBackend::open();
-        if (!backend)
-            GTEST_SKIP() << "SDL_mixer would not open the dummy device";
+        ASSERT_TRUE(backend) << "SDL_mixer would not open SDL's dummy device";
         engine::Audio::install(std::move(backend));
     }
 

@@ -15,6 +15,14 @@ protected:
         runtime.components().add<Probe>();
         journal().clear();
     }
+
+    // A runtime on a copy of the fixture assets, for tests that write scene files of their own.
+    std::unique_ptr<engine::Runtime> runtimeOnCopy(const std::filesystem::path& assets) {
+        std::filesystem::copy(LONGDRAW_TEST_FIXTURES, assets, std::filesystem::copy_options::recursive);
+        auto copy = std::make_unique<engine::Runtime>(engine::Resources{assets}, settings);
+        copy->components().add<Probe>();
+        return copy;
+    }
 };
 
 TEST_F(SceneLoading, FillsDesignerFieldsAndResolvesReferencesByName) {
@@ -105,7 +113,10 @@ TEST_F(SceneLoading, BadDataIsAnErrorNamingFileObjectAndField) {
          {{"objects", {{{"name", "a"}}, {{"name", 5}}}}},
          {"\"name\"", "expected a text"}},
     };
-    const auto folder = std::filesystem::path{LONGDRAW_TEST_FIXTURES} / "scenes";
+    const auto assets = testFolder() / "assets";
+    const auto own = runtimeOnCopy(assets);
+    engine::Runtime& runtime = *own;
+    const auto folder = assets / "scenes";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::ofstream{folder / "Broken.json"} << c.scene.dump();
@@ -121,15 +132,15 @@ TEST_F(SceneLoading, BadDataIsAnErrorNamingFileObjectAndField) {
         }
         EXPECT_EQ(runtime.find("a"), nullptr) << "a half-built scene is taken down";
     }
-    std::filesystem::remove(folder / "Broken.json");
 }
 
 TEST_F(SceneLoading, AFileThatIsNotJsonLeavesTheOldSceneStanding) {
+    const auto assets = testFolder() / "assets";
+    const auto own = runtimeOnCopy(assets);
+    engine::Runtime& runtime = *own;
     runtime.loadSceneNow("First");
-    const auto file = std::filesystem::path{LONGDRAW_TEST_FIXTURES} / "scenes" / "Torn.json";
-    std::ofstream{file} << "{ \"objects\": [ { \"name\": ";
+    std::ofstream{assets / "scenes" / "Torn.json"} << "{ \"objects\": [ { \"name\": ";
     EXPECT_THROW(runtime.loadSceneNow("Torn"), engine::LoadError);
-    std::filesystem::remove(file);
     EXPECT_NE(runtime.find("first"), nullptr);
     EXPECT_EQ(runtime.activeSceneName(), "First");
     EXPECT_THROW(runtime.loadSceneNow("Missing"), engine::LoadError);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -155,8 +156,12 @@ TEST_F(SettingsStoreTest, UnusableFilesFallBackToTheBackupThenDefaultsAndAreKept
          "using the backup"},
         {"BelowInt32", R"({"PlayerCoins": -2147483649})", older, 4, "neither a 32-bit integer",
          "using the backup"},
-        {"Nested", R"({"PlayerCoins": {"gold": 5}})", older, 4, "neither a 32-bit integer",
+        {"Nested", R"({"PlayerCoins": {"gold": 5}})", older, 4, "holds an object under \"PlayerCoins\"",
          "using the backup"},
+        {"NestedFarTooDeep", "{\"PlayerCoins\": " + std::string(48000, '[') + std::string(48000, ']') + "}",
+         older, 4, "nests deeper than 64 levels", "using the backup"},
+        {"FarTooLarge", "{\"PlayerCoins\": 5, \"Padding\": \"" + std::string(3 << 20, 'x') + "\"}", older, 4,
+         "is larger than 1048576 bytes", "using the backup"},
         {"NumberOverflow", R"({"PlayerCoins": 1e999})", older, 4, "prefs.json is not usable JSON",
          "using the backup"},
         {"OnlyBackup", std::nullopt, older, 4, "prefs.json is missing", "using the backup"},
@@ -250,12 +255,89 @@ TEST_F(SettingsStoreTest, AFailedWriteIsLoggedKeepsTheFileAndTheNextChangeRetrie
 
 TEST_F(SettingsStoreTest, ARealFailingCallIsReportedWithItsReason) {
     SettingsStore store(folder);
-    fs::create_directory(folder / "prefs.json.tmp");
+    store.setInt("PlayerCoins", 1);
+    fs::create_directory(folder / "prefs.json.bak.tmp");
     engine::LogCapture capture;
     EXPECT_FALSE(store.save());
-    EXPECT_TRUE(
-        capture.contains("open " + (folder / "prefs.json.tmp").string() + ": " + std::strerror(EISDIR)))
+    EXPECT_TRUE(capture.contains("link " + store.storePath().string() + " -> " +
+                                 (folder / "prefs.json.bak.tmp").string() + ": " + std::strerror(EEXIST)))
         << capture.text();
+}
+
+TEST_F(SettingsStoreTest, AFailedFirstWriteSaysNothingIsSavedYet) {
+    SettingsStore store(folder);
+    store.setWriteFaultForTesting([](WriteStep step) { return step == WriteStep::Create ? ENOSPC : 0; });
+    engine::LogCapture capture;
+    store.setInt("PlayerCoins", 1);
+    EXPECT_TRUE(capture.contains("nothing is saved yet")) << capture.text();
+    EXPECT_FALSE(capture.contains("previous file")) << capture.text();
+}
+
+TEST_F(SettingsStoreTest, LinksPlantedAtTheTemporaryNamesAreNeverFollowed) {
+    const fs::path victim = folder / "victim.txt";
+    writeFile(victim, "precious");
+    fs::create_symlink(victim, folder / "prefs.json.tmp");
+    fs::create_symlink(victim, folder / "prefs.json.bak.tmp");
+    SettingsStore store(folder);
+    for (int coins = 1; coins <= 3; ++coins)
+        store.setInt("PlayerCoins", coins);
+    EXPECT_EQ(readFile(victim), "precious");
+    EXPECT_EQ(SettingsStore(folder).getInt("PlayerCoins"), 3);
+}
+
+// Two copies of the game write their own keys on one folder while a third reads it: every file read is
+// whole, no update is lost, and a copy that changed nothing saving at quit erases nobody's coins.
+TEST_F(SettingsStoreTest, TwoCopiesOnOneFolderNeverEraseEachOther) {
+    constexpr int rounds = 200;
+    SettingsStore idle(folder);
+    const auto spawn = [](const std::function<bool()>& work) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            bool ok = false;
+            try {
+                ok = work();
+            } catch (...) {
+            }
+            ::_exit(ok ? 0 : 1);
+        }
+        return child;
+    };
+    const auto writer = [&](const char* key) {
+        return spawn([&, key] {
+            engine::LogCapture quiet;
+            SettingsStore store(folder);
+            for (int round = 1; round <= rounds; ++round)
+                store.setInt(key, round);
+            return quiet.text().empty();
+        });
+    };
+    const pid_t first = writer("CoinsA");
+    const pid_t second = writer("CoinsB");
+    const pid_t reader = spawn([&] {
+        for (int read = 0; read < 2000; ++read) {
+            const std::optional<std::string> text = readFile(folder / "prefs.json");
+            if (!text)
+                continue;
+            const nlohmann::json values = nlohmann::json::parse(*text, nullptr, false);
+            if (!values.is_object())
+                return false;
+            for (const auto& [key, value] : values.items())
+                if (!value.is_number_integer())
+                    return false;
+        }
+        return true;
+    });
+    for (const pid_t child : {first, second, reader}) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << (child == reader ? "the reader saw a broken file" : "a writer logged a problem");
+    }
+    EXPECT_TRUE(idle.save());
+    SettingsStore after(folder);
+    EXPECT_EQ(after.getInt("CoinsA"), rounds);
+    EXPECT_EQ(after.getInt("CoinsB"), rounds);
+    EXPECT_EQ(idle.getInt("CoinsA"), rounds) << "the idle copy sees what was saved";
 }
 
 // SIGKILL at random instants of a writing loop: the file read afterwards is always whole and recent.
@@ -333,7 +415,7 @@ TEST(SettingsStoreFolder, FollowsXdgDataHomeThenHome) {
     for (const Environment& environment : cases) {
         restore("XDG_DATA_HOME",
                 environment.xdgDataHome ? std::optional<std::string>(environment.xdgDataHome) : std::nullopt);
-        EXPECT_EQ(SettingsStore::defaultFolder(), fs::path(environment.expected));
+        EXPECT_EQ(SettingsStore::defaultFolder({"longdraw"}), fs::path(environment.expected));
     }
     restore("XDG_DATA_HOME", oldXdg);
     restore("HOME", oldHome);

@@ -75,8 +75,9 @@ TEST(WorldRenderer, DrawsTheSameThroughOpenGlFrameAfterFrame) {
     // the driver allocated as lost.
     static Display* const display =
         Display::open({.mode = DisplayMode::Offscreen, .width = 640, .height = 360}).release();
-    if (display->rendererName() == "software")
-        GTEST_SKIP() << "no OpenGL through EGL on this machine";
+    // Mesa's software OpenGL is enough; falling back to SDL's own software renderer would test nothing.
+    ASSERT_NE(display->rendererName(), "software")
+        << "no OpenGL through EGL (install libegl-mesa0 and libgl1-mesa-dri)";
     SpriteScene scene{display->device(), "Sprites"};
     expectPixels(scene.shoot(display->device()), spritesAt640);
     expectPixels(scene.shoot(display->device()), spritesAt640);

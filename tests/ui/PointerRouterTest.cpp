@@ -143,3 +143,36 @@ TEST_F(UiTest, AClickListenerAddedDuringAClickHearsTheNextOne) {
     EXPECT_EQ(late, 1);
     EXPECT_EQ(clicks["Canvas/Front"], 2);
 }
+
+namespace {
+// Notes whether a frame is being drawn.
+class DrawWatcher : public engine::FrameDrawer {
+public:
+    void draw() override { drawn = true; }
+    bool drawn = false;
+};
+} // namespace
+
+TEST_F(RuntimeTest, ClicksReachTheirListenersWithoutADrawerAndNeverWhileAFrameIsDrawn) {
+    engine::ScriptedInput input;
+    runtime.setInputSource(&input);
+    runtime.loadSceneNow("Panels");
+    DrawWatcher watcher;
+    runtime.addDrawer(watcher);
+    int clicks = 0;
+    runtime.find("Canvas/Front")->getComponent<engine::ui::Button>()->onClick.push_back([&] {
+        EXPECT_FALSE(watcher.drawn) << "a listener ran while the frame was drawn";
+        ++clicks;
+    });
+    const std::uint64_t next = runtime.clock().frameCount() + 1;
+    input.press(next, frontOnly).release(next + 1);
+    for (int i = 0; i < 2; ++i) {
+        watcher.drawn = false;
+        run(1);
+    }
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(engine::ui::pointerOverUi()) << "the pointer is over the button, drawn or not";
+    input.moveTo(runtime.clock().frameCount() + 1, nowhere);
+    run(1);
+    EXPECT_FALSE(engine::ui::pointerOverUi());
+}

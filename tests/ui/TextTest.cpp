@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(UiRenderer, Alignments,
 TEST_F(Letterboxed, FontSizeFollowsTheCanvasScale) {
     drawFrame();
     ASSERT_FALSE(device.created.empty());
-    engine::ui::TextRasterizer reference{{}};
+    engine::ui::TextRasterizer reference{{}, {}};
     const engine::Image half = reference.rasterize("Go", 20, 0);
     EXPECT_EQ(device.created.front().height, half.height) << "40 reference pixels at half scale";
     EXPECT_EQ(device.created.front().width, half.width);

@@ -54,15 +54,15 @@ int mixerVolume(float volume) {
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open() {
     if (deviceOpen) {
-        log("audio: a sound device is already open; this backend stays silent");
+        logError("audio: a sound device is already open; this backend stays silent");
         return nullptr;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log(std::string{"audio: no sound ("} + SDL_GetError() + "); playing silently");
+        logError(std::string{"audio: no sound ("} + SDL_GetError() + "); playing silently");
         return nullptr;
     }
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log(std::string{"audio: no sound device ("} + Mix_GetError() + "); playing silently");
+        logError(std::string{"audio: no sound device ("} + Mix_GetError() + "); playing silently");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
@@ -91,7 +91,7 @@ Mix_Chunk* SdlAudioBackend::chunk(const AudioClip& clip) {
     const std::vector<std::uint8_t> file = wavFile(clip);
     Mix_Chunk* loaded = Mix_LoadWAV_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1);
     if (!loaded)
-        log("audio: cannot load the sound \"" + clip.name() + "\": " + Mix_GetError());
+        logError("audio: cannot load the sound \"" + clip.name() + "\": " + Mix_GetError());
     chunks[clip.id()] = loaded;
     return loaded;
 }
@@ -121,7 +121,7 @@ void SdlAudioBackend::play(VoiceId voice, const AudioClip& clip, float volume, b
     // The channel's volume is set before it starts, so the first samples are not heard at the last one's.
     Mix_Volume(channel, mixerVolume(volume));
     if (Mix_PlayChannel(channel, sound, loop ? -1 : 0) < 0) {
-        log(std::string{"audio: cannot play \""} + clip.name() + "\": " + Mix_GetError());
+        logError(std::string{"audio: cannot play \""} + clip.name() + "\": " + Mix_GetError());
         return;
     }
     channelVoices[static_cast<std::size_t>(channel)] = voice;

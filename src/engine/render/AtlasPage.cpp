@@ -5,12 +5,47 @@
 
 namespace engine {
 
-AtlasPage::AtlasPage(RenderDevice& device, int id, int width, int height)
-    : device(device),
-      pageId(id), pixels{width, height,
-                         std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)} {}
+namespace {
+constexpr int firstSize = 256;
+}
+
+AtlasPage::AtlasPage(RenderDevice& device, int id, int maxWidth, int maxHeight)
+    : device(device), pageId(id), maxWidth(maxWidth), maxHeight(maxHeight) {
+    pixels.width = std::min(firstSize, maxWidth);
+    pixels.height = std::min(firstSize, maxHeight);
+    pixels.rgba.assign(static_cast<std::size_t>(pixels.width) * pixels.height * 4, 0);
+}
 
 std::optional<std::pair<int, int>> AtlasPage::reserve(int width, int height) {
+    for (;;) {
+        if (const auto corner = reserveInPlace(width, height))
+            return corner;
+        if (!grow())
+            return std::nullopt;
+    }
+}
+
+bool AtlasPage::grow() {
+    const bool taller =
+        pixels.height < maxHeight && (pixels.height <= pixels.width || pixels.width == maxWidth);
+    if (!taller && pixels.width == maxWidth)
+        return false;
+    Image larger;
+    larger.width = taller ? pixels.width : std::min(pixels.width * 2, maxWidth);
+    larger.height = taller ? std::min(pixels.height * 2, maxHeight) : pixels.height;
+    larger.rgba.assign(static_cast<std::size_t>(larger.width) * larger.height * 4, 0);
+    // Pictures keep their place from the top left; texture coordinates follow the page's size.
+    for (int y = 0; y < pixels.height; ++y)
+        std::memcpy(larger.rgba.data() + static_cast<std::size_t>(y) * larger.width * 4,
+                    pixels.rgba.data() + static_cast<std::size_t>(y) * pixels.width * 4,
+                    static_cast<std::size_t>(pixels.width) * 4);
+    pixels = std::move(larger);
+    texture.reset();
+    changed = true;
+    return true;
+}
+
+std::optional<std::pair<int, int>> AtlasPage::reserveInPlace(int width, int height) {
     for (Shelf& shelf : shelves)
         if (height <= shelf.height && shelf.used + width <= pixels.width) {
             const int left = shelf.used;

@@ -11,12 +11,14 @@ namespace engine {
 // One device texture holding many pictures side by side, so that sprites of different art can be drawn
 // in one batch. Pictures are packed in shelves, each with a margin of copies of its own edge pixels, so
 // filtering at a picture's edge never picks up its neighbour. The page keeps its pixels in memory and
-// uploads them when its device texture is next asked for after a change.
+// uploads them when its device texture is next asked for after a change. It starts small and doubles as
+// pictures need room, up to its largest size, so a game with little art keeps little in memory.
 class AtlasPage {
 public:
     static constexpr int margin = 2;
 
-    AtlasPage(RenderDevice& device, int id, int width, int height);
+    // A page that grows up to `maxWidth` x `maxHeight` pixels.
+    AtlasPage(RenderDevice& device, int id, int maxWidth, int maxHeight);
 
     // Numbers the pages of one library in the order they were made; batches are sorted by it.
     int id() const { return pageId; }
@@ -35,10 +37,14 @@ private:
         int used = 0;
     };
     std::optional<std::pair<int, int>> reserve(int width, int height);
+    std::optional<std::pair<int, int>> reserveInPlace(int width, int height);
+    bool grow();
     void copyIn(const Image& picture, int left, int top);
 
     RenderDevice& device;
     int pageId;
+    int maxWidth;
+    int maxHeight;
     Image pixels;
     std::vector<Shelf> shelves;
     std::unique_ptr<DeviceTexture> texture;

@@ -21,6 +21,7 @@ public:
     DisplayEvents pollEvents() override { return {}; }
     void setFullscreen(bool) override {}
     bool fullscreen() const override { return false; }
+    void waitForEvents(double) override {}
     std::string rendererName() const override { return "none"; }
 
 private:

@@ -66,6 +66,10 @@ public:
     // Borderless on the whole desktop, or back to a window; nothing without a window.
     virtual void setFullscreen(bool fullscreen) = 0;
     virtual bool fullscreen() const = 0;
+    // The window is minimised: nothing drawn would be seen. Never without a window.
+    virtual bool minimised() const { return false; }
+    // Sleeps until an event arrives or `seconds` pass, for a loop with nothing to draw.
+    virtual void waitForEvents(double seconds) = 0;
     // What draws: "opengl", "software", "none" ...
     virtual std::string rendererName() const = 0;
 };

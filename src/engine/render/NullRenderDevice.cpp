@@ -31,7 +31,7 @@ void NullRenderDevice::updateTexture(DeviceTexture& texture, const Image& image)
 }
 
 bool NullRenderDevice::saveScreenshot(const std::filesystem::path& file) {
-    log("no screenshot " + file.string() + ": nothing is drawn without a display");
+    logError("no screenshot " + file.string() + ": nothing is drawn without a display");
     return false;
 }
 

@@ -20,8 +20,9 @@ public:
     void fields(Fields& f) override;
     void onDisable() override;
 
-    // Called in order on each click, during the UI phase of the frame (after lateUpdate). Game code adds
-    // to it; a listener added during a click is called from the next click on.
+    // Called in order on each click, right after the frame's input is read (before start and update), so
+    // never while a frame is drawn, with or without a UI drawer. Game code adds to it; a listener added
+    // during a click is called from the next click on.
     std::vector<std::function<void()>> onClick;
 
     bool interactable = true;

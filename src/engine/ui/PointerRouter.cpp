@@ -1,6 +1,7 @@
 #include "engine/ui/PointerRouter.h"
 
 #include "engine/Input.h"
+#include "engine/Lifecycle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiLayout.h"
 
@@ -20,7 +21,7 @@ bool PointerRouter::route(const UiLayout& layout, const InputState& input) {
     if (!clicked)
         return false;
     button->pressMark = 0;
-    button->click();
+    Lifecycle::call(*button, "onClick", [button] { button->click(); });
     return true;
 }
 

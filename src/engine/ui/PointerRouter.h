@@ -12,8 +12,8 @@ class Button;
 class UiLayout;
 
 // Turns the primary pointer into clicks: a press marks the button under it, a release over the same button
-// clicks it. It holds no pointer to a button between frames, so a button removed mid-press is simply
-// never clicked.
+// clicks it. The runtime holds one and routes each frame's input through it. It holds no pointer to a button
+// between frames, so a button removed mid-press is simply never clicked.
 class PointerRouter {
 public:
     // Reads this frame's press and release against the layout; true when a click was delivered (its

@@ -15,20 +15,21 @@ struct TextRasterizer::Font {
     int pixelSize = 0;
 };
 
-TextRasterizer::TextRasterizer(const std::filesystem::path& assets) {
-    const std::filesystem::path file = findFont(assets);
+TextRasterizer::TextRasterizer(const std::filesystem::path& assets, const std::filesystem::path& chosenFont) {
+    const std::filesystem::path file = findFont(assets, chosenFont);
     if (file.empty()) {
-        log("UI: no DejaVuSans.ttf found (install fonts-dejavu-core or set LONGDRAW_FONT); texts are not "
+        logError(
+            "UI: no DejaVuSans.ttf found (install fonts-dejavu-core or choose a font file); texts are not "
             "drawn");
         return;
     }
     if (TTF_Init() != 0) {
-        log(std::string{"UI: SDL_ttf did not start: "} + TTF_GetError());
+        logError(std::string{"UI: SDL_ttf did not start: "} + TTF_GetError());
         return;
     }
     TTF_Font* face = TTF_OpenFont(file.c_str(), 16);
     if (!face) {
-        log("UI: cannot open " + file.string() + ": " + TTF_GetError());
+        logError("UI: cannot open " + file.string() + ": " + TTF_GetError());
         TTF_Quit();
         return;
     }
@@ -56,7 +57,7 @@ engine::Image TextRasterizer::rasterize(const std::string& text, int pixelSize, 
     SDL_Surface* rendered =
         TTF_RenderUTF8_Blended_Wrapped(font->face, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     if (!rendered) {
-        log(std::string{"UI: cannot draw the text \""} + text + "\": " + TTF_GetError());
+        logError(std::string{"UI: cannot draw the text \""} + text + "\": " + TTF_GetError());
         return {};
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
@@ -77,10 +78,11 @@ engine::Image TextRasterizer::rasterize(const std::string& text, int pixelSize, 
     return image;
 }
 
-std::filesystem::path TextRasterizer::findFont(const std::filesystem::path& assets) {
+std::filesystem::path TextRasterizer::findFont(const std::filesystem::path& assets,
+                                               const std::filesystem::path& chosen) {
     std::vector<std::filesystem::path> candidates;
-    if (const char* chosen = std::getenv("LONGDRAW_FONT"); chosen && *chosen)
-        candidates.emplace_back(chosen);
+    if (!chosen.empty())
+        candidates.push_back(chosen);
     if (!assets.empty())
         candidates.push_back(assets / "fonts" / "DejaVuSans.ttf");
     for (const char* place :

@@ -13,7 +13,7 @@ class TextRasterizer {
 public:
     // Looks for the font at once (see findFont); without one every text rasterizes to nothing, which is
     // logged once here.
-    explicit TextRasterizer(const std::filesystem::path& assets);
+    TextRasterizer(const std::filesystem::path& assets, const std::filesystem::path& chosenFont);
     ~TextRasterizer();
     TextRasterizer(const TextRasterizer&) = delete;
     TextRasterizer& operator=(const TextRasterizer&) = delete;
@@ -24,9 +24,10 @@ public:
     // and aligned -1 left, 0 centred, 1 right. An empty image for an empty text or without a font.
     engine::Image rasterize(const std::string& text, int pixelSize, int horizontalAlignment);
 
-    // The first that exists of: $LONGDRAW_FONT, ASSETS/fonts/DejaVuSans.ttf, and the places Linux
-    // distributions install DejaVu Sans to. Empty when there is none.
-    static std::filesystem::path findFont(const std::filesystem::path& assets);
+    // The first that exists of: `chosen` (when not empty), ASSETS/fonts/DejaVuSans.ttf, and the places
+    // Linux distributions install DejaVu Sans to. Empty when there is none.
+    static std::filesystem::path findFont(const std::filesystem::path& assets,
+                                          const std::filesystem::path& chosen);
 
 private:
     struct Font;

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -27,6 +28,16 @@ bool UiElement::catchesPointer() const {
     const Text* text = object->getComponent<Text>();
     return (image && image->enabled() && image->raycastTarget) ||
            (text && text->enabled() && text->raycastTarget);
+}
+
+UiLayout UiLayout::of(const Runtime& runtime) {
+    WorldToView worldToView;
+    if (const Camera* camera = Camera::main(runtime))
+        worldToView = [camera](Vec3 world) -> std::optional<Vec2> {
+            const Vec3 screen = camera->worldToScreenPoint(world);
+            return screen.z < 0 ? std::nullopt : std::optional<Vec2>{Vec2{screen}};
+        };
+    return UiLayout{runtime, runtime.screenSize(), worldToView};
 }
 
 UiLayout::UiLayout(const Runtime& runtime, Vec2 viewSize, const WorldToView& worldToView) {

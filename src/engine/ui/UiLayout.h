@@ -49,6 +49,9 @@ using WorldToView = std::function<std::optional<Vec2>(Vec3)>;
 class UiLayout {
 public:
     UiLayout(const Runtime& runtime, Vec2 viewSize, const WorldToView& worldToView);
+    // The runtime's UI as it is now over its game view (Runtime::screenSize), world labels placed by its
+    // main camera.
+    static UiLayout of(const Runtime& runtime);
 
     const std::vector<UiElement>& elements() const { return laidOut; }
     const UiElement* find(const GameObject& object) const;

@@ -17,9 +17,10 @@ namespace engine::ui {
 
 UiRenderer::UiRenderer(Runtime& runtime, RenderDevice& device)
     : runtime(runtime), device(device),
-      rasterizer(std::make_unique<TextRasterizer>(runtime.resources().root())),
+      rasterizer(std::make_unique<TextRasterizer>(runtime.resources().root(), runtime.resources().font())),
       textTextures(std::make_unique<TextTextureCache>(device, *rasterizer)), previous(runtime.uiDrawer()) {
     runtime.setUiDrawer(this);
+    runtime.setScreenSize(viewSize());
 }
 
 UiRenderer::~UiRenderer() {
@@ -35,24 +36,13 @@ Vec2 UiRenderer::viewSize() const {
     return {view.width, view.height};
 }
 
-WorldToView UiRenderer::worldToView() const {
-    const Camera* camera = Camera::main(runtime);
-    if (!camera)
-        return {};
-    return [camera](Vec3 world) -> std::optional<Vec2> {
-        const Vec3 screen = camera->worldToScreenPoint(world);
-        return screen.z < 0 ? std::nullopt : std::optional<Vec2>{Vec2{screen}};
-    };
-}
-
-UiLayout UiRenderer::layout() const { return UiLayout{runtime, viewSize(), worldToView()}; }
+UiLayout UiRenderer::layout() const { return UiLayout::of(runtime); }
 
 void UiRenderer::draw() {
-    std::optional<UiLayout> now{layout()};
-    if (router.route(*now, runtime.input()))
-        now.emplace(layout());
-    const Button* underPointer = now->buttonAt(runtime.input().pointer);
-    for (const UiElement& element : now->elements())
+    runtime.setScreenSize(viewSize());
+    const UiLayout now = layout();
+    const Button* underPointer = now.buttonAt(runtime.input().pointer);
+    for (const UiElement& element : now.elements())
         drawElement(element, underPointer);
     textTextures->sweep();
 }
@@ -64,9 +54,10 @@ void UiRenderer::drawElement(const UiElement& element, const Button* underPointe
     }
     Color tint{1};
     if (const Button* button = element.object->getComponent<Button>(); button && button->enabled())
-        tint = !button->canTakeClicks()                                      ? button->disabledColor
-               : router.showsPressed(*button, underPointer, runtime.input()) ? button->pressedColor
-                                                                             : button->normalColor;
+        tint = !button->canTakeClicks() ? button->disabledColor
+               : runtime.pointerRouter().showsPressed(*button, underPointer, runtime.input())
+                   ? button->pressedColor
+                   : button->normalColor;
     drawImage(element, tint);
     drawText(element);
 }
@@ -142,9 +133,7 @@ void UiRenderer::drawQuad(const DeviceTexture* texture, const Rect& rect, Vec2 u
     device.drawTriangles(texture, corners, indices);
 }
 
-bool UiRenderer::pointerOverUi() const {
-    return UiLayout{runtime, viewSize(), {}}.catcherAt(runtime.input().pointer) != nullptr;
-}
+bool UiRenderer::pointerOverUi() const { return layout().catcherAt(runtime.input().pointer) != nullptr; }
 
 std::vector<std::pair<std::string, std::string>> UiRenderer::visibleTexts() const {
     std::vector<std::pair<std::string, std::string>> texts;
@@ -169,8 +158,8 @@ std::optional<Vec2> UiRenderer::centreOf(std::string_view nameOrPath) const {
 }
 
 bool pointerOverUi() {
-    const UiRenderer* renderer = UiRenderer::current();
-    return renderer && renderer->pointerOverUi();
+    const Runtime& runtime = Runtime::current();
+    return UiLayout::of(runtime).catcherAt(runtime.input().pointer) != nullptr;
 }
 
 } // namespace engine::ui

@@ -2,7 +2,6 @@
 
 #include "engine/Math.h"
 #include "engine/Runtime.h"
-#include "engine/ui/PointerRouter.h"
 #include "engine/ui/UiLayout.h"
 
 #include <memory>
@@ -24,11 +23,11 @@ class TextRasterizer;
 class TextTextureCache;
 struct UiElement;
 
-// Lays out, routes the pointer to and draws the UI of one runtime: world-space labels, then every enabled
-// screen canvas. The app adds it to the runtime's drawers after the world renderer, so the UI lies over the
-// world; its draw() first turns the frame's press and release into clicks (listeners run there, after
-// every lateUpdate) and then draws what the UI looks like after them; it takes itself off when destroyed.
-// The runtime and the device must outlive it.
+// Lays out and draws the UI of one runtime: world-space labels, then every enabled screen canvas. The app
+// adds it to the runtime's drawers after the world renderer, so the UI lies over the world; it takes itself
+// off when destroyed. Clicks are not its business: the runtime routes them right after reading input, so no
+// game code runs while a frame is drawn. It tells the runtime its device's game-view size when made and
+// every frame. The runtime and the device must outlive it.
 // Pointer positions are game-view pixels with the origin at the bottom left, as in InputState.
 class UiRenderer : public FrameDrawer {
 public:
@@ -51,7 +50,6 @@ public:
 
 private:
     Vec2 viewSize() const;
-    WorldToView worldToView() const;
     UiLayout layout() const;
     void drawElement(const UiElement& element, const Button* underPointer);
     void drawImage(const UiElement& element, Color tint);
@@ -63,11 +61,10 @@ private:
     RenderDevice& device;
     std::unique_ptr<TextRasterizer> rasterizer;
     std::unique_ptr<TextTextureCache> textTextures;
-    PointerRouter router;
     UiRenderer* previous = nullptr;
 };
 
-// Whether the pointer is over UI that catches it; false when no UI renderer runs.
+// Whether the pointer is over UI of the current runtime that catches it, drawn or not.
 bool pointerOverUi();
 
 } // namespace engine::ui

@@ -38,7 +38,6 @@ public:
     bool startMoveIsDoneFlag = false;
     engine::Vec3 cameraStartingPos{0, 0, -10};
     engine::Vec3 cameraCurrentPos{0, 0, -10};
-    engine::GameObject* targetToLock = nullptr;
     // The projectile in flight. One being removed counts as absent; a projectile calls forget() as it goes.
     engine::GameObject* targetToFollow = nullptr;
 

@@ -5,6 +5,7 @@
 #include "engine/SceneManager.h"
 #include "engine/SettingsStore.h"
 #include "engine/Time.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/match/PlaySfx.h"
@@ -36,9 +37,19 @@ void MenuController::ClickToComputer() { startMatch(1, "Game"); }
 void MenuController::ClickToHunting() { startMatch(2, "BirdHunt"); }
 
 void MenuController::startMatch(int mode, const std::string& scene) {
+    if (leaving)
+        return;
+    leaving = true;
     gameMode = mode;
     gameObject().runtime().settings().setInt("GAMEMODE", mode);
     Kestrel::AdManager::Instance().ShowInterstitial();
     playSfx(gameObject(), tapSfx);
+    startRoutine(loadAfterTap(scene));
+}
+
+engine::Routine MenuController::loadAfterTap(std::string scene) {
+    const auto* tap = getComponent<engine::AudioSource>();
+    auto heard = engine::waitUntil([tap] { return !tap->isPlaying(); });
+    co_await heard;
     engine::SceneManager::loadScene(scene);
 }

@@ -2,6 +2,8 @@
 
 #include "engine/Component.h"
 
+#include <string>
+
 namespace engine {
 class AudioClip;
 }
@@ -36,6 +38,10 @@ public:
 
 private:
     // Stores the mode before the match scene loads, so that scene never sends the player back here, and
-    // asks the ad service for a full-screen ad on the way.
+    // asks the ad service for a full-screen ad on the way. The first choice is the one that counts.
     void startMatch(int mode, const std::string& scene);
+    // Loads the scene once the tap has been heard: loading at once would cut it off with the menu.
+    engine::Routine loadAfterTap(std::string scene);
+
+    bool leaving = false;
 };

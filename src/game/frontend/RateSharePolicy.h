@@ -37,11 +37,11 @@ public:
     // One share; the share button stays blocked until the app has the player's attention again.
     engine::Routine ShareTextInAnroid();
 
-    // The challenge text, as shared.
+private:
+    // The challenge, as shared.
     std::string shareSubject() const;
     std::string shareText() const;
 
-private:
     engine::Routine review();
     void ShareText();
     void ClickToPolicy();

@@ -151,23 +151,28 @@ Routine GameController::finishTheGame(int res) {
 
     if (gameoverManager)
         gameoverManager->setActive(true);
+    // A panel the scene lacks shows nothing; the prize is paid all the same.
+    const auto show = [](engine::ui::Text* label, const std::string& text) {
+        if (label)
+            label->text = text;
+    };
     engine::SettingsStore& store = gameObject().runtime().settings();
     if (res == 2) {
-        uiGameStateLabel->text = "Did you have a good hunt?";
+        show(uiGameStateLabel, "Did you have a good hunt?");
         if (uiBirdhuntStatPanel)
             uiBirdhuntStatPanel->setActive(true);
-        uiStatBirdHits->text = "Birds Hit: " + std::to_string(birdsHit);
+        show(uiStatBirdHits, "Birds Hit: " + std::to_string(birdsHit));
         const int best = store.getInt(match::bestScoreKey);
-        uiStatBestScore->text = "Best Score: " + std::to_string(best);
+        show(uiStatBestScore, "Best Score: " + std::to_string(best));
         if (best < birdsHit) {
             store.setInt(match::bestScoreKey, birdsHit);
-            uiStatBestScore->text = "Best Score: " + std::to_string(birdsHit);
+            show(uiStatBestScore, "Best Score: " + std::to_string(birdsHit));
         }
     } else {
-        uiGameStateLabel->text = res == 1 ? "You have Won the game!" : "You have Lost :(";
+        show(uiGameStateLabel, res == 1 ? "You have Won the game!" : "You have Lost :(");
     }
     playerCoins = prizeFor(res, playerArrowShot, engine::Time::timeSinceLevelLoad(), birdsHit);
-    uiYouWon->text = "Prize Coins: " + std::to_string(playerCoins);
+    show(uiYouWon, "Prize Coins: " + std::to_string(playerCoins));
     store.setInt(match::playerCoinsKey, store.getInt(match::playerCoinsKey) + playerCoins);
     Kestrel::AdManager::Instance().ShowInterstitial();
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <concepts>
 #include <filesystem>
 #include <string>
 #include <string_view>

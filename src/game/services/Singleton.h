@@ -4,6 +4,7 @@
 #include "engine/Runtime.h"
 
 #include <algorithm>
+#include <concepts>
 #include <stdexcept>
 #include <string>
 #include <vector>

@@ -81,9 +81,19 @@ TEST_F(CameraTest, AFollowedProjectileThatIsRemovedIsNoLongerFollowed) {
     EXPECT_EQ(object("Main Camera").transform().position(), stays);
 }
 
-TEST_F(DuelTest, AStartedDuelInTheHuntsModeGoesBackToTheMenu) {
-    settings.setInt("GAMEMODE", 2);
-    runtime.loadSceneNow("Game");
+struct WrongMode {
+    const char* scene;
+    int mode;
+};
+
+class WrongModeTest : public DuelTest, public testing::WithParamInterface<WrongMode> {};
+
+TEST_P(WrongModeTest, AMatchSceneOpenedInTheOtherModeGoesBackToTheMenu) {
+    settings.setInt("GAMEMODE", GetParam().mode);
+    runtime.loadSceneNow(GetParam().scene);
     run(2);
     EXPECT_EQ(runtime.activeSceneName(), "Menu");
 }
+
+INSTANTIATE_TEST_SUITE_P(Scenes, WrongModeTest,
+                         testing::Values(WrongMode{"Game", 2}, WrongMode{"BirdHunt", 1}));

@@ -101,10 +101,10 @@ TEST(BootScreenWithoutSettings, SaysSoAndStillOpensTheMenu) {
         if (entry.path().filename() != "Setting")
             std::filesystem::create_directory_symlink(entry.path(), assets / entry.path().filename());
     engine::Stage stage{{.mode = engine::DisplayMode::None}, assets / "art", false};
-    addGameSounds(stage.sounds());
     engine::SettingsStore settings{folder / "prefs"};
     engine::Runtime runtime{engine::Resources{assets}, settings};
     const auto drawers = stage.show(runtime);
+    addGameSounds(stage.sounds());
     registerGameComponents(runtime.components());
 
     engine::LogCapture log;

@@ -1,10 +1,12 @@
-#include "GameFixture.h"
+#include "FrontendFixture.h"
 #include "engine/Time.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Text.h"
+#include "game/frontend/MenuController.h"
 
 namespace {
 
-class Menu : public GameTest {};
+class Menu : public FrontendTest {};
 
 std::string coinLabel(const engine::Runtime& runtime) {
     return runtime.find("Canvas/CoinPanel/CoinLabel")->getComponent<engine::ui::Text>()->text;
@@ -27,4 +29,33 @@ TEST_F(Menu, TheMenuUndoesTheTimeScaleAndPhysicsStepAPausedMatchLeftBehind) {
     runtime.loadSceneNow("Menu");
     EXPECT_EQ(engine::Time::timeScale(), 1);
     EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), 0.002f);
+}
+
+TEST_F(Menu, AModeIsStoredBeforeItsSceneOpensAndTheFirstChoiceCounts) {
+    struct Case {
+        const char* button;
+        const char* otherButton;
+        int mode;
+        const char* scene;
+    };
+    for (const Case& c :
+         {Case{"ComputerBTN", "HuntingBTN", 1, "Game"}, Case{"HuntingBTN", "ComputerBTN", 2, "BirdHunt"}}) {
+        SCOPED_TRACE(c.button);
+        settings.deleteKey("GAMEMODE");
+        runtime.loadSceneNow("Menu");
+        run(1);
+        click(c.button);
+        EXPECT_EQ(settings.getInt("GAMEMODE"), c.mode);
+        EXPECT_EQ(MenuController::gameMode, c.mode);
+        EXPECT_EQ(runtime.activeSceneName(), "Menu") << "the tap is still being heard";
+        EXPECT_TRUE(runtime.find("Menu")->getComponent<engine::AudioSource>()->isPlaying());
+        click(c.otherButton);
+        EXPECT_EQ(settings.getInt("GAMEMODE"), c.mode);
+        run(3);
+        EXPECT_EQ(runtime.activeSceneName(), c.scene);
+        run(60);
+        EXPECT_EQ(runtime.activeSceneName(), c.scene) << "the match scene finds its own mode and stays";
+        EXPECT_NE(runtime.find("AdManager"), nullptr)
+            << "the choice asked the ad service for a full-screen ad";
+    }
 }

@@ -30,7 +30,7 @@ public:
 // draws it, with the app's loop: the runtime runs only while no ad covers it.
 class DesktopAdsTest : public testing::Test {
 protected:
-    explicit DesktopAdsTest(double selfCloseSeconds = 5)
+    explicit DesktopAdsTest(double selfCloseSeconds = 5, const char* scene = "Menu")
         : folder(testFolder()), stage({.mode = engine::DisplayMode::Offscreen,
                                        .width = 1280,
                                        .height = 720,
@@ -44,7 +44,7 @@ protected:
         device->setFocusListener([this](bool focus) { runtime.applicationFocus(focus); });
         overlay.setHand(&hand);
         runtime.setInputSource(&overlay);
-        runtime.loadSceneNow("Sample");
+        runtime.loadSceneNow(scene);
         probe = &runtime.createObject("Probe").addComponent<FocusProbe>();
         probe->gameObject().dontDestroyOnLoad();
     }
@@ -146,7 +146,23 @@ TEST_F(WindowedAdsTest, ThePlayerClosesTheAdWithItsButtonAndARewardComesFirst) {
     loop(60);
     EXPECT_TRUE(network->covering()) << "it stays until the player closes it";
     hand.press(polls + 1, *overlay.closeButton()).release(polls + 2);
-    loop(2);
+    loop(1);
+    EXPECT_FALSE(network->covering());
+    engine::InputState afterClose;
+    overlay.poll(afterClose);
+    ++polls;
+    EXPECT_FALSE(afterClose.released) << "the release of the close press is the ad's";
+}
+
+TEST_F(WindowedAdsTest, TheBotClosesAFullScreenAdAMomentAfterItAppears) {
+    overlay.letBotClose(true);
+    service().ShowInterstitial();
+    loop(120);
+    ASSERT_TRUE(network->covering());
+    const int shownFrames = static_cast<int>(network->coveringSeconds() * 60);
+    loop(60 - shownFrames - 3);
+    EXPECT_TRUE(network->covering()) << "a second is not up yet";
+    loop(5);
     EXPECT_FALSE(network->covering());
 }
 

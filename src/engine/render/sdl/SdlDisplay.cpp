@@ -40,9 +40,20 @@ void SdlDisplay::closeVideo() {
 }
 
 void SdlDisplay::openWindow(const DisplayOptions& options) {
+    const auto set = [](const char* name) { return SDL_getenv(name) && *SDL_getenv(name); };
+    // Asked first, so the video drivers SDL would try do not print their own complaints.
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER"))
+        throw std::runtime_error(
+            "no display to show a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         fail("cannot open a window");
     videoStarted = true;
+    // Without a display SDL falls back to drivers that show nothing: a window there would be a game that
+    // runs unseen.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy")
+        throw std::runtime_error("no display to show a window on (SDL found only its \"" + driver +
+                                 "\" video driver)");
     windowed = true;
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -148,6 +159,15 @@ void SdlDisplay::handleWindowEvent(const SDL_WindowEvent& event, DisplayEvents& 
         events.focusChanged = false;
         pointerInput.cancel();
         break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        hidden = true;
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        hidden = false;
+        break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         events.resized = true;
         pointerInput.setGeometry(geometry());
@@ -155,6 +175,12 @@ void SdlDisplay::handleWindowEvent(const SDL_WindowEvent& event, DisplayEvents& 
     default:
         break;
     }
+}
+
+void SdlDisplay::waitForEvents(double seconds) {
+    // Waits without taking the event, so the next pollEvents() handles it.
+    if (windowed)
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000));
 }
 
 void SdlDisplay::setFullscreen(bool on) {

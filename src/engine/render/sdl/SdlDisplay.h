@@ -25,6 +25,8 @@ public:
     DisplayEvents pollEvents() override;
     void setFullscreen(bool fullscreen) override;
     bool fullscreen() const override;
+    bool minimised() const override { return hidden; }
+    void waitForEvents(double seconds) override;
     std::string rendererName() const override;
 
 private:
@@ -38,6 +40,7 @@ private:
 
     bool videoStarted = false;
     bool windowed = false;
+    bool hidden = false;
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;

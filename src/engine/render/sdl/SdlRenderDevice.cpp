@@ -43,7 +43,7 @@ private:
         h = image.height;
         texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
         if (!texture) {
-            log(std::string{"cannot make a texture: "} + SDL_GetError());
+            logError(std::string{"cannot make a texture: "} + SDL_GetError());
             return;
         }
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -162,7 +162,7 @@ bool SdlRenderDevice::saveScreenshot(const std::filesystem::path& file) {
         SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
         IMG_SavePNG(shot, file.string().c_str()) == 0;
     if (!saved)
-        log("cannot save the screenshot " + file.string() + ": " + SDL_GetError());
+        logError("cannot save the screenshot " + file.string() + ": " + SDL_GetError());
     SDL_FreeSurface(shot);
     return saved;
 }
