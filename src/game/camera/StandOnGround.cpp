@@ -17,6 +17,9 @@ void StandOnGround::placeFigures() {
         if (!figure)
             continue;
         const engine::Vec3 at = figure->transform().position();
-        figure->transform().setPosition({at.x, ground->surfaceHeight(at.x) + footHeight, at.z});
+        const float height = ground->surfaceHeight(at.x) + footHeight;
+        // Moving a figure moves its hit zones in the physics world: only when it has moved.
+        if (at.y != height)
+            figure->transform().setPosition({at.x, height, at.z});
     }
 }

@@ -12,5 +12,7 @@ void TextureScroller::update() {
     if (!cam)
         return;
     const engine::Vec3 own = transform().position();
-    transform().setPosition({cam->transform().position().x / coef, own.y, own.z});
+    const float x = cam->transform().position().x / coef;
+    if (own.x != x)
+        transform().setPosition({x, own.y, own.z});
 }

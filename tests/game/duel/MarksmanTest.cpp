@@ -13,6 +13,8 @@ TEST_P(DeadeyeTest, ADeadeyeShotHitsThePlayerAtEveryDistance) {
     engine::GameObject& enemyFigure = object("Enemy");
     const engine::Vec3 stand = enemyFigure.transform().position();
     enemyFigure.transform().setPosition({GetParam(), stand.y, stand.z});
+    // One frame to stand on the curved ground at that x.
+    run(1);
     EnemyController::fakeWindPower = 0;
     engine::GameObject& copy =
         runtime.instantiate(runtime.prefab("Arrow"), object("Enemy/ShootPosition").transform().position(),
