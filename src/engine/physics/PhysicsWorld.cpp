@@ -13,6 +13,10 @@ namespace engine {
 
 namespace {
 
+// A point this close counts as touching: a fast body that grazes a corner is often pushed clear by the
+// solver within the very step that found the contact, and its hit must not be lost.
+constexpr float touchingSlop = 0.01f;
+
 btTransform poseOf(const Transform& transform) {
     return btTransform{toBullet(transform.rotation()), toBullet(transform.position())};
 }
@@ -305,7 +309,7 @@ const std::vector<ContactBegan>& PhysicsWorld::step(float seconds) {
         }
         for (int j = 0; j < manifold->getNumContacts(); ++j) {
             const btManifoldPoint& point = manifold->getContactPoint(j);
-            if (point.getDistance() > 0)
+            if (point.getDistance() > touchingSlop)
                 continue;
             now.insert(key);
             auto event = std::find_if(impl.began.begin(), impl.began.end(), [&](const ContactBegan& c) {
