@@ -103,6 +103,9 @@ void addStatic(PhysicsWorld::Impl& impl, Collider& collider) {
     entry->object->setCollisionShape(entry->shape.get());
     entry->placed = poseOf(collider.transform()) * offsetOf(collider, entry->scale);
     entry->object->setWorldTransform(entry->placed);
+    // Asleep, a static is left out of the per-step refresh of bounds; placeStatic refreshes it when it moves,
+    // and it still meets every body, since bodies never sleep.
+    entry->object->setActivationState(ISLAND_SLEEPING);
     impl.world.addCollisionObject(entry->object.get());
     collider.physicsHandle = entry.get();
     impl.statics[&collider] = std::move(entry);
