@@ -65,7 +65,12 @@ struct PhysicsWorld::Impl {
     std::vector<ContactBegan> began;
     std::uint64_t syncedChanges = ~0ull;
 
-    Impl() { world.setGravity({0, -9.81f, 0}); }
+    Impl() {
+        world.setGravity({0, -9.81f, 0});
+        // Bodies never sleep and statics refresh their bounds when moved (placeStatic), so only the moving
+        // bodies need new bounds each step: a scene of many static tiles no longer pays for all of them.
+        world.setForceUpdateAllAabbs(false);
+    }
 };
 
 // The collider a Bullet object stands for; `childIndex` picks the part of a body's compound shape.

@@ -13,6 +13,10 @@ namespace engine {
 
 namespace {
 
+// A point this close counts as touching: a fast body that grazes a corner is often pushed clear by the
+// solver within the very step that found the contact, and its hit must not be lost.
+constexpr float touchingSlop = 0.01f;
+
 btTransform poseOf(const Transform& transform) {
     return btTransform{toBullet(transform.rotation()), toBullet(transform.position())};
 }
@@ -99,6 +103,9 @@ void addStatic(PhysicsWorld::Impl& impl, Collider& collider) {
     entry->object->setCollisionShape(entry->shape.get());
     entry->placed = poseOf(collider.transform()) * offsetOf(collider, entry->scale);
     entry->object->setWorldTransform(entry->placed);
+    // Asleep, a static is left out of the per-step refresh of bounds; placeStatic refreshes it when it moves,
+    // and it still meets every body, since bodies never sleep.
+    entry->object->setActivationState(ISLAND_SLEEPING);
     impl.world.addCollisionObject(entry->object.get());
     collider.physicsHandle = entry.get();
     impl.statics[&collider] = std::move(entry);
@@ -305,7 +312,7 @@ const std::vector<ContactBegan>& PhysicsWorld::step(float seconds) {
         }
         for (int j = 0; j < manifold->getNumContacts(); ++j) {
             const btManifoldPoint& point = manifold->getContactPoint(j);
-            if (point.getDistance() > 0)
+            if (point.getDistance() > touchingSlop)
                 continue;
             now.insert(key);
             auto event = std::find_if(impl.began.begin(), impl.began.end(), [&](const ContactBegan& c) {

@@ -72,16 +72,20 @@ void MainLauncherController::start() {
     engine::destroy(gameObject(), 45);
 }
 
-// The ballistic speed that carries the shot the distance d to the player at the angle θ: s² = d·g / sin(−2θ)
-// with g negative. The launch vector is taken in the world's axes, up and towards the player at θ; turning
-// it by the copy's own −45° would send it up and away from the player.
+// The speed that carries a shot leaving at θ from here to the player's point, dx away and dy above:
+// s² = g·dx² / (2·cos²θ·(dx·tanθ − dy)), which on level ground is d·g / sin(2θ). The launch vector is taken
+// in the world's axes, up and towards the player; turned by the copy's own −45° it would go up and away.
 void MainLauncherController::enemyShoot() {
     if (!body || !player)
         return;
-    const float d = glm::length(transform().position() - player->transform().position());
-    const float g = gameObject().runtime().physics().gravity().y;
+    const Vec3 to = player->transform().position() - transform().position();
+    const float dx = std::abs(to.x);
+    const float g = -gameObject().runtime().physics().gravity().y;
     const float theta = enemyShootAngle / degreesPerRadian;
-    const float s = std::sqrt(d * g / std::sin(-2 * theta));
+    const float rise = dx * std::tan(theta) - to.y;
+    if (rise <= 0 || g <= 0)
+        return;
+    const float s = std::sqrt(g * dx * dx / (2 * std::cos(theta) * std::cos(theta) * rise));
     body->setVelocity({-std::cos(theta) * s, std::sin(theta) * s, 0});
     body->addForce({EnemyController::fakeWindPower, 0, 0}, engine::ForceMode::Force);
 }

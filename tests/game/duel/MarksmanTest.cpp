@@ -7,7 +7,8 @@
 class DeadeyeTest : public DuelTest, public testing::WithParamInterface<float> {};
 
 // The enemy's launch as it throws: a copy at its shooting position turned by -45 degrees, owner 1, 61.5
-// degrees and no wind, the Deadeye's shot.
+// degrees and no wind, the Deadeye's shot, from every whole distance the enemy may stand at, on the rolling
+// ground.
 TEST_P(DeadeyeTest, ADeadeyeShotHitsThePlayerAtEveryDistance) {
     loadDuel();
     engine::GameObject& enemyFigure = object("Enemy");
@@ -28,7 +29,7 @@ TEST_P(DeadeyeTest, ADeadeyeShotHitsThePlayerAtEveryDistance) {
     EXPECT_NE(copy.transform().parent(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Distances, DeadeyeTest, testing::Values(15.0f, 26.0f, 37.0f, 48.0f, 59.0f));
+INSTANTIATE_TEST_SUITE_P(Distances, DeadeyeTest, testing::Range(15.0f, 60.0f, 1.0f));
 
 TEST_F(DuelTest, TheEnemyWaitsForItsTurnAimsAndThrowsWithinItsAngleBand) {
     engine::LogCapture log;
