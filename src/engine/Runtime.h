@@ -85,7 +85,8 @@ public:
     // Counts every change made to a transform of this run, so followers (static colliders) can skip work
     // when nothing has moved.
     std::uint64_t transformChanges() const { return changes; }
-    void countTransformChange() { ++changes; }
+    // Counts one more change and returns the new count.
+    std::uint64_t countTransformChange() { return ++changes; }
     // The newest UI drawer alive on this run; null when there is none.
     ui::UiRenderer* uiDrawer() const { return ui; }
     void setUiDrawer(ui::UiRenderer* drawer) { ui = drawer; }

@@ -64,7 +64,14 @@ void Transform::setWorldPoseFromPhysics(Vec3 position, Quat rotation) {
 
 void Transform::changed() {
     if (!quiet)
-        owner.runtime().countTransformChange();
+        changeStamp = owner.runtime().countTransformChange();
+}
+
+bool Transform::movedSince(std::uint64_t changes) const {
+    for (const Transform* at = this; at; at = at->parentTransform)
+        if (at->changeStamp > changes)
+            return true;
+    return false;
 }
 
 void Transform::setParent(Transform* newParent, bool keepWorldPose) {

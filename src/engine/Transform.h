@@ -58,6 +58,9 @@ public:
     // Writes the world pose without counting a change in the runtime (Runtime::transformChanges), unless
     // children moved with it: for physics writing back its own results.
     void setWorldPoseFromPhysics(Vec3 position, Quat rotation);
+    // Whether this transform or an ancestor changed after the runtime had counted `changes` changes
+    // (Runtime::transformChanges).
+    bool movedSince(std::uint64_t changes) const;
 
 private:
     void setWorldPose(Vec3 position, Quat rotation);
@@ -71,6 +74,8 @@ private:
     std::vector<Transform*> childTransforms;
     // Set while physics writes back a pose that moves nothing else.
     bool quiet = false;
+    // The runtime's change count at this transform's last counted change.
+    std::uint64_t changeStamp = 0;
 };
 
 } // namespace engine

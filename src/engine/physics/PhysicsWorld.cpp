@@ -255,13 +255,21 @@ void PhysicsWorld::catchUpWithTransforms() {
     Impl& impl = *state;
     if (runtime.transformChanges() == impl.syncedChanges)
         return;
+    // Only the statics that moved: a curved ground is a couple of hundred of them, and something moves
+    // every frame.
+    const bool first = impl.syncedChanges == ~0ull;
     for (auto& [collider, entry] : impl.statics)
-        placeStatic(impl, *entry);
+        if (first || collider->transform().movedSince(impl.syncedChanges))
+            placeStatic(impl, *entry);
     std::vector<Rigidbody*> rescaled;
     for (auto& [body, entry] : impl.bodies) {
-        if (absoluteScale(body->transform()) != entry->scale) {
-            rescaled.push_back(body);
-            continue;
+        if (const Vec3 scale = absoluteScale(body->transform()); scale != entry->scale) {
+            // A body of no colliders (an aiming dot) has no shape to scale.
+            if (!entry->parts.empty()) {
+                rescaled.push_back(body);
+                continue;
+            }
+            entry->scale = scale;
         }
         const btTransform pose = poseOf(body->transform());
         if (!samePose(pose, entry->written)) {
