@@ -17,7 +17,7 @@ Stage::Stage(const DisplayOptions& display, const std::filesystem::path& artFold
     : screen(Display::open(display)) {
     if (sound)
         speaker = SdlAudioBackend::open();
-    art = std::make_unique<TextureLibrary>(screen->device(), artFolder);
+    art = std::make_unique<TextureLibrary>(screen->device(), artFolder, display.mode != DisplayMode::None);
 }
 
 Stage::~Stage() {

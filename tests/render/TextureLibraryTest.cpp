@@ -2,6 +2,7 @@
 #include "engine/LoadError.h"
 #include "engine/render/NullRenderDevice.h"
 
+#include <fstream>
 #include <gmock/gmock.h>
 
 using engine::NullRenderDevice;
@@ -55,4 +56,19 @@ TEST(TextureLibrary, ANameWithNoFileIsNoTextureOrALoadErrorNamingIt) {
     EXPECT_THAT(loadMissingArt,
                 testing::ThrowsMessage<engine::LoadError>(
                     AllOf(HasSubstr("\"Ghost\""), HasSubstr("\"texture\""), HasSubstr("\"Nope\""))));
+}
+
+TEST(TextureLibrary, ForADisplayThatShowsNothingArtIsNamedAndCheckedButNeverRasterised) {
+    const auto folder = testFolder() / "art";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(fixtures / "art" / "Red.svg", folder / "Red.svg");
+    std::ofstream{folder / "Torn.svg"} << "not a picture";
+    NullRenderDevice device;
+    TextureLibrary textures{device, folder, false};
+    const engine::Texture& red = textures.get("Red");
+    EXPECT_EQ(red.deviceTexture(), nullptr) << "nothing to draw, so nothing placed";
+    EXPECT_EQ(textures.pageCount(), 0u);
+    EXPECT_EQ(textures.texture("Nope"), nullptr);
+    EXPECT_THAT([&] { textures.get("Torn"); },
+                testing::ThrowsMessage<engine::LoadError>(HasSubstr("Torn.svg: not an SVG image")));
 }

@@ -52,8 +52,8 @@ float viewScale(const RenderDevice& device, float fallback) {
 
 } // namespace
 
-TextureLibrary::TextureLibrary(RenderDevice& device, std::filesystem::path artFolder)
-    : device(device), folder(std::move(artFolder)), scale(viewScale(device, 1)) {}
+TextureLibrary::TextureLibrary(RenderDevice& device, std::filesystem::path artFolder, bool drawn)
+    : device(device), folder(std::move(artFolder)), scale(viewScale(device, 1)), drawn(drawn) {}
 
 TextureLibrary::~TextureLibrary() = default;
 
@@ -67,9 +67,11 @@ Texture* TextureLibrary::texture(std::string_view name) {
     if (name.empty() || !std::filesystem::is_regular_file(fileOf(name)))
         return nullptr;
     Entry entry{std::make_unique<Texture>(std::string{name})};
-    const Image picture = rasterise(std::string{name}, entry);
     Texture& made = *entry.texture;
-    pack(made, picture);
+    if (drawn)
+        pack(made, rasterise(std::string{name}, entry));
+    else if (readFile(fileOf(name)).find("<svg") == std::string::npos)
+        throw LoadError(fileOf(name).string() + ": not an SVG image");
     entries.emplace(std::string{name}, std::move(entry));
     return &made;
 }
@@ -115,6 +117,8 @@ void TextureLibrary::pack(Texture& texture, const Image& picture) {
 }
 
 void TextureLibrary::refit() {
+    if (!drawn)
+        return;
     const float wanted = viewScale(device, scale);
     if (wanted == scale)
         return;

@@ -27,7 +27,9 @@ public:
     static constexpr float referenceHeight = 720;
     static constexpr int pageSize = 2048;
 
-    TextureLibrary(RenderDevice& device, std::filesystem::path artFolder);
+    // With `drawn` false (a display that shows nothing), textures are named and checked but never
+    // rasterised: they stay unplaced, which the renderers take as nothing to draw.
+    TextureLibrary(RenderDevice& device, std::filesystem::path artFolder, bool drawn = true);
     ~TextureLibrary();
     TextureLibrary(const TextureLibrary&) = delete;
     TextureLibrary& operator=(const TextureLibrary&) = delete;
@@ -56,6 +58,7 @@ private:
     RenderDevice& device;
     std::filesystem::path folder;
     float scale = 1;
+    bool drawn;
     std::map<std::string, Entry, std::less<>> entries;
     std::vector<std::unique_ptr<AtlasPage>> pages;
 };
