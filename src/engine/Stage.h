@@ -31,6 +31,7 @@ public:
 //     Runtime runtime{Resources{assets}, settings};
 //     const auto drawers = stage.show(runtime);   // declared after the runtime, so it goes first
 //
+// With DisplayMode::None nothing is ever drawn, so its art is named and checked but not rasterised.
 // With `sound` it opens the sound device (SDL_mixer, or silence with a log line when none opens) for its
 // lifetime; without, sources play silently but still know how long they play.
 class Stage : public AssetLibrary {
