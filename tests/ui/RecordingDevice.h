@@ -52,6 +52,7 @@ public:
     }
     void present() override {}
     bool saveScreenshot(const std::filesystem::path&) override { return false; }
+    bool showsNothing() const override { return blind; }
 
     // The first draw of this colour (red, green, blue), or null.
     const Draw* drawOfColour(engine::Vec3 rgb) const {
@@ -68,6 +69,8 @@ public:
         return found;
     }
 
+    // Stands for a display that shows nothing.
+    bool blind = false;
     std::vector<Draw> draws;
     std::vector<engine::Image> created;
     int liveTextures = 0;

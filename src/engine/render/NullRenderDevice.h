@@ -22,6 +22,7 @@ public:
     void present() override {}
     // Always false: there is nothing to save.
     bool saveScreenshot(const std::filesystem::path& file) override;
+    bool showsNothing() const override { return true; }
 
 private:
     Vec2 size;

@@ -64,6 +64,8 @@ public:
     virtual void present() = 0;
     // Writes what has been drawn this frame as a PNG; false (and a log line) on failure.
     virtual bool saveScreenshot(const std::filesystem::path& file) = 0;
+    // True for a device whose frames nobody ever sees: drawers then skip the work of drawing.
+    virtual bool showsNothing() const { return false; }
 };
 
 } // namespace engine
