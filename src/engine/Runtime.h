@@ -142,6 +142,9 @@ private:
     friend class GameObject;
     friend class Component;
     template <class Hook> void callEach(std::string_view name, Hook hook);
+    // Calls the hook of every component of the list that is switched on now.
+    template <class Hook>
+    void callHook(HookList& list, std::string_view name, Hook hook, bool Component::*idle);
     void startPending();
     void stepPhysics();
     void removeDoomed();
@@ -176,6 +179,7 @@ private:
     AssetLibrary* assets = nullptr;
     std::vector<FrameDrawer*> drawers;
     std::vector<std::unique_ptr<GameObject>> objects;
+    std::uint64_t objectsMade = 0;
     std::vector<GameObject*> delayedRemovals;
     bool anyDoomed = false;
     std::map<std::string, std::unique_ptr<Prefab>, std::less<>> prefabs;
