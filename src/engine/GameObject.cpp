@@ -5,9 +5,10 @@
 namespace engine {
 
 GameObject::GameObject(Runtime& runtime, std::string name)
-    : name(std::move(name)), owner(runtime), serial(runtime.objectsMade++) {}
+    : name(std::move(name)), owner(runtime), serial(runtime.objectsMade++),
+      objectId(runtime.objectSlots->add(*this)) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() { owner.objectSlots->remove(objectId); }
 
 void GameObject::refreshActiveInHierarchy() {
     const Transform* parent = ownTransform.parent();
