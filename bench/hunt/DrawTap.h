@@ -35,6 +35,10 @@ public:
     void updateTexture(engine::DeviceTexture& texture, const engine::Image& image) override {
         inner.updateTexture(texture, image);
     }
+    void updateTextureRegion(engine::DeviceTexture& texture, int x, int y,
+                             const engine::Image& part) override {
+        inner.updateTextureRegion(texture, x, y, part);
+    }
     void beginFrame(engine::Color background) override;
     void drawTriangles(const engine::DeviceTexture* texture, std::span<const engine::Vertex> vertices,
                        std::span<const int> indices) override;

@@ -42,6 +42,7 @@ public:
         return std::make_unique<Texture>(*this, image);
     }
     void updateTexture(engine::DeviceTexture&, const engine::Image&) override {}
+    void updateTextureRegion(engine::DeviceTexture&, int, int, const engine::Image&) override {}
     void beginFrame(engine::Color) override { draws.clear(); }
     void drawTriangles(const engine::DeviceTexture* texture, std::span<const engine::Vertex> vertices,
                        std::span<const int> indices) override {

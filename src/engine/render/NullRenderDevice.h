@@ -17,6 +17,7 @@ public:
     PixelRect gameView() const override;
     std::unique_ptr<DeviceTexture> createTexture(const Image& image) override;
     void updateTexture(DeviceTexture& texture, const Image& image) override;
+    void updateTextureRegion(DeviceTexture&, int, int, const Image&) override {}
     void beginFrame(Color) override {}
     void drawTriangles(const DeviceTexture*, std::span<const Vertex>, std::span<const int>) override {}
     void present() override {}

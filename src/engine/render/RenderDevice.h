@@ -54,6 +54,8 @@ public:
 
     virtual std::unique_ptr<DeviceTexture> createTexture(const Image& image) = 0;
     virtual void updateTexture(DeviceTexture& texture, const Image& image) = 0;
+    // Replaces the pixels of the texture from (x, y) (pixels from its top left) with `part`, which must fit.
+    virtual void updateTextureRegion(DeviceTexture& texture, int x, int y, const Image& part) = 0;
 
     // Clears the output (the letterbox bars black, the game view in `background`).
     virtual void beginFrame(Color background) = 0;
