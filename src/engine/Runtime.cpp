@@ -195,6 +195,24 @@ const Prefab& Runtime::prefab(std::string_view name) {
     return *prefabs.emplace(std::string{name}, std::move(made)).first->second;
 }
 
+void Runtime::checkTemplate(const Prefab& prefab) {
+    if (checkedTemplates.contains(&prefab) || !checkingTemplates.insert(&prefab).second)
+        return;
+    SceneLoader loader{*this, prefab.file};
+    try {
+        build(loader, [&] {
+            loader.addTemplate(prefab);
+            loader.resolve();
+        });
+    } catch (...) {
+        checkingTemplates.erase(&prefab);
+        throw;
+    }
+    discard(loader.created());
+    checkingTemplates.erase(&prefab);
+    checkedTemplates.insert(&prefab);
+}
+
 GameObject& Runtime::instantiate(const Prefab& prefab, Vec3 position, Quat rotation) {
     return instantiateAt(prefab, std::pair{position, rotation});
 }

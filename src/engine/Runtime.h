@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <typeindex>
 #include <variant>
@@ -149,6 +150,10 @@ public:
     void destroy(GameObject& object, float delaySeconds = 0);
     // Loaded once per name from assets/prefabs/NAME.json; throws LoadError.
     const Prefab& prefab(std::string_view name);
+    // Builds the template once, unwoken, and lets it go again, so that everything it names (templates
+    // inside it, recursively; required fields) is known good before a copy is made; a fault is a LoadError
+    // naming the template's file, object and field. Checked once per template and run.
+    void checkTemplate(const Prefab& prefab);
 
     // Lookups see an object until its removal takes effect at the end of the frame. A name may be a path
     // from a root object ("Canvas/ResultPanel"); tags find only objects that are switched on.
@@ -210,6 +215,9 @@ private:
     std::vector<GameObject*> delayedRemovals;
     bool anyDoomed = false;
     std::map<std::string, std::unique_ptr<Prefab>, std::less<>> prefabs;
+    std::set<const Prefab*> checkedTemplates;
+    // Under check now: a template that names itself, directly or further down, is checked once.
+    std::set<const Prefab*> checkingTemplates;
     std::vector<std::string> buildList;
     std::string sceneName;
     std::optional<std::string> pendingScene;

@@ -22,7 +22,7 @@ void EnemyController::fields(engine::Fields& f) {
     f("enemySkill", enemySkill, {{"easy", easy}, {"normal", normal}, {"hard", hard}, {"Deadeye", Deadeye}});
     f("enemyHealth", enemyHealth);
     f("moveAfterEachHit", moveAfterEachHit);
-    f("arrow", arrow);
+    f("arrow", arrow, engine::required);
     f("enemyTurnPivot", enemyTurnPivot);
     f("enemyShootPosition", enemyShootPosition);
     f("shootSfx", shootSfx);

@@ -43,8 +43,8 @@ void PlayerController::fields(engine::Fields& f) {
     f("useHelper", useHelper);
     f("baseShootPower", baseShootPower);
     f("playerHealth", playerHealth);
-    f("arrow", arrow);
-    f("trajectoryHelper", trajectoryHelper);
+    f("arrow", arrow, engine::required);
+    f("trajectoryHelper", trajectoryHelper, engine::required);
     f("playerTurnPivot", playerTurnPivot);
     f("playerShootPosition", playerShootPosition);
     f("infoPanel", infoPanel);
