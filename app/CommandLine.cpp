@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "OptionChecks.h"
+
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -72,10 +74,7 @@ ScriptedClick parseClick(const std::string& text) {
     const auto at = text.rfind('@');
     if (at == std::string::npos || at == 0)
         throw UsageError("--click: \"" + text + "\" is not NAME@SECONDS");
-    const double seconds = parseNumber<double>("--click", text.substr(at + 1));
-    if (seconds < 0)
-        throw UsageError("--click: \"" + text + "\" has a negative time");
-    return {text.substr(0, at), seconds};
+    return {text.substr(0, at), parseNumber<double>("--click", text.substr(at + 1))};
 }
 
 std::pair<int, int> parseSize(const std::string& text) {
@@ -131,5 +130,6 @@ Options parseCommandLine(const std::vector<std::string>& arguments) {
     }
     if (options.frames && *options.frames == 0)
         throw UsageError("--frames must be at least 1");
+    checkOptions(options);
     return options;
 }

@@ -42,7 +42,8 @@ struct Options {
     std::optional<std::filesystem::path> assets;
 };
 
-// Throws UsageError for an unknown flag, a missing or malformed value.
+// Throws UsageError for an unknown flag, a missing or malformed value, or one out of its bounds
+// (checkOptions).
 Options parseCommandLine(const std::vector<std::string>& arguments);
 
 extern const char* const usageText;

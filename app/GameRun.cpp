@@ -221,6 +221,10 @@ int GameRun::play() {
         if (frames == 1 && markFirstFrame)
             engine::log("first frame presented");
     }
+    if (clicks && clicks->unplayed()) {
+        engine::logError("--click: the run ended before \"" + clicks->unplayed()->objectName + "\" was due");
+        allDone = false;
+    }
     settings->save();
     RunFacts facts{frames, drawers->ui.visibleTexts()};
     if (options.report && !writeRunReport(*options.report, *runtime, facts))

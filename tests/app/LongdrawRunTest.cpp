@@ -92,7 +92,9 @@ TEST_F(Longdraw, BadFlagsOrDataExitWithStatusTwoAndTouchNothing) {
          {std::string{"--frames"}, std::string{"--bogus"}, std::string{"--scene Nowhere"},
           std::string{"--settings /no/such/file.json"}, std::string{"--assets /no/such/folder"},
           std::string{"--prefs ''"}, "--prefs " + (folder / "plain-file").string(),
-          "--prefs " + (folder / "plain-file" / "inside").string(), std::string{"--seed -4"}}) {
+          "--prefs " + (folder / "plain-file" / "inside").string(), std::string{"--seed -4"},
+          std::string{"--dt 1e-300"}, std::string{"--seconds 1e30"}, std::string{"--click Play@nan"},
+          "--settings " + folder.string()}) {
         const Outcome run =
             longdraw("--headless --frames 1 --pref PlayerCoins=5" + prefs() + " " + arguments);
         EXPECT_EQ(run.status, 2) << arguments << ": " << run.output;
