@@ -257,7 +257,13 @@ int GameRun::play() {
         engine::logError("--click: the run ended before \"" + clicks->unplayed()->objectName + "\" was due");
         allDone = false;
     }
-    settings->save();
+    if (!settings->save()) {
+        std::string keys;
+        for (const std::string& key : settings->unsavedKeys())
+            keys += (keys.empty() ? "" : ", ") + key;
+        engine::logError("The settings of this run were not saved" + (keys.empty() ? "" : " (" + keys + ")"));
+        allDone = false;
+    }
     RunFacts facts{frames, drawers->ui.visibleTexts()};
     if (options.report && !writeRunReport(*options.report, *runtime, facts))
         allDone = false;

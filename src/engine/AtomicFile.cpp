@@ -160,6 +160,21 @@ std::string kindOf(mode_t mode) {
 
 } // namespace
 
+std::optional<std::string> writeWholeFile(const std::filesystem::path& path, std::string_view contents) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return "open " + path.string() + ": " + std::strerror(errno);
+    const bool written = writeAll(fd, contents) == 0;
+    const int writeError = errno;
+    // Some file systems report a full disk only when the file is closed.
+    const bool closed = ::close(fd) == 0;
+    if (!written)
+        return "write " + path.string() + ": " + std::strerror(writeError);
+    if (!closed)
+        return "close " + path.string() + ": " + std::strerror(errno);
+    return std::nullopt;
+}
+
 std::optional<std::string> readRegularFile(const std::filesystem::path& path, ReadProblem& problem,
                                            std::size_t maxBytes) {
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer that never comes.

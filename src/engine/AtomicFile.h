@@ -51,6 +51,11 @@ std::optional<WriteError> writeFileAtomically(const std::filesystem::path& targe
 // The prefix of every temporary file that a write to `target` makes.
 std::string temporaryPrefix(const std::filesystem::path& target);
 
+// Writes `contents` to `path` (made or emptied; any kind of file, so a report may go to /dev/stdout) and
+// closes it. A short write or a failing close is a failure, so nothing is called written that is not.
+// Returns what went wrong ("write /tmp/r.json: No space left on device"), or nothing.
+std::optional<std::string> writeWholeFile(const std::filesystem::path& path, std::string_view contents);
+
 // Why a whole-file read gave nothing.
 struct ReadProblem {
     bool missing = false; // there is no file at the path (ENOENT)
