@@ -95,9 +95,9 @@ constexpr const char* environment = R"(Environment:
 
 constexpr const char* exitStatuses = R"(Exit status:
   0  the run did everything asked
-  1  it ran but could not do all of it (a screenshot or report not written, a --click whose object
-     was not on screen)
-  2  it could not start (a bad flag, bad data, no display for a window)
+  1  it ran but could not do all of it (settings, a screenshot or a report not written, a --click
+     whose object was not on screen)
+  2  it could not start (a bad flag or one out of its bounds, bad data, no display for a window)
 Every failure is one line on standard error. Debug lines go to longdraw.log in the data folder (the
 previous run's in longdraw.log.1), and to standard output with --verbose.
 )";

@@ -50,7 +50,8 @@ std::vector<std::pair<std::string, nlohmann::json>> Resources::loadAll(std::stri
     std::sort(paths.begin(), paths.end());
     std::vector<std::pair<std::string, nlohmann::json>> assets;
     for (const std::string& path : paths)
-        assets.emplace_back(path, *load(path));
+        if (auto asset = load(path)) // a link to nothing is no asset
+            assets.emplace_back(path, std::move(*asset));
     return assets;
 }
 
