@@ -12,6 +12,21 @@
 using engine::Routine;
 using engine::Vec3;
 
+namespace {
+// The camera's height stays within these, world units.
+constexpr float lowestY = 0;
+constexpr float highestY = 25;
+// Its orthographic size (half the view's height) stays within these, world units.
+constexpr float smallestSize = 5;
+constexpr float largestSize = 6;
+// A followed projectile is kept this far above the view's centre.
+constexpr float followBelow = 2;
+// The opening pan: its speed (1 takes a second), its wait before it starts and at the enemy.
+constexpr float panSpeed = 0.3f;
+constexpr float panStartDelay = 0.5f;
+constexpr float panHoldAtEnemy = 1;
+} // namespace
+
 void CameraController::fields(engine::Fields& f) {
     f("performStartMove", performStartMove);
     f("followSpeedDelay", followSpeedDelay);
@@ -53,20 +68,20 @@ bool CameraController::followable() const { return targetToFollow && !targetToFo
 
 void CameraController::lateUpdate() {
     Vec3 position = transform().position();
-    position.y = std::min(std::max(position.y, 0.0f), 25.0f);
+    position.y = std::min(std::max(position.y, lowestY), highestY);
     if (position != transform().position())
         transform().setPosition(position);
 }
 
 void CameraController::handleCps() {
-    cps = std::min(std::max(cps, 5.0f), 6.0f);
+    cps = std::min(std::max(cps, smallestSize), largestSize);
     if (view)
         view->orthographicSize = cps;
 }
 
 Routine CameraController::runDemo() {
-    constexpr float speed = 0.3f;
-    co_await engine::wait(0.5f);
+    constexpr float speed = panSpeed;
+    co_await engine::wait(panStartDelay);
     float t = 0;
     do {
         t += engine::Time::deltaTime() * speed;
@@ -75,7 +90,7 @@ Routine CameraController::runDemo() {
         transform().setPosition(position);
         co_await engine::nextFrame();
     } while (t < 1);
-    co_await engine::wait(1);
+    co_await engine::wait(panHoldAtEnemy);
     t = 0;
     do {
         t += engine::Time::deltaTime() * speed;
@@ -111,7 +126,7 @@ Routine CameraController::smoothFollow(Vec3 p) {
     const Vec3 position = transform().position();
     const float dt = engine::Time::deltaTime();
     const float x = dampedStep(position.x, p.x, xVelocity, followSpeedDelay, dt);
-    const float y = dampedStep(position.y, p.y - 2, yVelocity, followSpeedDelay, dt);
+    const float y = dampedStep(position.y, p.y - followBelow, yVelocity, followSpeedDelay, dt);
     transform().setPosition({x, y, position.z});
     cameraCurrentPos = transform().position();
     co_await engine::nextFrame();

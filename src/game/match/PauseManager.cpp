@@ -21,7 +21,7 @@ void PauseManager::awake() {
     isGamePaused = false;
     enableInput = true;
     engine::Time::setTimeScale(1);
-    engine::Time::setFixedDeltaTime(0.002f);
+    engine::Time::setFixedDeltaTime(match::physicsStep);
     if (pausePlane)
         pausePlane->setActive(false);
 }

@@ -18,6 +18,15 @@ namespace {
 
 constexpr float degreesPerRadian = 57.29578f;
 
+// Seconds a projectile lives at most.
+constexpr float lifetime = 45;
+// Below this height a projectile has left the play area, in every mode.
+constexpr float lowestY = -8;
+// In the bird hunt a projectile goes once older than this many seconds, or beyond the visible area.
+constexpr float huntLifetime = 2;
+constexpr float huntRightmostX = 12.5f;
+constexpr float huntHighestY = 8.5f;
+
 bool stillOrNone(const engine::Rigidbody* body) {
     return !body || glm::dot(body->velocity(), body->velocity()) < 1e-10f;
 }
@@ -40,23 +49,11 @@ void MainLauncherController::awake() {
     enemy = runtime.findWithTag("enemy");
     player = runtime.findWithTag("Player");
     body = getComponent<engine::Rigidbody>();
-    switch (arrowType) {
-    case Arrow:
-        damage = MasterWeaponManager::arrowDamage;
-        break;
-    case Grenade:
-        damage = MasterWeaponManager::grenadeDamage;
-        break;
-    case Sword:
-        damage = MasterWeaponManager::swordDamage;
-        break;
-    case Axe:
-        damage = MasterWeaponManager::axeDamage;
-        break;
-    case Bomb:
-        damage = MasterWeaponManager::bombDamage;
-        break;
-    }
+    // The weapon damage table, by arrowType.
+    static const int* const damageOf[] = {
+        &MasterWeaponManager::arrowDamage, &MasterWeaponManager::grenadeDamage,
+        &MasterWeaponManager::swordDamage, &MasterWeaponManager::axeDamage, &MasterWeaponManager::bombDamage};
+    damage = *damageOf[arrowType];
 }
 
 void MainLauncherController::start() {
@@ -68,7 +65,7 @@ void MainLauncherController::start() {
     } else if (ownerID == 1) {
         enemyShoot();
     }
-    engine::destroy(gameObject(), 45);
+    engine::destroy(gameObject(), lifetime);
 }
 
 // The speed that carries a shot leaving at θ from here to the player's point, dx away and dy above:
@@ -108,12 +105,13 @@ void MainLauncherController::update() {
     if (gameObject().isBeingDestroyed())
         return;
     const Vec3 position = transform().position();
-    if (bypassCode && (engine::Time::time() > timeOfShot + 2 || position.x > 12.5f || position.y > 8.5f)) {
+    if (bypassCode && (engine::Time::time() > timeOfShot + huntLifetime || position.x > huntRightmostX ||
+                       position.y > huntHighestY)) {
         GameController::isArrowInScene = false;
         engine::destroy(gameObject());
         return;
     }
-    if (position.y < -8)
+    if (position.y < lowestY)
         engine::destroy(gameObject());
 }
 

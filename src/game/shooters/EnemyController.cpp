@@ -18,6 +18,18 @@
 using engine::Routine;
 using engine::Vec3;
 
+namespace {
+
+// The skill table, by enemySkillLevels: the most degrees a shot's angle is off either way, and the most
+// wind (force units along +x), drawn as a whole number from 0. A level without wind draws none.
+struct Skill {
+    float shootAngleError;
+    int mostWind;
+};
+constexpr Skill skills[] = {{1.5f, 19}, {0.7f, 6}, {0.4f, 2}, {0, 0}};
+
+} // namespace
+
 void EnemyController::fields(engine::Fields& f) {
     f("enemySkill", enemySkill, {{"easy", easy}, {"normal", normal}, {"hard", hard}, {"Deadeye", Deadeye}});
     f("enemyHealth", enemyHealth);
@@ -39,24 +51,9 @@ void EnemyController::awake() {
     engine::Runtime& runtime = gameObject().runtime();
     gc = runtime.findWithTag("GameController");
     cam = runtime.findWithTag("MainCamera");
-    switch (enemySkill) {
-    case easy:
-        shootAngleError = 1.5f;
-        fakeWindPower = static_cast<float>(engine::Random::range(0, 19));
-        break;
-    case normal:
-        shootAngleError = 0.7f;
-        fakeWindPower = static_cast<float>(engine::Random::range(0, 6));
-        break;
-    case hard:
-        shootAngleError = 0.4f;
-        fakeWindPower = static_cast<float>(engine::Random::range(0, 2));
-        break;
-    case Deadeye:
-        shootAngleError = 0;
-        fakeWindPower = 0;
-        break;
-    }
+    const Skill& skill = skills[enemySkill];
+    shootAngleError = skill.shootAngleError;
+    fakeWindPower = skill.mostWind > 0 ? static_cast<float>(engine::Random::range(0, skill.mostWind)) : 0;
     setStartingPosition();
 }
 

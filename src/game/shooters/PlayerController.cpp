@@ -27,6 +27,10 @@ using engine::Vec3;
 namespace {
 
 constexpr float degreesPerRadian = 57.29578f;
+// The drag scale: power per world unit of drag, so a drag of 4 units is full power.
+constexpr float powerPerDragUnit = 0.25f;
+// Percent of power (the shot's own plus baseShootPower) per unit of launch impulse.
+constexpr float percentPerImpulse = 50;
 
 template <class V> std::string describe(V vector) {
     std::ostringstream text;
@@ -123,7 +127,7 @@ void PlayerController::turnPlayerBody() {
         std::clamp(std::atan2(inputDirection.y, inputDirection.x) * degreesPerRadian, 0.0f, 90.0f);
     if (playerTurnPivot)
         playerTurnPivot->transform().setEulerAngles({0, 0, shootDirection});
-    distanceFromFirstClick = glm::length(inputDirection) * 0.25f;
+    distanceFromFirstClick = glm::length(inputDirection) * powerPerDragUnit;
     shootPower = std::min(distanceFromFirstClick, 1.0f) * 100;
     showLabel(UiDynamicDegree, std::to_string(static_cast<int>(shootDirection)));
     showLabel(UiDynamicPower, std::to_string(static_cast<int>(shootPower)) + "%");
@@ -141,7 +145,7 @@ Vec3 PlayerController::launchVector() {
     const float length = glm::length(drag);
     const Vec3 unit = length > 0.00001f ? drag / length : Vec3{0};
     shootDirectionVector = Vec3{std::clamp(unit.x, 0.0f, 1.0f), std::clamp(unit.y, 0.0f, 1.0f), 0};
-    return shootDirectionVector * ((shootPower + static_cast<float>(baseShootPower)) / 50);
+    return shootDirectionVector * ((shootPower + static_cast<float>(baseShootPower)) / percentPerImpulse);
 }
 
 void PlayerController::shootArrow() {

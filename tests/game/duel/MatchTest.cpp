@@ -1,6 +1,7 @@
 #include "Bot.h"
 #include "DuelFixture.h"
 #include "engine/Log.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 TEST_F(DuelTest, AShotThatLandsGivesTheEnemyItsTurnAndTheEnemysShotGivesItBack) {
@@ -157,4 +158,23 @@ TEST_F(DuelTest, AnInactiveCameraLetsGoOfAProjectileThatDies) {
     run(10);
     EXPECT_FALSE(cameraObject.getComponent<CameraController>()->targetToFollow);
     EXPECT_EQ(cameraObject.transform().position().x, before.x) << "it followed something gone";
+}
+
+// Each health bar is its duelist's health as a share of that duelist's own full health.
+TEST_F(DuelTest, EachHealthBarShowsItsDuelistsShareOfItsOwnFullHealth) {
+    struct Case {
+        int full;
+        int left;
+        float shown;
+    } cases[] = {{100, 100, 1}, {100, 75, 0.75f}, {200, 150, 0.75f},
+                 {200, 200, 1}, {40, 10, 0.25f},  {80, 0, 0}};
+    loadDuel();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.left << " of " << c.full);
+        player().playerHealth = enemy().enemyHealth = c.full;
+        player().playerCurrentHealth = enemy().enemyCurrentHealth = c.left;
+        run(1);
+        for (const char* bar : {"Canvas/Hud/PlayerHealth/Fill", "Canvas/Hud/EnemyHealth/Fill"})
+            EXPECT_FLOAT_EQ(object(bar).getComponent<engine::ui::Image>()->fillAmount, c.shown) << bar;
+    }
 }
