@@ -15,7 +15,8 @@ jobs="${LONGDRAW_JOBS:-$(nproc)}"
 
 sources=(libsdl2 libsdl2-image libsdl2-mixer freetype libsdl2-ttf bullet)
 
-version_of() { apt-cache showsrc "$1" 2>/dev/null | awk '/^Version:/ {print $2; exit}'; }
+# The newest, which apt-get source takes.
+version_of() { apt-cache showsrc "$1" 2>/dev/null | awk '/^Version:/ {print $2}' | sort -V | tail -1; }
 
 key_text=""
 for source in "${sources[@]}"; do

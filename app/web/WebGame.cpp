@@ -42,10 +42,12 @@ const std::filesystem::path settingsFolder = "/prefs";
 // Frames whose work times are kept for the page's figures.
 constexpr std::size_t keptFrameTimes = 600;
 
-// What a page address may ask: "?bot" lets the bot play the human's side, "?seed=N" fixes the random draws.
+// What a page address may ask: "?bot" lets the bot play the human's side, "?seed=N" fixes the random draws,
+// "?scene=NAME" starts at that scene of the build list instead of the first.
 struct PageOptions {
     bool bot = false;
     std::optional<std::uint64_t> seed;
+    std::optional<std::string> scene;
 };
 
 PageOptions readArguments(int argc, char** argv) {
@@ -56,6 +58,8 @@ PageOptions readArguments(int argc, char** argv) {
             options.bot = true;
         else if (argument == "--seed" && i + 1 < argc)
             options.seed = std::strtoull(argv[++i], nullptr, 10);
+        else if (argument == "--scene" && i + 1 < argc)
+            options.scene = argv[++i];
     }
     return options;
 }
@@ -139,9 +143,12 @@ WebGame::WebGame(const PageOptions& options) {
     ads->setHand(hand);
     ads->letBotClose(options.bot);
     runtime->setInputSource(ads.get());
-    if (runtime->buildScenes().empty())
+    const std::vector<std::string>& scenes = runtime->buildScenes();
+    if (scenes.empty())
         throw engine::LoadError("the build list assets/scenes/build.json names no scene");
-    runtime->loadSceneNow(runtime->buildScenes().front());
+    if (options.scene && std::find(scenes.begin(), scenes.end(), *options.scene) == scenes.end())
+        throw engine::LoadError("no scene " + *options.scene + " in the build list");
+    runtime->loadSceneNow(options.scene.value_or(scenes.front()));
 }
 
 void WebGame::frame() {
@@ -194,7 +201,9 @@ std::string WebGame::state() const {
 }
 
 std::optional<engine::Vec2> WebGame::uiPoint(std::string_view name) const {
-    const std::optional<engine::Vec2> centre = drawers->ui.centreOf(name);
+    // "#ad-close" is the close button of the ad covering the game.
+    const std::optional<engine::Vec2> centre =
+        name == "#ad-close" ? ads->closeButton() : drawers->ui.centreOf(name);
     if (!centre)
         return std::nullopt;
     // From the pointer's game-view pixels (y up) to a share of the canvas (y down).
@@ -228,8 +237,8 @@ EMSCRIPTEN_KEEPALIVE const char* longdraw_state() {
     return text.c_str();
 }
 
-// Where the UI object of that name is on the canvas, as JSON shares of its width and height; null when off
-// screen.
+// Where the UI object of that name (or "#ad-close") is on the canvas, as JSON shares of its width and
+// height; null when off screen.
 EMSCRIPTEN_KEEPALIVE const char* longdraw_ui_point(const char* name) {
     static std::string text;
     const std::optional<engine::Vec2> point = game ? game->uiPoint(name) : std::nullopt;

@@ -43,6 +43,31 @@ int writeAll(int fd, std::string_view contents) {
     return 0;
 }
 
+// A file system without hard links (the browser's in-memory one, FAT) still keeps a backup: a copy, made
+// before the target is replaced, so the target is never missing either.
+bool linksRefused(int error) {
+    return error == EMLINK || error == EPERM || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+int copyFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    int readError = 0;
+    const std::optional<std::string> contents = readWholeFile(from, readError);
+    if (!contents) {
+        errno = readError;
+        return -1;
+    }
+    const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    const int result = writeAll(fd, *contents) == 0 && ::fsync(fd) == 0 ? 0 : -1;
+    const int savedErrno = errno;
+    ::close(fd);
+    if (result != 0)
+        ::unlink(to.c_str());
+    errno = savedErrno;
+    return result;
+}
+
 std::filesystem::path withSuffix(const std::filesystem::path& path, std::string_view suffix) {
     std::filesystem::path result = path;
     result += suffix;
@@ -86,7 +111,8 @@ std::optional<WriteError> writeFileAtomically(const std::filesystem::path& targe
         if (auto error =
                 step(WriteStep::Backup, "link " + target.string() + " -> " + backupTemp.string(), [&] {
                     ::unlink(backupTemp.c_str()); // left over from a crash
-                    if (::link(target.c_str(), backupTemp.c_str()) == 0) {
+                    if (::link(target.c_str(), backupTemp.c_str()) == 0 ||
+                        (linksRefused(errno) && copyFile(target, backupTemp) == 0)) {
                         linked = true;
                         return 0;
                     }
