@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/match/MatchSettings.h"
 #include "game/match/PlaySfx.h"
 #include "game/services/AdManager.h"
 

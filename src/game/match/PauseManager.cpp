@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/ui/Button.h"
+#include "game/match/MatchSettings.h"
 #include "game/services/AdManager.h"
 
 using engine::Routine;
