@@ -7,10 +7,10 @@ namespace engine {
 class Camera;
 }
 
-// The orthographic match camera. In the duel it opens with a pan out to the enemy and back, then starts
-// the match; it follows the projectile in flight with a damped step every frame and glides to the next
-// shooter when asked. Its height stays within 0..25 and its size within 5..6. In the bird hunt it stands
-// still.
+// The orthographic match camera. In the duel it opens with a pan out to the enemy and back (a tap skips to
+// its end), then starts the match; it follows the projectile in flight with a damped step every frame and
+// glides to the next shooter when asked. Its height stays within 0..25 and its size within 5..6. In the bird
+// hunt it stands still.
 class CameraController : public engine::Component {
 public:
     static constexpr std::string_view typeId = "CameraController";
@@ -50,6 +50,9 @@ private:
     engine::Routine smoothFollow(engine::Vec3 p);
     bool followable() const;
 
+    // The opening move runs, and a tap has asked for its end.
+    bool openingUnderWay = false;
+    bool skipOpening = false;
     engine::Camera* view = nullptr;
     engine::GameObject* player = nullptr;
     engine::GameObject* enemy = nullptr;
