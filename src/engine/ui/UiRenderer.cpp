@@ -64,7 +64,7 @@ void UiRenderer::drawImage(const UiElement& element, Color tint) {
         return;
     Color color = image->color * tint;
     color.a *= element.alpha;
-    const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
+    const float fill = std::clamp(image->drawnFill(), 0.0f, 1.0f);
     const DeviceTexture* page = image->texture ? image->texture->deviceTexture() : nullptr;
     if (color.a <= 0 || fill <= 0 || (image->texture && !page))
         return;

@@ -9,6 +9,7 @@
 #include "game/match/MatchSettings.h"
 
 #include <algorithm>
+#include <cmath>
 
 using engine::Routine;
 using engine::Vec3;
@@ -66,6 +67,22 @@ void CameraController::lateUpdate() {
     position.y = std::min(std::max(position.y, 0.0f), 25.0f);
     if (position != transform().position())
         transform().setPosition(position);
+    if (!view)
+        return;
+    shakeLeft = std::max(shakeLeft - engine::Time::deltaTime(), 0.0f);
+    // Two unrelated sines rather than random draws, so a shake never changes a seeded match.
+    const float fade = shakeSeconds > 0 ? shakeLeft / shakeSeconds : 0;
+    const auto now = static_cast<float>(engine::Time::time());
+    view->viewOffset =
+        shakeStrength * fade * fade * engine::Vec2{std::sin(now * 83.0f), std::cos(now * 61.0f)};
+}
+
+void CameraController::shake(float strength) {
+    const float left = shakeSeconds > 0 ? shakeLeft / shakeSeconds : 0;
+    if (strength < shakeStrength * left * left)
+        return;
+    shakeStrength = strength;
+    shakeLeft = shakeSeconds;
 }
 
 void CameraController::handleCps() {

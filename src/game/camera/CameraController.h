@@ -41,6 +41,11 @@ public:
     // The projectile in flight. One being removed counts as absent; a projectile calls forget() as it goes.
     engine::GameObject* targetToFollow = nullptr;
 
+    // Shakes the picture (not the camera's position, which the follow and glides own) by up to
+    // `strength` world units, dying away over `shakeSeconds`; a stronger shake replaces a weaker one.
+    void shake(float strength);
+    float shakeSeconds = 0.35f;
+
     // Stops following `object`, which is about to be removed.
     void forget(const engine::GameObject& object);
 
@@ -52,6 +57,8 @@ private:
 
     // The opening move runs, and a tap has asked for its end.
     bool openingUnderWay = false;
+    float shakeStrength = 0;
+    float shakeLeft = 0;
     bool skipOpening = false;
     engine::Camera* view = nullptr;
     engine::GameObject* player = nullptr;

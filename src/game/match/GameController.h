@@ -66,6 +66,10 @@ public:
     engine::GameObject* curvedBg = nullptr;
     engine::AudioClip* tapSfx = nullptr;
     engine::AudioClip* endSfx = nullptr;
+    // The jingles of a won and a lost match, played as the match ends, after `endSfx` (a hunt takes the
+    // win's).
+    engine::AudioClip* winSfx = nullptr;
+    engine::AudioClip* loseSfx = nullptr;
     engine::ui::Image* uiPlayerHealthBar = nullptr;
     engine::ui::Image* uiEnemyHealthBar = nullptr;
     engine::GameObject* uiEnemyInfoPanel = nullptr;
