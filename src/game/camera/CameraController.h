@@ -38,16 +38,14 @@ public:
     bool startMoveIsDoneFlag = false;
     engine::Vec3 cameraStartingPos{0, 0, -10};
     engine::Vec3 cameraCurrentPos{0, 0, -10};
-    // The projectile in flight. One being removed counts as absent; a projectile calls forget() as it goes.
-    engine::GameObject* targetToFollow = nullptr;
+    // The projectile in flight. A handle: one destroyed counts as absent at once, and one removed resolves
+    // to null, whether or not this camera was switched on when it went.
+    engine::Ref<engine::GameObject> targetToFollow;
 
     // Shakes the picture (not the camera's position, which the follow and glides own) by up to
     // `strength` world units, dying away over `shakeSeconds`; a stronger shake replaces a weaker one.
     void shake(float strength);
     float shakeSeconds = 0.35f;
-
-    // Stops following `object`, which is about to be removed.
-    void forget(const engine::GameObject& object);
 
 private:
     void handleCps();
@@ -57,12 +55,12 @@ private:
 
     // The opening move runs, and a tap has asked for its end.
     bool openingUnderWay = false;
+    bool skipOpening = false;
     float shakeStrength = 0;
     float shakeLeft = 0;
-    bool skipOpening = false;
-    engine::Camera* view = nullptr;
-    engine::GameObject* player = nullptr;
-    engine::GameObject* enemy = nullptr;
+    engine::Ref<engine::Camera> view;
+    engine::Ref<engine::GameObject> player;
+    engine::Ref<engine::GameObject> enemy;
     float xVelocity = 0;
     float yVelocity = 0;
 };

@@ -16,11 +16,12 @@ void BarDrain::fields(engine::Fields& f) {
 }
 
 void BarDrain::awake() {
-    bar = getComponent<engine::ui::Image>();
+    const auto* bar = getComponent<engine::ui::Image>();
     goal = shown = lag = shownFrom = lagFrom = bar ? bar->fillAmount : 1;
 }
 
 void BarDrain::lateUpdate() {
+    auto* bar = getComponent<engine::ui::Image>();
     if (!bar)
         return;
     if (bar->fillAmount != goal) {

@@ -25,7 +25,6 @@ public:
     float lagSeconds = 0.45f;
 
 private:
-    engine::ui::Image* bar = nullptr;
     float goal = 1;
     // Where the fill and the lag bar started sliding from, and seconds since the goal last changed.
     float shownFrom = 1;

@@ -24,7 +24,6 @@ public:
     void start() override;
     void update() override;
     void onCollisionEnter(const engine::Collision& collision) override;
-    void onDestroy() override;
 
     enum arrowTypes { Arrow = 0, Grenade = 1, Sword = 2, Axe = 3, Bomb = 4 };
 
@@ -41,7 +40,7 @@ public:
     // Seconds after the launch before contacts count.
     float collisionCheckDelay = 0.1f;
     engine::Prefab* bloodFx = nullptr;
-    engine::GameObject* trailFx = nullptr;
+    engine::Ref<engine::GameObject> trailFx;
     engine::Prefab* explosionFx = nullptr;
     // Played on the projectile's own source when it lands in the ground or on a rock.
     engine::AudioClip* landSfx = nullptr;
@@ -61,7 +60,7 @@ private:
     void manageArrowRotation();
     void rotateWeapon(float rotationSpeed);
     void explodeOnTouch();
-    engine::Routine resolveContact(engine::GameObject* touched, engine::Vec3 point);
+    engine::Routine resolveContact(engine::Ref<engine::GameObject> touched, engine::Vec3 point);
     void freeze();
     void spawnExplosion(engine::Vec3 at);
     void spawnBlood(engine::Vec3 at);
@@ -70,9 +69,9 @@ private:
     static void react(engine::GameObject* side, const std::string& zoneTag, int damage, engine::Vec3 point);
     bool ownTagLands() const;
 
-    engine::GameObject* enemy = nullptr;
-    engine::GameObject* player = nullptr;
-    engine::Rigidbody* body = nullptr;
+    engine::Ref<engine::GameObject> enemy;
+    engine::Ref<engine::GameObject> player;
+    engine::Ref<engine::Rigidbody> body;
     engine::Vec3 v{0};
     float zDir = 0;
     float yDir = 0;

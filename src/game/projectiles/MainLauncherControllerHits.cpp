@@ -48,7 +48,7 @@ void MainLauncherController::explodeOnTouch() {
             target->enemyCurrentHealth -= MasterWeaponManager::bombExplosionDamage;
             target->gotLastHit = true;
             target->playRandomHitSound();
-            react(enemy, "", MasterWeaponManager::bombExplosionDamage, enemy->transform().position());
+            react(enemy.get(), "", MasterWeaponManager::bombExplosionDamage, enemy->transform().position());
         }
     }
     engine::destroy(gameObject(), 0.01f);
@@ -59,15 +59,17 @@ void MainLauncherController::explodeOnTouch() {
 
 void MainLauncherController::onCollisionEnter(const engine::Collision& collision) {
     const Vec3 point = collision.contacts.empty() ? transform().position() : collision.contacts.front().point;
-    startRoutine(resolveContact(collision.gameObject, point));
+    startRoutine(resolveContact(engine::Ref<engine::GameObject>{collision.gameObject}, point));
 }
 
-engine::Routine MainLauncherController::resolveContact(engine::GameObject* touched, Vec3 point) {
+engine::Routine MainLauncherController::resolveContact(engine::Ref<engine::GameObject> touched, Vec3 point) {
     if (engine::Time::time() < timeOfShot + collisionCheckDelay) {
         engine::log("Can't check for collision at this moment!");
         co_return;
     }
     if (isChecking)
+        co_return;
+    if (!touched)
         co_return;
     isChecking = true;
     const std::string tag = touched->tag;
@@ -82,7 +84,7 @@ engine::Routine MainLauncherController::resolveContact(engine::GameObject* touch
         }
         GameController::isArrowInScene = false;
         if (!bypassCode)
-            handTurnTo(ownerID == 1 ? player : ownerID == 0 ? enemy : nullptr);
+            handTurnTo(ownerID == 1 ? player.get() : ownerID == 0 ? enemy.get() : nullptr);
     } else if (isOneOf(tag, {"enemyBody", "enemyLeg", "enemyHead"}) && ownTagLands()) {
         // A zone without its duelist (a figure in the menu) harms nobody and hands no turn over.
         auto* target = enemy ? enemy->getComponent<EnemyController>() : nullptr;
@@ -99,7 +101,7 @@ engine::Routine MainLauncherController::resolveContact(engine::GameObject* touch
             target->enemyCurrentHealth -= damage;
             target->gotLastHit = true;
             target->playRandomHitSound();
-            react(enemy, tag, damage, point);
+            react(enemy.get(), tag, damage, point);
             target->changeTurns();
         }
     } else if (isOneOf(tag, {"playerBody", "playerLeg", "playerHead"}) && ownTagLands()) {
@@ -113,7 +115,7 @@ engine::Routine MainLauncherController::resolveContact(engine::GameObject* touch
         if (target) {
             target->playerCurrentHealth -= damage;
             target->playRandomHitSound();
-            react(player, tag, damage, point);
+            react(player.get(), tag, damage, point);
             target->changeTurns();
         }
     }
