@@ -61,6 +61,8 @@ Runtime::~Runtime() {
     }
 }
 
+Runtime* Runtime::currentOrNull() { return liveRuntimes().newest(); }
+
 Runtime& Runtime::current() {
     Runtime* newest = liveRuntimes().newest();
     if (!newest)
