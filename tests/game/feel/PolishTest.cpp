@@ -2,6 +2,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/match/GameController.h"
 #include "platform/Platform.h"
@@ -82,4 +83,20 @@ TEST_F(Polish, TheFirstShotHintShowsInTheFirstDuelOnlyUntilTheFirstShot) {
         run(1);
     run(2);
     EXPECT_FALSE(runtime.find("Canvas/Hud/FirstShotHint/Line")->activeSelf()) << "once per installation";
+}
+
+TEST_F(Polish, ATreeGivesWayToADuelistStandingAtIt) {
+    load("Game", 1);
+    engine::GameObject* tree = runtime.find("Tree");
+    ASSERT_NE(tree, nullptr);
+    const auto& art = *tree->getComponent<engine::SpriteRenderer>();
+    engine::GameObject& enemy = *runtime.findWithTag("enemy");
+    const engine::Vec3 away = enemy.transform().position();
+    enemy.transform().setPosition({tree->transform().position().x + 0.5f, away.y, away.z});
+    run(30);
+    EXPECT_FALSE(art.visible) << "nothing of the scenery stands in front of a duelist";
+    enemy.transform().setPosition({tree->transform().position().x + 6, away.y, away.z});
+    run(30);
+    EXPECT_TRUE(art.visible);
+    EXPECT_FLOAT_EQ(art.color.a, 1);
 }
