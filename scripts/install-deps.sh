@@ -15,6 +15,8 @@ packages=(
   libssl-dev
   openssl
   clang
+  # libFuzzer and clang's sanitizer runtimes, which clang only recommends.
+  libclang-rt-14-dev
   fonts-dejavu-core
   # Mesa's software OpenGL, so the OpenGL tests and benchmarks run on machines without a GPU.
   libegl1 libegl-mesa0 libgl1-mesa-dri

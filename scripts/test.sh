@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds under the sanitizers and runs every test.
+# Installs what is missing, builds under the sanitizers and runs every test, then fuzzes every reader of
+# outside data for 30 seconds each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -8,3 +9,7 @@ git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 cmake --preset asan >/dev/null
 cmake --build --preset asan
 ctest --preset asan -j "$(nproc)"
+# A crash found in the readers of outside data fails the run too.
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+./scripts/fuzz.sh 30
