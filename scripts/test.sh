@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds under the sanitizers and runs every test, then fuzzes every reader of
-# outside data for 30 seconds each.
+# Installs what is missing, builds under the sanitizers and runs every test, fuzzes every reader of
+# outside data for 30 seconds each, then builds the browser version and plays it in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -13,3 +13,7 @@ ctest --preset asan -j "$(nproc)"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 ./scripts/fuzz.sh 30
+# The browser build: the libraries come from a cache outside the clone after the first run.
+./scripts/web.sh --build-only
+(cd tests/web && npm ci --no-audit --no-fund --silent)
+node tests/web/smoke.mjs build/web/site
