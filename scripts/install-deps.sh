@@ -18,6 +18,8 @@ packages=(
   # libFuzzer and clang's sanitizer runtimes, which clang only recommends.
   libclang-rt-14-dev
   fonts-dejavu-core
+  # The rounded display font of titles, buttons and numbers (the body font stands in without it).
+  fonts-quicksand
   # Mesa's software OpenGL, so the OpenGL tests and benchmarks run on machines without a GPU.
   libegl1 libegl-mesa0 libgl1-mesa-dri
 )
