@@ -49,6 +49,7 @@ void MainLauncherController::explodeOnTouch() {
     }
     engine::destroy(gameObject(), 0.01f);
     GameController::isArrowInScene = false;
+    turnIsOver = true;
     if (target)
         target->changeTurns();
 }
@@ -75,6 +76,7 @@ engine::Routine MainLauncherController::resolveContact(engine::GameObject* touch
             engine::destroy(gameObject(), 0.01f);
         }
         GameController::isArrowInScene = false;
+        turnIsOver = true;
         if (!bypassCode)
             handTurnTo(ownerID == 1 ? player : ownerID == 0 ? enemy : nullptr);
     } else if (isOneOf(tag, {"enemyBody", "enemyLeg", "enemyHead"}) && ownTagLands()) {
@@ -82,6 +84,7 @@ engine::Routine MainLauncherController::resolveContact(engine::GameObject* touch
         auto* target = enemy ? enemy->getComponent<EnemyController>() : nullptr;
         freeze();
         GameController::isArrowInScene = false;
+        turnIsOver = true;
         transform().setParent(&touched->transform(), true);
         if (gameObject().tag == "bomb") {
             spawnExplosion(point);
@@ -101,6 +104,7 @@ engine::Routine MainLauncherController::resolveContact(engine::GameObject* touch
         auto* target = player ? player->getComponent<PlayerController>() : nullptr;
         freeze();
         GameController::isArrowInScene = false;
+        turnIsOver = true;
         transform().setParent(&touched->transform(), true);
         spawnBlood(point);
         if (target) {
