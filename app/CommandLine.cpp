@@ -26,6 +26,8 @@ const char* const usageText = R"(Usage: longdraw [options]
   --fullscreen            start in fullscreen (F11 or Alt+Enter toggles it)
   --windowed              start in a window
   --assets DIR            read the game's assets from DIR
+  --balance N             play N headless bot duels at each skill level and print the balance table
+  --csv FILE              with --balance, also write the table's rows to FILE
   --help                  show this text
 )";
 
@@ -109,6 +111,13 @@ Options parseCommandLine(const std::vector<std::string>& arguments) {
         {"--report", [&](const std::string& v) { options.report = v; }},
         {"--click", [&](const std::string& v) { options.clicks.push_back(parseClick(v)); }},
         {"--assets", [&](const std::string& v) { options.assets = v; }},
+        {"--balance",
+         [&](const std::string& v) {
+             options.balance = parseNumber<int>("--balance", v);
+             if (*options.balance < 1)
+                 throw UsageError("--balance must be at least 1");
+         }},
+        {"--csv", [&](const std::string& v) { options.csv = v; }},
     };
     const std::map<std::string, std::function<void()>> switches{
         {"--help", [&] { options.help = true; }},
@@ -131,5 +140,7 @@ Options parseCommandLine(const std::vector<std::string>& arguments) {
     }
     if (options.frames && *options.frames == 0)
         throw UsageError("--frames must be at least 1");
+    if (options.csv && !options.balance)
+        throw UsageError("--csv needs --balance");
     return options;
 }

@@ -1,3 +1,4 @@
+#include "Balance.h"
 #include "CommandLine.h"
 #include "GameRun.h"
 #include "engine/LoadError.h"
@@ -30,6 +31,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
+        if (options.balance)
+            return runBalance({.duelsPerLevel = *options.balance,
+                               .firstSeed = options.seed.value_or(1),
+                               .assets = gameAssetsFolder(options, executablePath(argv[0])),
+                               .csv = options.csv});
         GameRun run{options, executablePath(argv[0])};
         return run.play();
     } catch (const UsageError& error) {
