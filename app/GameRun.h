@@ -11,6 +11,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 // The game's assets folder: --assets, else where the executable finds it. Throws UsageError when none.
 std::filesystem::path gameAssetsFolder(const Options& options, const std::filesystem::path& executable);
@@ -25,6 +27,9 @@ public:
     GameRun(const Options& options, const std::filesystem::path& executable);
     // Runs to the end; the process's exit status.
     int play();
+    // The scenes the assets folder holds, the build list first; empty when there is no assets folder.
+    static std::vector<std::string> sceneNames(const Options& options,
+                                               const std::filesystem::path& executable);
 
 private:
     bool finished(std::uint64_t frames, double seconds) const;
