@@ -97,9 +97,18 @@ TEST_F(DuelTest, NoAimingOutsideThePlayersTurnOrWhileAShotFlies) {
 // nothing and keeps the turn.
 TEST_F(DuelTest, ADragThatCannotThrowShowsNoPowerAndItsReleaseKeepsTheTurn) {
     startDuel();
-    pullAndRelease({3.2f, 3.2f}, 30);
+    const engine::Vec2 press = engine::Vec2{object("Player").transform().position()} + engine::Vec2{3, 2.5f};
+    const engine::Vec2 pull{3.2f, 3.2f};
+    const std::uint64_t first = runtime.clock().frameCount() + 1;
+    pointer.press(first, screenOf(press));
+    for (int f = 1; f <= 20; ++f)
+        pointer.moveTo(first + f, screenOf(press + pull * (static_cast<float>(f) / 20)));
+    pointer.release(first + 50);
+    run(45);
     EXPECT_EQ(textOf("Player/InfoPanel/Power"), "0%");
+    EXPECT_TRUE(object("Player/InfoPanel").activeSelf());
     EXPECT_EQ(runtime.find("TrajectoryDot"), nullptr) << "dots for a throw that cannot go";
+    run(10);
     EXPECT_EQ(runtime.find("PlayerProjectile"), nullptr);
     EXPECT_EQ(GameController::playerArrowShot, 0);
     run(120);

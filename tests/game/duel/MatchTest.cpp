@@ -145,8 +145,9 @@ TEST_P(RemovalTest, AProjectileRemovedWithoutAContactHandsTheTurnOn) {
     if (!removal.falls)
         shot.getComponent<engine::Rigidbody>()->setUseGravity(false);
     const int roundBefore = GameController::round;
+    const float thrownAt = runtime.clock().timeSinceLevelLoad();
     ASSERT_TRUE(runUntil([] { return !GameController::isArrowInScene; }, 60 * 50)) << "the turn stalled";
-    EXPECT_GE(runtime.clock().timeSinceLevelLoad() - shot.timeOfShot, removal.falls ? 0.5f : 44.9f);
+    EXPECT_GE(runtime.clock().timeSinceLevelLoad() - thrownAt, removal.falls ? 0.5f : 44.9f);
     run(2);
     EXPECT_EQ(GameController::round, roundBefore + 1);
     EXPECT_EQ(GameController::playersTurn, removal.owner == 1);
