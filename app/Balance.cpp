@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -146,6 +147,16 @@ DuelOutcome playBotDuel(const std::filesystem::path& assets, const nlohmann::jso
     DuelOutcome duel;
     duel.level = level;
     duel.seed = seed;
+    // The duel's lines are counted, not shown; declared before the runtime, so it outlives every line the
+    // runtime may log as it goes.
+    int enemyShots = 0;
+    engine::setLogSink([&enemyShots](std::string_view line) {
+        if (line == enemyFiredLine)
+            ++enemyShots;
+    });
+    const struct Quiet {
+        ~Quiet() { engine::setLogSink({}); }
+    } quiet;
 
     TemporaryFolder folder{"longdraw-balance"};
     engine::SettingsStore settings{folder.path()};
@@ -160,16 +171,15 @@ DuelOutcome playBotDuel(const std::filesystem::path& assets, const nlohmann::jso
     Bot bot{runtime, seed};
     runtime.setInputSource(&bot);
 
-    int enemyShots = 0;
-    engine::setLogSink([&enemyShots](std::string_view line) {
-        if (line == enemyFiredLine)
-            ++enemyShots;
-    });
     settings.setInt(match::gameModeKey, match::duelMode);
     runtime.loadSceneNow("Game");
 
-    int playerHealth = componentWithTag<PlayerController>(runtime, "Player")->playerCurrentHealth;
-    int enemyHealth = componentWithTag<EnemyController>(runtime, "enemy")->enemyCurrentHealth;
+    const auto* startingPlayer = componentWithTag<PlayerController>(runtime, "Player");
+    const auto* startingEnemy = componentWithTag<EnemyController>(runtime, "enemy");
+    if (!startingPlayer || !startingEnemy)
+        throw std::runtime_error("the scene \"Game\" has no player or no enemy to play");
+    int playerHealth = startingPlayer->playerCurrentHealth;
+    int enemyHealth = startingEnemy->enemyCurrentHealth;
     std::optional<float> endedAt;
     for (int frame = 0; frame < frameLimit; ++frame) {
         runtime.frame(frameDelta);
@@ -192,7 +202,6 @@ DuelOutcome playBotDuel(const std::filesystem::path& assets, const nlohmann::jso
             break;
         }
     }
-    engine::setLogSink({});
     duel.enemyShots = enemyShots;
     duel.playerShots = GameController::playerArrowShot;
     duel.seconds = endedAt.value_or(runtime.clock().timeSinceLevelLoad());
