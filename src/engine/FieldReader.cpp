@@ -59,7 +59,10 @@ private:
     void read(float* target, const json& value) {
         if (!value.is_number())
             fail("expected a number, found " + describe(value));
-        *target = value.get<float>();
+        const std::optional<float> number = readFiniteFloat(value);
+        if (!number)
+            fail("the number " + describe(value) + " is out of range (at most 3.4e38 either way)");
+        *target = *number;
     }
     void read(std::string* target, const json& value) {
         if (!value.is_string())
@@ -97,12 +100,6 @@ private:
 
     using Problem = std::optional<std::string>;
 
-    void read(GameObject** target, const json& value) {
-        defer(value, [target, &loader = loader](const std::string& name) -> Problem {
-            *target = loader.findByName(name);
-            return *target ? Problem{} : Problem{"no object named \"" + name + "\""};
-        });
-    }
     void read(Ref<GameObject>* target, const json& value) {
         defer(value, [target, &loader = loader](const std::string& name) -> Problem {
             *target = loader.findByName(name);

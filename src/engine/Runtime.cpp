@@ -61,6 +61,8 @@ Runtime::~Runtime() {
     }
 }
 
+Runtime* Runtime::currentOrNull() { return liveRuntimes().newest(); }
+
 Runtime& Runtime::current() {
     Runtime* newest = liveRuntimes().newest();
     if (!newest)
@@ -186,7 +188,9 @@ const Prefab& Runtime::prefab(std::string_view name) {
     if (const auto found = prefabs.find(name); found != prefabs.end())
         return *found->second;
     const std::filesystem::path relative = std::filesystem::path{"prefabs"} / (std::string{name} + ".json");
-    if (!std::filesystem::is_regular_file(assetFiles.root() / relative))
+    // A FIFO or a folder at the name is named by the reader, not taken for a missing template.
+    std::error_code missing;
+    if (!std::filesystem::exists(assetFiles.root() / relative, missing))
         throw LoadError("no template named \"" + std::string{name} + "\" (" +
                         (assetFiles.root() / relative).string() + ")");
     auto made = std::make_unique<Prefab>(std::string{name}, (assetFiles.root() / relative).string(),

@@ -72,6 +72,8 @@ public:
 
     // Throws std::logic_error when no runtime is alive.
     static Runtime& current();
+    // The same, or null when no runtime is alive.
+    static Runtime* currentOrNull();
 
     ComponentRegistry& components() { return registry; }
     Clock& clock() { return time; }

@@ -113,8 +113,8 @@ std::optional<Vec2> PlayerController::aimPointAt(Vec2 screen) {
     const auto hit = engine::Physics::raycast(inputRay, 50);
     if (!hit)
         return std::nullopt;
-    hitInfo = *hit;
-    return Vec2{hitInfo.point.x, hitInfo.point.y};
+    // Only the point: a hit names an object that may go before the next frame.
+    return Vec2{hit->point.x, hit->point.y};
 }
 
 // The drag is measured from where the pointer went down in this frame, before any aim is read, so a tap
@@ -166,7 +166,7 @@ void PlayerController::turnPlayerBody() {
         startRoutine(shootTrajectoryHelper());
 }
 
-void PlayerController::showLabel(engine::GameObject* holder, const std::string& text) {
+void PlayerController::showLabel(const engine::Ref<engine::GameObject>& holder, const std::string& text) {
     if (auto* label = holder ? holder->getComponentInChildren<engine::ui::Text>() : nullptr)
         label->text = text;
 }
