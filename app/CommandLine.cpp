@@ -200,9 +200,10 @@ private:
             "--prefs", "DIR", "keep the settings store (and the log file) in DIR",
             [&o](const std::string& v) { o.prefsFolder = v; },
             "$XDG_DATA_HOME/longdraw; a headless run: a temporary folder");
-        repeated("--pref", "KEY=VALUE",
-                 "set an integer (or, quoted, a text) in the store before the first scene (repeatable)",
-                 [&o](const std::string& v) { o.prefs.push_back(parsePref(v)); });
+        repeated(
+            "--pref", "KEY=VALUE",
+            "set an integer (or, quoted, a text) in the store once the first scene has loaded (repeatable)",
+            [&o](const std::string& v) { o.prefs.push_back(parsePref(v)); });
         valued(
             "--settings", "FILE", "use FILE as the settings asset",
             [&o](const std::string& v) { o.settingsFile = v; }, "assets/Setting/GameSetting.json");

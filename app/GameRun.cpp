@@ -116,17 +116,14 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     if (!options.scene && runtime->buildScenes().empty())
         throw engine::LoadError("the build list assets/scenes/build.json names no scene");
     const std::string firstScene = options.scene.value_or(runtime->buildScenes().front());
-    // The first scene sees the --pref values, but they reach the file only once it has loaded: a run that
-    // cannot start leaves the saved values alone.
-    settings->holdWrites();
+    runtime->loadSceneNow(firstScene);
+    // Only once the first scene has loaded: a run that cannot start leaves the saved values alone.
     for (const auto& [key, value] : options.prefs) {
         if (const int* number = std::get_if<int>(&value))
             settings->setInt(key, *number);
         else
             settings->setString(key, std::get<std::string>(value));
     }
-    runtime->loadSceneNow(firstScene);
-    settings->releaseWrites();
 }
 
 std::vector<std::string> GameRun::sceneNames(const Options& options,

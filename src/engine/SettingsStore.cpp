@@ -275,11 +275,6 @@ nlohmann::json SettingsStore::values() const {
 
 bool SettingsStore::save() { return write(); }
 
-bool SettingsStore::releaseWrites() {
-    writesHeld = false;
-    return !unsaved || write();
-}
-
 std::vector<std::string> SettingsStore::unsavedKeys() const {
     std::vector<std::string> keys;
     if (!unsaved)
@@ -321,10 +316,6 @@ void SettingsStore::removeStaleTemporaries() const {
 }
 
 bool SettingsStore::write() {
-    if (writesHeld) {
-        unsaved = true;
-        return false;
-    }
     // The folder may have been removed since; if it cannot be made again, the lock or the write says why.
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);

@@ -72,12 +72,6 @@ public:
     // quit. False if the write failed (logged).
     bool save();
 
-    // From holdWrites to releaseWrites, changes stay in memory (getInt and the rest see them) and reach the
-    // file only at the release: for values set at start-up that must not be saved if the start fails.
-    void holdWrites() { writesHeld = true; }
-    // Ends the hold and writes what it kept; false if that write failed (logged).
-    bool releaseWrites();
-
     // True while memory holds values the file does not: after a failed write, or after loading a backup.
     bool hasUnsavedChanges() const { return unsaved; }
     // The keys whose values (or deletion) the file does not hold yet, in key order.
@@ -111,7 +105,6 @@ private:
     std::map<std::string, std::int64_t, std::less<>> pendingAdds;
     bool pendingClear = false;
     bool unsaved = false;
-    bool writesHeld = false;
     // Only a file this store read back whole or wrote itself may become the backup.
     bool storeIsGood = false;
     bool backupWarned = false;

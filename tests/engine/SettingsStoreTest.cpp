@@ -511,20 +511,6 @@ TEST_F(SettingsStoreTest, AnAddStartsFromTheFileAndAFailedOneIsPaidByTheNextWrit
     EXPECT_EQ(SettingsStore(folder).getInt("PlayerCoins"), 61) << "the owed amount was added once";
 }
 
-TEST_F(SettingsStoreTest, HeldWritesAreSeenAtOnceAndReachTheFileOnlyAtTheRelease) {
-    SettingsStore store(folder);
-    store.setInt("PlayerCoins", 3);
-    store.holdWrites();
-    store.setInt("PlayerCoins", 40);
-    store.setString("Name", "Ann");
-    EXPECT_EQ(store.getInt("PlayerCoins"), 40);
-    EXPECT_EQ(SettingsStore(folder).getInt("PlayerCoins"), 3);
-    EXPECT_FALSE(SettingsStore(folder).hasKey("Name"));
-    EXPECT_TRUE(store.releaseWrites());
-    EXPECT_EQ(SettingsStore(folder).getInt("PlayerCoins"), 40);
-    EXPECT_EQ(SettingsStore(folder).getString("Name"), "Ann");
-}
-
 // SIGKILL at random instants of a writing loop: the file read afterwards is always whole and recent.
 TEST_F(SettingsStoreTest, AKilledWriterLeavesTheLastCompletedValue) {
     const unsigned seed = std::random_device{}();
