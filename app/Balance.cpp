@@ -162,6 +162,7 @@ DuelOutcome playBotDuel(const std::filesystem::path& assets, const nlohmann::jso
     engine::SettingsStore settings{folder.path()};
     engine::Stage stage{{.mode = engine::DisplayMode::None}, assets / "art", false};
     addGameSounds(stage.sounds());
+    addGameMusic(stage.sounds());
     engine::Resources resources{assets};
     resources.replaceData("scenes/Game", duelScene);
     engine::Runtime runtime{std::move(resources), settings};
