@@ -20,7 +20,7 @@ float healthShare(int current, int full) {
 
 // Each bar shows its duelist's health as a share of that duelist's own full health.
 void GameController::updateUiHealthBars() {
-    if (match::storedGameMode() == match::birdHuntMode)
+    if (match::currentGameMode() == match::birdHuntMode)
         return;
     if (auto* shooter = player ? player->getComponent<PlayerController>() : nullptr;
         shooter && uiPlayerHealthBar)
@@ -30,7 +30,7 @@ void GameController::updateUiHealthBars() {
 }
 
 void GameController::updateUiEnemyInfoPanel() {
-    if (match::storedGameMode() == match::birdHuntMode || !uiEnemyInfoPanel)
+    if (match::currentGameMode() == match::birdHuntMode || !uiEnemyInfoPanel)
         return;
     uiEnemyInfoPanel->setActive(playersTurn);
     if (!playersTurn || !player || !enemy || !uiEnemyDistance)

@@ -31,7 +31,7 @@ constexpr Skill skills[] = {{1.5f, 19}, {0.7f, 6}, {0.4f, 2}, {0, 0}};
 } // namespace
 
 void EnemyController::fields(engine::Fields& f) {
-    f("enemySkill", enemySkill, {{"easy", easy}, {"normal", normal}, {"hard", hard}, {"Deadeye", Deadeye}});
+    f("enemySkill", enemySkill, skillLevelNames);
     f("enemyHealth", enemyHealth);
     f("moveAfterEachHit", moveAfterEachHit);
     f("arrow", arrow, engine::required);
@@ -42,7 +42,7 @@ void EnemyController::fields(engine::Fields& f) {
 }
 
 void EnemyController::awake() {
-    if (match::storedGameMode() == match::birdHuntMode)
+    if (match::currentGameMode() == match::birdHuntMode)
         gameObject().setActive(false);
     canShoot = false;
     enemyCurrentHealth = enemyHealth;
