@@ -1,5 +1,6 @@
 #include "GameRun.h"
 
+#include "FramePacer.h"
 #include "RunReport.h"
 #include "ScreenshotNotice.h"
 #include "engine/LoadError.h"
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -225,7 +227,9 @@ int GameRun::play() {
     std::uint64_t frames = 0;
     double seconds = 0;
     bool allDone = true;
+    FramePacer pacer{stage->display().refreshRate(), stage->display().vsyncAsked()};
     while (!finished(frames, seconds)) {
+        const double frameStart = secondsNow();
         engine::Display& display = stage->display();
         const engine::DisplayEvents events = display.pollEvents();
         handle(events);
@@ -252,6 +256,8 @@ int GameRun::play() {
         display.device().present();
         if (frames == 1 && markFirstFrame)
             engine::log("first frame presented");
+        if (!options.headless)
+            std::this_thread::sleep_for(std::chrono::duration<double>(pacer.sleepAfter(secondsNow() - frameStart)));
     }
     settings->save();
     RunFacts facts{frames, drawers->ui.visibleTexts()};

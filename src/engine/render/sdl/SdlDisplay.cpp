@@ -198,4 +198,16 @@ std::string SdlDisplay::rendererName() const {
     return info.name ? info.name : "unknown";
 }
 
+double SdlDisplay::refreshRate() const {
+    SDL_DisplayMode mode{};
+    if (!windowed || SDL_GetWindowDisplayMode(window, &mode) != 0)
+        return 0;
+    return mode.refresh_rate;
+}
+
+bool SdlDisplay::vsyncAsked() const {
+    SDL_RendererInfo info{};
+    return windowed && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+}
+
 } // namespace engine

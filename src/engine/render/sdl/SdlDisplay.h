@@ -28,6 +28,8 @@ public:
     bool minimised() const override { return hidden; }
     void waitForEvents(double seconds) override;
     std::string rendererName() const override;
+    double refreshRate() const override;
+    bool vsyncAsked() const override;
 
 private:
     SdlDisplay() = default;
