@@ -19,9 +19,11 @@ bool FramePacer::vsyncInEffect() const {
     return sorted[window / 2] >= waitingShare * refreshPeriod;
 }
 
-double FramePacer::sleepAfter(double busySeconds) {
+double FramePacer::sleepAfter(double busySeconds, bool stillWorld) {
     recent[seen % window] = busySeconds;
     ++seen;
+    if (stillWorld)
+        return std::max(0.0, 1.0 / stillHz - busySeconds);
     if (vsyncInEffect())
         return 0;
     return std::max(0.0, 1.0 / capHz - busySeconds);

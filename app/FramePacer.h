@@ -8,19 +8,23 @@
 // not honoured, a software renderer, a virtual display), the loop would spin a whole core on a still menu,
 // so it sleeps out the rest of a 60 Hz frame instead.
 //
+// A world that stands still (a frozen pause) changes only when the player does something, so it is drawn
+// at a few frames a second and the loop waits for input between them.
+//
 // Whether vsync holds is measured, not believed: over the last frames, the busy part of a frame (its work
 // and its present, without the pacer's own sleep) takes most of a refresh period only when present waits.
 class FramePacer {
 public:
     static constexpr double capHz = 60;
+    static constexpr double stillHz = 4;
 
     // `refreshHz` of the screen, 0 when unknown (taken as 60); `vsyncAsked` whether the renderer was made
     // to wait for it.
     FramePacer(double refreshHz, bool vsyncAsked);
 
-    // A frame's busy seconds, from its start to the end of its present; the seconds to sleep before the
-    // next frame starts.
-    double sleepAfter(double busySeconds);
+    // A frame's busy seconds, from its start to the end of its present, and whether its world stood still
+    // (time scale 0); the seconds to wait before the next frame starts.
+    double sleepAfter(double busySeconds, bool stillWorld = false);
     bool vsyncInEffect() const;
 
 private:

@@ -256,8 +256,14 @@ int GameRun::play() {
         display.device().present();
         if (frames == 1 && markFirstFrame)
             engine::log("first frame presented");
-        if (!options.headless)
-            std::this_thread::sleep_for(std::chrono::duration<double>(pacer.sleepAfter(secondsNow() - frameStart)));
+        if (!options.headless) {
+            const bool still = runtime->clock().timeScale() == 0;
+            const double rest = pacer.sleepAfter(secondsNow() - frameStart, still);
+            if (still && rest > 0)
+                display.waitForEvents(rest);
+            else
+                std::this_thread::sleep_for(std::chrono::duration<double>(rest));
+        }
     }
     settings->save();
     RunFacts facts{frames, drawers->ui.visibleTexts()};

@@ -19,8 +19,8 @@ from pathlib import Path
 BIN = Path(sys.argv[1] if len(sys.argv) > 1 else "build/release/bin").resolve()
 BOUND = 1 / 3
 SETTLE = 4.0
-MEASURE = 20.0
-ROUNDS = 3
+MEASURE = float(os.environ.get("MEASURE", "20"))
+ROUNDS = int(os.environ.get("ROUNDS", "3"))
 CASES = {
     "menu": ["--scene", "Menu"],
     "paused duel": ["--scene", "Game", "--pref", "GAMEMODE=1", "--click", "PauseButton@2"],
@@ -46,7 +46,8 @@ def start_display():
 
 
 def share_of_a_core(display, arguments, prefs):
-    environment = dict(os.environ, DISPLAY=display, SDL_RENDER_DRIVER="software", LP_NUM_THREADS="1")
+    environment = dict(os.environ, DISPLAY=display, SDL_RENDER_DRIVER=os.environ.get("SDL_RENDER_DRIVER", "opengl"),
+                       LP_NUM_THREADS="1")
     environment.pop("WAYLAND_DISPLAY", None)
     environment.pop("SDL_VIDEODRIVER", None)
     command = [str(BIN / "longdraw"), "--windowed", "--prefs", str(prefs),

@@ -12,6 +12,7 @@
 #include "engine/Scheduler.h"
 #include "engine/Time.h"
 #include "engine/audio/SoundOutput.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/PointerRouter.h"
 
 #include <map>
@@ -92,6 +93,8 @@ public:
     void setUiDrawer(ui::UiRenderer* drawer) { ui = drawer; }
     // Turns this run's presses and releases into clicks.
     const ui::PointerRouter& pointerRouter() const { return router; }
+    // Walks this run's UI with keys and controllers.
+    const ui::FocusNavigator& focusNavigator() const { return navigator; }
 
     void setInputSource(InputSource* source) { inputSource = source; }
     void setAssetLibrary(AssetLibrary* library) { assets = library; }
@@ -167,6 +170,7 @@ private:
     std::uint64_t changes = 0;
     ui::UiRenderer* ui = nullptr;
     ui::PointerRouter router;
+    ui::FocusNavigator navigator;
     ComponentRegistry registry;
     Resources assetFiles;
     SettingsStore& store;

@@ -43,3 +43,11 @@ TEST(FramePacer, ALapseOfVsyncIsCaughtAndItsReturnTrusted) {
         slept = pacer.sleepAfter(0.0166);
     EXPECT_EQ(slept, 0);
 }
+
+TEST(FramePacer, AStillWorldIsDrawnAFewTimesASecondEvenWithVsync) {
+    FramePacer pacer{60, true};
+    for (int frame = 0; frame < 30; ++frame)
+        pacer.sleepAfter(0.0166);
+    EXPECT_NEAR(pacer.sleepAfter(0.0166, true), 1.0 / FramePacer::stillHz - 0.0166, 1e-9);
+    EXPECT_EQ(pacer.sleepAfter(0.0166, false), 0) << "moving again, vsync paces it";
+}

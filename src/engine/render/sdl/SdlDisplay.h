@@ -41,6 +41,7 @@ private:
     void handleWindowEvent(const SDL_WindowEvent& event, DisplayEvents& events);
 
     bool videoStarted = false;
+    bool controllersStarted = false;
     bool windowed = false;
     bool hidden = false;
     SDL_Window* window = nullptr;
