@@ -8,6 +8,7 @@
 #include "engine/Random.h"
 #include "game/GameComponents.h"
 #include "game/GameSounds.h"
+#include "game/frontend/PlayerSettings.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,8 +22,6 @@ namespace {
 
 const engine::AppName appName{"longdraw"};
 
-// Kept in the settings store so the next run opens the way the player left it.
-constexpr const char* fullscreenKey = "WindowFullscreen";
 // In the data folder, with the run before in the same name + ".1".
 constexpr const char* logFileName = "longdraw.log";
 
@@ -126,6 +125,8 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
         else
             settings->setString(key, std::get<std::string>(value));
     }
+    applySoundSettings(*runtime);
+    fullscreenStored = settings->getInt(fullscreenKey) != 0;
     runtime->loadSceneNow(firstScene);
 }
 
@@ -181,7 +182,7 @@ std::filesystem::path GameRun::chooseDataFolder() {
 }
 
 bool GameRun::finished(std::uint64_t frames, double seconds) const {
-    if (quitRequested)
+    if (quitRequested || runtime->quitRequested())
         return true;
     if (options.frames && frames >= *options.frames)
         return true;
@@ -206,9 +207,16 @@ void GameRun::handle(const engine::DisplayEvents& events) {
     if (events.toggleFullscreen) {
         stage->display().setFullscreen(!stage->display().fullscreen());
         settings->setInt(fullscreenKey, stage->display().fullscreen() ? 1 : 0);
+        fullscreenStored = stage->display().fullscreen();
     }
     if (events.resized)
         stage->textures().refit();
+    // The settings panel changes the stored choice; the window follows.
+    const bool stored = settings->getInt(fullscreenKey) != 0;
+    if (stored != fullscreenStored) {
+        fullscreenStored = stored;
+        stage->display().setFullscreen(stored);
+    }
 }
 
 bool GameRun::saveScreenshot(const std::filesystem::path& file, bool announce) {

@@ -141,6 +141,10 @@ public:
     // The window gained or lost focus.
     void applicationFocus(bool focused);
 
+    // The game asks to end, as closing the window does; the app's loop ends after this frame and saves.
+    void quit() { quitAsked = true; }
+    bool quitRequested() const { return quitAsked; }
+
 private:
     friend class GameObject;
     friend class Component;
@@ -186,6 +190,7 @@ private:
     std::vector<std::string> buildList;
     std::string sceneName;
     std::optional<std::string> pendingScene;
+    bool quitAsked = false;
     // Frames and scene loads under way; hooks run only inside one.
     int busy = 0;
     // The runtimes alive, oldest first; the newest is current.
