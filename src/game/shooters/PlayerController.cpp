@@ -81,28 +81,46 @@ void PlayerController::update() {
         return;
     if (engine::Input::getMouseButton(0)) {
         turnPlayerBody();
-        if (infoPanel && match::storedGameMode() != match::birdHuntMode)
-            infoPanel->setActive(true);
-        helperShowTimer += engine::Time::deltaTime();
-        if (helperShowTimer >= helperShowDelay)
-            helperDelayIsDone = true;
+        holdAim();
     }
     if (engine::Input::getMouseButtonDown(0)) {
         icp = Vec2{inputPosX, inputPosY};
         engine::log("icp: " + describe(icp));
         engine::log("icp magnitude: " + std::to_string(glm::length(icp)));
     }
-    if (engine::Input::getMouseButtonUp(0)) {
-        if (shootPower >= minShootPower)
-            shootArrow();
-        else
-            startRoutine(resetBodyRotation());
-        icp = Vec2{0};
-        if (infoPanel)
-            infoPanel->setActive(false);
-        helperDelayIsDone = false;
-        helperShowTimer = 0;
-    }
+    if (engine::Input::getMouseButtonUp(0))
+        letGo();
+}
+
+bool PlayerController::mayAim() const {
+    return GameController::gameIsStarted && !GameController::gameIsFinished && playerCurrentHealth > 0 &&
+           GameController::playersTurn && !GameController::isArrowInScene && PauseManager::enableInput;
+}
+
+void PlayerController::holdAim() {
+    if (infoPanel && match::storedGameMode() != match::birdHuntMode)
+        infoPanel->setActive(true);
+    helperShowTimer += engine::Time::deltaTime();
+    if (helperShowTimer >= helperShowDelay)
+        helperDelayIsDone = true;
+}
+
+void PlayerController::aimAlong(Vec2 drag) {
+    inputDirection = drag;
+    applyAim();
+    holdAim();
+}
+
+void PlayerController::letGo() {
+    if (shootPower >= minShootPower)
+        shootArrow();
+    else
+        startRoutine(resetBodyRotation());
+    icp = Vec2{0};
+    if (infoPanel)
+        infoPanel->setActive(false);
+    helperDelayIsDone = false;
+    helperShowTimer = 0;
 }
 
 void PlayerController::turnPlayerBody() {
@@ -117,6 +135,10 @@ void PlayerController::turnPlayerBody() {
     inputPosX = hitInfo.point.x;
     inputPosY = hitInfo.point.y;
     inputDirection = Vec2{icp.x - inputPosX, icp.y - inputPosY};
+    applyAim();
+}
+
+void PlayerController::applyAim() {
     shootDirection =
         std::clamp(std::atan2(inputDirection.y, inputDirection.x) * degreesPerRadian, 0.0f, 90.0f);
     if (playerTurnPivot)
