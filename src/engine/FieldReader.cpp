@@ -97,7 +97,7 @@ private:
 
     using Problem = std::optional<std::string>;
 
-    void read(GameObject** target, const json& value) {
+    void read(Ref<GameObject>* target, const json& value) {
         defer(value, [target, &loader = loader](const std::string& name) -> Problem {
             *target = loader.findByName(name);
             return *target ? Problem{} : Problem{"no object named \"" + name + "\""};
@@ -155,6 +155,9 @@ private:
     }
     // Reference elements are filled by index once resolved; the vector is not resized after this.
     template <class T> void readElement(std::vector<T*>* target, std::size_t i, const json& value) {
+        read(&(*target)[i], value);
+    }
+    void readElement(std::vector<Ref<GameObject>>* target, std::size_t i, const json& value) {
         read(&(*target)[i], value);
     }
 

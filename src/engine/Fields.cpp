@@ -30,7 +30,7 @@ private:
             array.push_back((*value)[i]);
         return array;
     }
-    static nlohmann::json write(GameObject** value) {
+    static nlohmann::json write(Ref<GameObject>* value) {
         return *value ? nlohmann::json((*value)->name) : nullptr;
     }
     static nlohmann::json write(Prefab** value) { return *value ? nlohmann::json((*value)->name) : nullptr; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Math.h"
+#include "engine/Ref.h"
 
 #include <concepts>
 #include <functional>
@@ -35,9 +36,11 @@ struct EnumSlot {
     std::function<int()> get;
 };
 
-using FieldSlot = std::variant<bool*, int*, float*, std::string*, Vec2*, Vec3*, Color*, GameObject**,
+// Fields that name scene objects are handles (Ref), so a component never keeps a pointer to an object
+// that may go before it. Templates, textures and sounds live as long as the run, so they are pointers.
+using FieldSlot = std::variant<bool*, int*, float*, std::string*, Vec2*, Vec3*, Color*, Ref<GameObject>*,
                                Prefab**, Texture**, AudioClip**, ComponentSlot, EnumSlot, std::vector<float>*,
-                               std::vector<Vec3>*, std::vector<GameObject*>*, std::vector<Prefab*>*,
+                               std::vector<Vec3>*, std::vector<Ref<GameObject>>*, std::vector<Prefab*>*,
                                std::vector<Texture*>*, std::vector<AudioClip*>*>;
 
 template <class T>
@@ -52,7 +55,8 @@ concept Enumeration = std::is_enum_v<E>;
 //
 //     void fields(Fields& f) override {
 //         f("speed", speed);
-//         f("spawn", spawn);
+//         f("spawn", spawn);              // a Prefab*
+//         f("pivot", pivot);              // a Ref<GameObject>, or a Ref<Text> for a component on it
 //         f("skillLevel", skillLevel, {{"easy", easy}, {"hard", hard}});
 //     }
 //
@@ -67,11 +71,13 @@ public:
         visit(name, FieldSlot{&value});
     }
 
-    template <ComponentType T> void operator()(std::string_view name, T*& value) {
-        visit(name,
-              ComponentSlot{T::typeId,
-                            [&value](GameObject& object) { return (value = findOn<T>(object)) != nullptr; },
-                            [&value]() -> const GameObject* { return ownerOf(value); }});
+    template <ComponentType T> void operator()(std::string_view name, Ref<T>& value) {
+        visit(name, ComponentSlot{T::typeId,
+                                  [&value](GameObject& object) {
+                                      value = findOn<T>(object);
+                                      return static_cast<bool>(value);
+                                  },
+                                  [&value]() -> const GameObject* { return ownerOf(value.get()); }});
     }
 
     template <Enumeration E>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Ref.h"
 #include "engine/Transform.h"
 
 #include <memory>
@@ -14,7 +15,7 @@ class Runtime;
 // An entity of the loaded scene: a name, a tag, a layer (0..31), an active flag, a transform and the
 // components it owns. Objects are owned by the runtime; create them with Runtime::createObject or
 // instantiate(), remove them with destroy(). Pointers to an object stay valid until the end of the frame
-// in which it is removed.
+// in which it is removed; what is kept longer is a Ref, which then resolves to null.
 class GameObject {
 public:
     GameObject(Runtime& runtime, std::string name);
@@ -29,10 +30,12 @@ public:
     Transform& transform() { return ownTransform; }
     const Transform& transform() const { return ownTransform; }
     Runtime& runtime() const { return owner; }
+    // Its slot and generation in the runtime's object table, for Ref.
+    ObjectId id() const { return objectId; }
 
     bool activeSelf() const { return active; }
     // Active itself and every ancestor active.
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInTree; }
     // Switching off calls onDisable and stops the routines of every component below; switching on calls
     // onEnable (and awake, for components never woken).
     void setActive(bool active);
@@ -59,11 +62,23 @@ private:
     friend class Lifecycle;
     // Builds objects before any hook may run, so it sets flags without notifying.
     friend class SceneLoader;
+    // Re-parenting changes what is active in the hierarchy.
+    friend class Transform;
+
+    // Works out activeInHierarchy again for this object and every object below it.
+    void refreshActiveInHierarchy();
+    // The object has a new parent: what it switched on or off with it hears so, as with setActive (components
+    // never woken stay asleep).
+    void reparented(bool wasActive);
 
     Runtime& owner;
+    // Counts the objects of the run in the order they were made.
+    std::uint64_t serial;
+    ObjectId objectId;
     Transform ownTransform{*this};
     std::vector<std::unique_ptr<Component>> parts;
     bool active = true;
+    bool activeInTree = true;
     bool doomed = false;
     bool keepOnLoad = false;
     double destroyAt = -1;

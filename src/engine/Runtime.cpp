@@ -19,16 +19,18 @@
 namespace engine {
 
 namespace {
-// The newest runtime alive; each links to the next older and newer one.
-Runtime* currentRuntime = nullptr;
+// The runtimes alive, oldest first; the newest is current.
+Registry<Runtime>& liveRuntimes() {
+    static Registry<Runtime> all;
+    return all;
+}
 } // namespace
 
+FrameDrawer::FrameDrawer(Runtime& runtime) : entry(runtime.drawers(), *this) {}
+
 Runtime::Runtime(Resources resources, SettingsStore& settings)
-    : assetFiles(std::move(resources)), store(settings), physicsWorld(std::make_unique<PhysicsWorld>(*this)),
-      older(currentRuntime) {
-    if (older)
-        older->newer = this;
-    currentRuntime = this;
+    : alive(liveRuntimes(), *this), assetFiles(std::move(resources)), store(settings),
+      physicsWorld(std::make_unique<PhysicsWorld>(*this)) {
     registerEngineComponents(registry);
     if (std::filesystem::is_regular_file(assetFiles.root() / "scenes" / "build.json")) {
         const nlohmann::json build = assetFiles.readJson("scenes/build.json");
@@ -57,19 +59,15 @@ Runtime::~Runtime() {
             markDoomed(*object);
         removeDoomed();
     }
-    // Out of the chain wherever it sits, so runtimes may go in any order.
-    if (older)
-        older->newer = newer;
-    if (newer)
-        newer->older = older;
-    else
-        currentRuntime = older;
 }
 
+Runtime* Runtime::currentOrNull() { return liveRuntimes().newest(); }
+
 Runtime& Runtime::current() {
-    if (!currentRuntime)
+    Runtime* newest = liveRuntimes().newest();
+    if (!newest)
         throw std::logic_error("no runtime is running");
-    return *currentRuntime;
+    return *newest;
 }
 
 namespace {
@@ -94,10 +92,10 @@ void Runtime::frame(double realSeconds) {
     startPending();
     // Physics before update, so hooks see this frame's positions and contacts.
     stepPhysics();
-    callEach("update", &Component::update);
+    callHook(lifecycle.updating(), "update", &Component::update, &Component::idleUpdate);
     routines.resumeAfterUpdate();
-    callEach("lateUpdate", &Component::lateUpdate);
-    for (FrameDrawer* drawer : drawers)
+    callHook(lifecycle.lateUpdating(), "lateUpdate", &Component::lateUpdate, &Component::idleLateUpdate);
+    for (FrameDrawer* drawer : drawerList.all())
         drawer->draw();
     routines.resumeAtEndOfFrame();
     // Removals last, so every pointer handed out this frame stayed valid through it.
@@ -118,15 +116,23 @@ template <class Hook> void Runtime::callEach(std::string_view name, Hook hook) {
             Lifecycle::call(*part, name, [&] { std::invoke(hook, *part); });
 }
 
+template <class Hook>
+void Runtime::callHook(HookList& list, std::string_view name, Hook hook, bool Component::*idle) {
+    list.forEach([&](Component& part) {
+        if (part.isEnabled && !part.owner->doomed && part.owner->activeInHierarchy()) {
+            Lifecycle::call(part, name, [&] { std::invoke(hook, part); });
+            // The walk holds a copy, so the list may lose it at once.
+            if (part.*idle)
+                list.remove(part);
+        }
+    });
+}
+
 void Runtime::startPending() {
-    std::vector<Component*> due;
-    for (const auto& object : objects)
-        if (!object->doomed && object->activeInHierarchy())
-            for (const auto& part : object->parts)
-                if (part->awoken && !part->started && part->isEnabled)
-                    due.push_back(part.get());
-    for (Component* part : due)
-        lifecycle.start(*part);
+    lifecycle.unstarted().forEach([this](Component& part) {
+        if (!part.owner->doomed)
+            lifecycle.start(part);
+    });
 }
 
 void Runtime::stepPhysics() {

@@ -27,13 +27,11 @@ const Color white{1, 1, 1, 1};
 
 DesktopAdOverlay::DesktopAdOverlay(DesktopAdNetwork& ads, engine::Runtime& shown,
                                    engine::RenderDevice& output, const std::filesystem::path& assets)
-    : network(ads), runtime(shown), device(output),
+    : FrameDrawer(shown), network(ads), runtime(shown), device(output),
       rasterizer(std::make_unique<engine::ui::TextRasterizer>(assets, shown.resources().font())),
-      texts(std::make_unique<engine::ui::TextTextureCache>(device, *rasterizer)) {
-    runtime.addDrawer(*this);
-}
+      texts(std::make_unique<engine::ui::TextTextureCache>(device, *rasterizer)) {}
 
-DesktopAdOverlay::~DesktopAdOverlay() { runtime.removeDrawer(*this); }
+DesktopAdOverlay::~DesktopAdOverlay() = default;
 
 bool DesktopAdOverlay::coverGame(double seconds) {
     network.advance(seconds);
@@ -53,6 +51,8 @@ bool DesktopAdOverlay::coverGame(double seconds) {
         network.closeCovering();
     // The rest of a press made on the ad belongs to it, also once the game is back.
     swallowing = state.held && !state.released;
+    if (device.showsNothing())
+        return true;
     device.beginFrame(shade);
     if (network.covering())
         drawCovering();
@@ -75,6 +75,8 @@ void DesktopAdOverlay::poll(engine::InputState& state) {
 }
 
 void DesktopAdOverlay::draw() {
+    if (device.showsNothing())
+        return;
     drawBanner();
     if (network.covering())
         drawCovering();

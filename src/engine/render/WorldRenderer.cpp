@@ -100,18 +100,20 @@ struct WorldRenderer::Item {
 };
 
 WorldRenderer::WorldRenderer(Runtime& runtime, RenderDevice& device)
-    : runtime(runtime), device(device), view(device.gameView()) {
+    : FrameDrawer(runtime), runtime(runtime), device(device), view(device.gameView()) {
     runtime.setScreenSize({view.width, view.height});
 }
 
-WorldRenderer::~WorldRenderer() { runtime.removeDrawer(*this); }
+WorldRenderer::~WorldRenderer() = default;
 
 void WorldRenderer::draw() {
     view = device.gameView();
     runtime.setScreenSize({view.width, view.height});
+    stats = {};
+    if (device.showsNothing())
+        return;
     const Camera* camera = Camera::main(runtime);
     device.beginFrame(camera ? camera->backgroundColor : Color{0, 0, 0, 1});
-    stats = {};
     batchTexture = nullptr;
     if (!camera)
         return;

@@ -16,18 +16,14 @@
 namespace engine::ui {
 
 UiRenderer::UiRenderer(Runtime& runtime, RenderDevice& device)
-    : runtime(runtime), device(device),
+    : FrameDrawer(runtime), runtime(runtime), device(device),
       rasterizer(std::make_unique<TextRasterizer>(runtime.resources().root(), runtime.resources().font())),
-      textTextures(std::make_unique<TextTextureCache>(device, *rasterizer)), previous(runtime.uiDrawer()) {
-    runtime.setUiDrawer(this);
+      textTextures(std::make_unique<TextTextureCache>(device, *rasterizer)),
+      asUiDrawer(runtime.uiDrawers(), *this) {
     runtime.setScreenSize(viewSize());
 }
 
-UiRenderer::~UiRenderer() {
-    runtime.removeDrawer(*this);
-    if (runtime.uiDrawer() == this)
-        runtime.setUiDrawer(previous);
-}
+UiRenderer::~UiRenderer() = default;
 
 UiRenderer* UiRenderer::current() { return Runtime::current().uiDrawer(); }
 
@@ -40,6 +36,8 @@ UiLayout UiRenderer::layout() const { return UiLayout::of(runtime); }
 
 void UiRenderer::draw() {
     runtime.setScreenSize(viewSize());
+    if (device.showsNothing())
+        return;
     const UiLayout now = layout();
     const Button* underPointer = now.buttonAt(runtime.input().pointer);
     for (const UiElement& element : now.elements())

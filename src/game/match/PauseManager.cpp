@@ -28,9 +28,9 @@ void PauseManager::awake() {
 
 void PauseManager::start() {
     pauseBTN = getComponent<engine::ui::Button>();
-    const auto bind = [this](engine::ui::Button* button, void (PauseManager::*action)()) {
+    const auto bind = [this](const engine::Ref<engine::ui::Button>& button, void (PauseManager::*action)()) {
         if (button)
-            button->onClick.push_back([this, action] { (this->*action)(); });
+            button->onClick.connect(*this, [this, action] { (this->*action)(); });
     };
     bind(pauseBTN, &PauseManager::ClickToPauseBTN);
     bind(ClosePauseBTN, &PauseManager::UnPauseGame);

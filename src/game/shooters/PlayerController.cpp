@@ -15,6 +15,7 @@
 #include "game/match/PauseManager.h"
 #include "game/match/PlaySfx.h"
 #include "game/projectiles/MainLauncherController.h"
+#include "game/shooters/ChangeTurns.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,7 +132,8 @@ void PlayerController::turnPlayerBody() {
     const auto hit = engine::Physics::raycast(inputRay, 50);
     if (!hit)
         return;
-    hitInfo = *hit;
+    // Only for this call: a hit names an object that may go before the next frame.
+    const engine::RaycastHit hitInfo = *hit;
     inputPosX = hitInfo.point.x;
     inputPosY = hitInfo.point.y;
     inputDirection = Vec2{icp.x - inputPosX, icp.y - inputPosY};
@@ -151,7 +153,7 @@ void PlayerController::applyAim() {
         startRoutine(shootTrajectoryHelper());
 }
 
-void PlayerController::showLabel(engine::GameObject* holder, const std::string& text) {
+void PlayerController::showLabel(const engine::Ref<engine::GameObject>& holder, const std::string& text) {
     if (auto* label = holder ? holder->getComponentInChildren<engine::ui::Text>() : nullptr)
         label->text = text;
 }
@@ -214,13 +216,8 @@ engine::Routine PlayerController::shootTrajectoryHelper() {
 }
 
 void PlayerController::changeTurns() {
-    engine::log("playerCurrentHealth: " + std::to_string(playerCurrentHealth));
-    if (playerCurrentHealth >= 1) {
-        if (auto* controller = gc ? gc->getComponent<GameController>() : nullptr)
-            startRoutine(controller->roundTurnManager());
-        return;
-    }
-    GameController::noMoreShooting = true;
+    ::changeTurns("playerCurrentHealth", playerCurrentHealth,
+                  gc ? gc->getComponent<GameController>() : nullptr);
 }
 
 void PlayerController::playRandomHitSound() { playRandomSfx(gameObject(), hitSfx); }
