@@ -15,13 +15,17 @@ namespace {
 
 Button* buttonOf(const UiElement& element) { return element.object->getComponent<Button>(); }
 
+constexpr float fullyShown = 0.99f;
+
 } // namespace
 
 std::vector<const UiElement*> FocusNavigator::walkable(const UiLayout& layout) {
     std::vector<const UiElement*> found;
     for (const UiElement& element : layout.elements()) {
         Button* button = element.inWorld ? nullptr : buttonOf(element);
-        if (!button || !button->navigable || !button->canTakeClicks() || element.alpha <= 0)
+        // A panel still fading in is not walked yet, so keys pressed for the game as it comes up (a throw
+        // as a hunt's time runs out) do not land on its buttons.
+        if (!button || !button->navigable || !button->canTakeClicks() || element.alpha < fullyShown)
             continue;
         // What the pointer could not reach, the keys do not either: a panel over it catches both.
         if (layout.buttonAt(element.rect().centre()) != button)
@@ -53,13 +57,18 @@ bool FocusNavigator::route(const UiLayout& layout, const InputState& input) {
     if (input.pressed)
         showRing = false;
     const std::vector<const UiElement*> order = walkable(layout);
-    const auto focused = std::find_if(order.begin(), order.end(),
-                                      [this](const UiElement* element) { return hasFocus(*buttonOf(*element)); });
-    // A panel opened over the focus, or the focused button went: the ring moves to the first one left.
-    if (showRing && focused == order.end() && !order.empty())
-        focus(*buttonOf(*order.front()));
-    if (!showRing && order.empty())
+    const auto focused = std::find_if(order.begin(), order.end(), [this](const UiElement* element) {
+        return hasFocus(*buttonOf(*element));
+    });
+    // Nothing to walk (a match in play): the keys are the game's, and the ring goes, so a throw pressed as a
+    // panel comes up only shows the ring there and clicks nothing.
+    if (order.empty()) {
+        showRing = false;
         return false;
+    }
+    // A panel opened over the focus, or the focused button went: the ring moves to the first one left.
+    if (showRing && focused == order.end())
+        focus(*buttonOf(*order.front()));
 
     const bool takesSides = focused != order.end() && buttonOf(**focused)->takesLeftAndRight;
     const bool forward = input.keyPressed(Key::Next) || input.keyPressed(Key::Down) ||
@@ -67,7 +76,7 @@ bool FocusNavigator::route(const UiLayout& layout, const InputState& input) {
     const bool back = input.keyPressed(Key::Previous) || input.keyPressed(Key::Up) ||
                       (!takesSides && input.keyPressed(Key::Left));
     const bool submit = input.keyPressed(Key::Submit);
-    if (order.empty() || !(forward || back || submit))
+    if (!(forward || back || submit))
         return false;
     if (!showRing) {
         showRing = true;

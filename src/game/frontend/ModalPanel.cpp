@@ -6,21 +6,21 @@
 void ModalPanel::fields(engine::Fields& f) { f("panel", panel); }
 
 void ModalPanel::awake() {
-    if (panel)
+    if (panel.get())
         panel->setActive(false);
 }
 
 void ModalPanel::Open() {
-    if (panel)
+    if (panel.get())
         panel->setActive(true);
 }
 
 void ModalPanel::Close() {
-    if (panel)
+    if (panel.get())
         panel->setActive(false);
 }
 
-bool ModalPanel::isOpen() const { return panel && panel->activeSelf(); }
+bool ModalPanel::isOpen() const { return panel.get() && panel->activeSelf(); }
 
 ModalPanel* ModalPanel::named(std::string_view name) {
     engine::GameObject* holder = engine::Runtime::current().find(name);

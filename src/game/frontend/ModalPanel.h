@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Ref.h"
 
 #include <string_view>
 
@@ -20,5 +21,5 @@ public:
     // The modal panel on the object of that name in the loaded scenes; null when there is none.
     static ModalPanel* named(std::string_view name);
 
-    engine::GameObject* panel = nullptr;
+    engine::Ref<engine::GameObject> panel;
 };

@@ -18,7 +18,7 @@ void OpenPanelButton::awake() {
 
 void OpenPanelButton::start() {
     if (auto* button = getComponent<engine::ui::Button>())
-        button->onClick.push_back([this] {
+        button->onClick.connect(*this, [this] {
             if (ModalPanel* panel = ModalPanel::named(panelName))
                 panel->Open();
         });

@@ -12,10 +12,10 @@ void QuitDialog::fields(engine::Fields& f) {
 }
 
 void QuitDialog::start() {
-    if (yesButton)
-        yesButton->onClick.push_back([this] { ClickToYes(); });
-    if (noButton)
-        noButton->onClick.push_back([this] { Close(); });
+    if (yesButton.get())
+        yesButton->onClick.connect(*this, [this] { ClickToYes(); });
+    if (noButton.get())
+        noButton->onClick.connect(*this, [this] { Close(); });
 }
 
 void QuitDialog::update() {

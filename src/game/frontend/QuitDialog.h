@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Ref.h"
 #include "game/frontend/ModalPanel.h"
 
 namespace engine::ui {
@@ -17,8 +18,8 @@ public:
     void start() override;
     void update() override;
 
-    engine::ui::Button* yesButton = nullptr;
-    engine::ui::Button* noButton = nullptr;
+    engine::Ref<engine::ui::Button> yesButton;
+    engine::Ref<engine::ui::Button> noButton;
 
     void ClickToYes();
 };

@@ -34,12 +34,12 @@ void SettingsPanel::fields(engine::Fields& f) {
 }
 
 void SettingsPanel::start() {
-    if (muteButton)
-        muteButton->onClick.push_back([this] { ToggleMute(); });
-    if (fullscreenButton)
-        fullscreenButton->onClick.push_back([this] { ToggleFullscreen(); });
-    if (doneButton)
-        doneButton->onClick.push_back([this] { Close(); });
+    if (muteButton.get())
+        muteButton->onClick.connect(*this, [this] { ToggleMute(); });
+    if (fullscreenButton.get())
+        fullscreenButton->onClick.connect(*this, [this] { ToggleFullscreen(); });
+    if (doneButton.get())
+        doneButton->onClick.connect(*this, [this] { Close(); });
 }
 
 void SettingsPanel::Open() {
@@ -52,16 +52,17 @@ void SettingsPanel::show() {
     engine::Runtime& runtime = gameObject().runtime();
     const int music = storedVolume(runtime, musicVolumeKey);
     const int effects = storedVolume(runtime, effectsVolumeKey);
-    if (musicSlider)
+    if (musicSlider.get())
         musicSlider->setValue(static_cast<float>(music));
-    if (musicValue)
+    if (musicValue.get())
         musicValue->text = std::to_string(music);
-    if (effectsSlider)
+    if (effectsSlider.get())
         effectsSlider->setValue(static_cast<float>(effects));
-    if (effectsValue)
+    if (effectsValue.get())
         effectsValue->text = std::to_string(effects);
-    setLabel(muteButton, runtime.settings().getInt(soundMutedKey) ? "Sound: off" : "Sound: on");
-    setLabel(fullscreenButton, runtime.settings().getInt(fullscreenKey) ? "Fullscreen: on" : "Fullscreen: off");
+    setLabel(muteButton.get(), runtime.settings().getInt(soundMutedKey) ? "Sound: off" : "Sound: on");
+    setLabel(fullscreenButton.get(),
+             runtime.settings().getInt(fullscreenKey) ? "Fullscreen: on" : "Fullscreen: off");
 }
 
 void SettingsPanel::setVolume(const char* key, int percent) {
@@ -89,8 +90,8 @@ void SettingsPanel::update() {
         return;
     if (!engine::Input::getMouseButton(0))
         dragging = Bar::None;
-    steer(Bar::Music, musicSlider, musicVolumeKey);
-    steer(Bar::Effects, effectsSlider, effectsVolumeKey);
+    steer(Bar::Music, musicSlider.get(), musicVolumeKey);
+    steer(Bar::Effects, effectsSlider.get(), effectsVolumeKey);
     // F11 may have changed the window meanwhile.
     show();
 }

@@ -25,13 +25,13 @@ public:
     // One key press moves a slider by this many percent.
     static constexpr int volumeStep = 10;
 
-    engine::ui::Slider* musicSlider = nullptr;
-    engine::ui::Text* musicValue = nullptr;
-    engine::ui::Slider* effectsSlider = nullptr;
-    engine::ui::Text* effectsValue = nullptr;
-    engine::ui::Button* muteButton = nullptr;
-    engine::ui::Button* fullscreenButton = nullptr;
-    engine::ui::Button* doneButton = nullptr;
+    engine::Ref<engine::ui::Slider> musicSlider;
+    engine::Ref<engine::ui::Text> musicValue;
+    engine::Ref<engine::ui::Slider> effectsSlider;
+    engine::Ref<engine::ui::Text> effectsValue;
+    engine::Ref<engine::ui::Button> muteButton;
+    engine::Ref<engine::ui::Button> fullscreenButton;
+    engine::Ref<engine::ui::Button> doneButton;
 
     void setVolume(const char* key, int percent);
     void ToggleMute();

@@ -69,6 +69,10 @@ protected:
 TEST_F(SettingsAndQuit, TheMenuIsWalkedInReadingOrderWithARingThatThePointerPutsAway) {
     runtime.loadSceneNow("Menu");
     run(2);
+    EXPECT_EQ(walkOrder(),
+              (std::vector<std::string>{"SettingsButton", "QuitButton", "ComputerBTN", "HuntingBTN"}))
+        << "the corner panel is not walked while it fades in";
+    run(40);
     const std::vector<std::string> order{"RateButton", "ShareButton", "PolicyButton", "SettingsButton",
                                          "QuitButton", "ComputerBTN", "HuntingBTN"};
     EXPECT_EQ(walkOrder(), order);
