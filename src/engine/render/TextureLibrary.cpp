@@ -1,5 +1,6 @@
 #include "engine/render/TextureLibrary.h"
 
+#include "engine/AtomicFile.h"
 #include "engine/LoadError.h"
 #include "engine/render/RenderDevice.h"
 
@@ -9,8 +10,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -18,16 +17,32 @@ namespace engine {
 
 namespace {
 
-std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in{file, std::ios::binary};
-    if (!in)
-        throw LoadError(file.string() + ": cannot be read");
-    return {std::istreambuf_iterator<char>{in}, std::istreambuf_iterator<char>{}};
+// Far beyond any drawing of ours.
+constexpr std::size_t maxArtBytes = 16u << 20;
+
+// The SVG text of an art file: a regular file, not empty, with an <svg> element that is closed, so that
+// empty and cut-off files are errors that name the file before anything draws them.
+std::string readSvg(const std::filesystem::path& file) {
+    ReadProblem problem;
+    std::optional<std::string> text = readRegularFile(file, problem, maxArtBytes);
+    if (!text)
+        throw LoadError(file.string() + ": " + problem.text);
+    if (text->find_first_not_of(" \t\r\n") == std::string::npos)
+        throw LoadError(file.string() + ": is empty");
+    const std::size_t open = text->find("<svg");
+    if (open == std::string::npos)
+        throw LoadError(file.string() + ": not an SVG image");
+    const std::size_t last = text->find_last_not_of(" \t\r\n");
+    if (text->rfind("</svg>") == std::string::npos || text->rfind("</svg>") + 5 != last)
+        throw LoadError(file.string() + ": is cut off (no closing </svg> at its end)");
+    return std::move(*text);
 }
 
 // Zero for a size keeps the SVG's own.
 SDL_Surface* loadSvg(const std::string& svg, int width, int height) {
     SDL_RWops* source = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    if (!source)
+        return nullptr;
     SDL_Surface* surface = IMG_LoadSizedSVG_RW(source, width, height);
     SDL_RWclose(source);
     return surface;
@@ -92,14 +107,15 @@ std::filesystem::path TextureLibrary::fileOf(std::string_view name) const {
 Texture* TextureLibrary::texture(std::string_view name) {
     if (const auto found = entries.find(name); found != entries.end())
         return found->second.texture.get();
-    if (name.empty() || !std::filesystem::is_regular_file(fileOf(name)))
+    std::error_code missing;
+    if (name.empty() || !std::filesystem::exists(fileOf(name), missing))
         return nullptr;
     Entry entry{std::make_unique<Texture>(std::string{name})};
     Texture& made = *entry.texture;
     if (drawn)
         pack(made, rasterise(std::string{name}, entry));
-    else if (readFile(fileOf(name)).find("<svg") == std::string::npos)
-        throw LoadError(fileOf(name).string() + ": not an SVG image");
+    else
+        readSvg(fileOf(name));
     entries.emplace(std::string{name}, std::move(entry));
     return &made;
 }
@@ -112,7 +128,7 @@ Texture& TextureLibrary::get(std::string_view name) {
 
 Image TextureLibrary::rasterise(const std::string& name, Entry& entry) const {
     const std::filesystem::path file = fileOf(name);
-    const std::string svg = readFile(file);
+    const std::string svg = readSvg(file);
     SDL_Surface* own = nullptr;
     if (entry.artSize.x <= 0)
         if (const auto width = rootSize(svg, "width"), height = rootSize(svg, "height"); width && height)
