@@ -198,9 +198,10 @@ TEST_F(Longdraw, HelpAndVersionAnswerWithStatusZero) {
 
 TEST_F(Longdraw, QuittingFromTheMenuEndsTheRunAndSavesAsClosingTheWindowDoes) {
     const fs::path report = folder / "report.json";
-    const Outcome run = longdraw("--headless --scene Menu --seconds 30 --click QuitButton@1 --click QuitYes@1.5"
-                                 " --pref PlayerCoins=9" +
-                                 prefs() + " --report " + report.string());
+    const Outcome run =
+        longdraw("--headless --scene Menu --seconds 30 --click QuitButton@1 --click QuitYes@1.5"
+                 " --pref PlayerCoins=9" +
+                 prefs() + " --report " + report.string());
     ASSERT_EQ(run.status, 0) << run.output;
     std::ifstream in{report};
     const nlohmann::json facts = nlohmann::json::parse(in);

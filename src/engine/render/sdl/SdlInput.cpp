@@ -127,7 +127,8 @@ void SdlInput::handleKey(const SDL_KeyboardEvent& event) {
         ++escapes;
     if (key == SDLK_TAB) {
         if (down && !event.repeat)
-            keysDown |= (event.keysym.mod & KMOD_SHIFT) ? InputState::bit(Key::Previous) : InputState::bit(Key::Next);
+            keysDown |=
+                (event.keysym.mod & KMOD_SHIFT) ? InputState::bit(Key::Previous) : InputState::bit(Key::Next);
         return;
     }
     // Alt+Enter belongs to the window (fullscreen).
@@ -150,7 +151,8 @@ void SdlInput::handleController(const SDL_Event& event) {
         }
         break;
     case SDL_CONTROLLERBUTTONDOWN:
-        if (event.cbutton.button == SDL_CONTROLLER_BUTTON_B || event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK ||
+        if (event.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
+            event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK ||
             event.cbutton.button == SDL_CONTROLLER_BUTTON_START)
             ++escapes;
         break;
@@ -164,8 +166,8 @@ void SdlInput::handleController(const SDL_Event& event) {
 // pad pulled out lets go of everything.
 void SdlInput::readPads() {
     static constexpr std::pair<SDL_GameControllerButton, Key> buttons[] = {
-        {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up},       {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Down},
-        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left},   {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Right},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Down},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Right},
         {SDL_CONTROLLER_BUTTON_A, Key::Submit},
     };
     std::uint32_t held = 0;
