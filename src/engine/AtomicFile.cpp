@@ -45,6 +45,31 @@ int writeAll(int fd, std::string_view contents) {
     return 0;
 }
 
+// A file system without hard links (the browser's in-memory one, FAT) still keeps a backup: a copy, made
+// before the target is replaced, so the target is never missing either.
+bool linksRefused(int error) {
+    return error == EMLINK || error == EPERM || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+int copyFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    ReadProblem problem;
+    const std::optional<std::string> contents = readRegularFile(from, problem);
+    if (!contents) {
+        errno = problem.missing ? ENOENT : EIO;
+        return -1;
+    }
+    const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    const int result = writeAll(fd, *contents) == 0 && ::fsync(fd) == 0 ? 0 : -1;
+    const int savedErrno = errno;
+    ::close(fd);
+    if (result != 0)
+        ::unlink(to.c_str());
+    errno = savedErrno;
+    return result;
+}
+
 std::string randomSuffix() {
     static constexpr std::string_view letters =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -68,7 +93,8 @@ std::optional<WriteError> keepBackup(const std::filesystem::path& target, const 
                           "link " + target.string() + " -> " + temporaryPrefix(backup) + "XXXXXX", [&] {
                               for (int attempt = 0; attempt < 100; ++attempt) {
                                   linkName = temporaryPrefix(backup) + randomSuffix();
-                                  if (::link(target.c_str(), linkName.c_str()) == 0) {
+                                  if (::link(target.c_str(), linkName.c_str()) == 0 ||
+                                      (linksRefused(errno) && copyFile(target, linkName) == 0)) {
                                       linked = true;
                                       return 0;
                                   }

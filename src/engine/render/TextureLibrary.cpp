@@ -9,13 +9,35 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace engine {
 
 namespace {
+
+// The whole text as a number, or nothing. Where the standard library parses no floating point with
+// from_chars (the browser build's), strtof reads the same digits.
+std::optional<float> wholeNumber(std::string_view text) {
+    float value = 0;
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size())
+        return std::nullopt;
+#else
+    const std::string copy{text};
+    char* end = nullptr;
+    if (copy.empty() || copy.front() == ' ' || copy.front() == '+')
+        return std::nullopt;
+    value = std::strtof(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size())
+        return std::nullopt;
+#endif
+    return value;
+}
 
 // Far beyond any drawing of ours.
 constexpr std::size_t maxArtBytes = 16u << 20;
@@ -79,9 +101,8 @@ std::optional<float> rootSize(std::string_view svg, std::string_view attribute) 
         rest = rest.substr(0, rest.find('"'));
         if (rest.ends_with("px"))
             rest.remove_suffix(2);
-        float value = 0;
-        const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
-        if (error != std::errc{} || end != rest.data() + rest.size() || value <= 0)
+        const std::optional<float> value = wholeNumber(rest);
+        if (!value || *value <= 0)
             return std::nullopt;
         return value;
     }
