@@ -25,8 +25,8 @@ TEST(TextureLibrary, RasterisesArtForTheGameViewOnSharedPagesAndAgainWhenTheView
     EXPECT_EQ(red.deviceTexture(), halves.deviceTexture()) << "one atlas page, so one batch";
     EXPECT_EQ(textures.pageCount(), 1u);
 
-    // 2560x1600 letterboxes to 2560x1440: twice the reference.
-    device.setOutputSize({2560, 1600});
+    // 3840x1440 is wider than any game view: 3360x1440, twice the reference.
+    device.setOutputSize({3840, 1440});
     textures.refit();
     EXPECT_EQ(&textures.get("Red"), &red) << "scene fields keep pointing at it";
     EXPECT_EQ(red.width(), 144);
