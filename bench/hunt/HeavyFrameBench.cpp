@@ -46,6 +46,7 @@ public:
           tap(stage.display().device()) {
         shown.reset();
         addGameSounds(stage.sounds());
+        addGameMusic(stage.sounds());
         registerGameComponents(runtime.components());
         settings.setInt("GAMEMODE", 1);
         runtime.loadSceneNow("Game");
