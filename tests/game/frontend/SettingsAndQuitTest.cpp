@@ -133,14 +133,11 @@ TEST_F(SettingsAndQuit, VolumesReachTheMixerAtOnceAndAreKeptForTheNextRun) {
     MixerProbe* mixer = probe.get();
     runtime.sound().install(std::move(probe));
     runtime.loadSceneNow("Menu");
-    auto& music = runtime.createObject("Music").addComponent<engine::AudioSource>();
-    music.kind = engine::SoundKind::Music;
-    music.clip = stage.sounds().sound("throw");
-    music.loop = true;
-    music.setVolume(0.5f);
-    music.play();
-    const engine::VoiceId voice = mixer->volumes.begin()->first;
     run(2);
+    // The menu's tune, the one voice playing, at its source's 0.3.
+    ASSERT_EQ(mixer->volumes.size(), 1u);
+    const engine::VoiceId voice = mixer->volumes.begin()->first;
+    ASSERT_FLOAT_EQ(mixer->volumes[voice], 0.3f);
 
     click("Canvas/SettingsButton");
     ASSERT_TRUE(open("SettingsPanel"));
@@ -149,7 +146,7 @@ TEST_F(SettingsAndQuit, VolumesReachTheMixerAtOnceAndAreKeptForTheNextRun) {
     for (int i = 0; i < 3; ++i)
         press(Key::Left);
     EXPECT_EQ(settings.getInt(musicVolumeKey), 70);
-    EXPECT_FLOAT_EQ(mixer->volumes[voice], 0.5f * 0.7f) << "a playing tune follows the slider at once";
+    EXPECT_FLOAT_EQ(mixer->volumes[voice], 0.3f * 0.7f) << "the playing tune follows the slider at once";
     EXPECT_FLOAT_EQ(runtime.sound().kindVolume(engine::SoundKind::Effects), 1)
         << "effects are another slider";
 
