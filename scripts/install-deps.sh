@@ -15,6 +15,8 @@ packages=(
   libssl-dev
   openssl
   clang
+  # libFuzzer and clang's sanitizer runtimes, which clang only recommends.
+  libclang-rt-14-dev
   fonts-dejavu-core
   # The rounded display font of titles, buttons and numbers (the body font stands in without it).
   fonts-quicksand
