@@ -43,6 +43,9 @@ struct Options {
     bool bot = false;
     std::optional<bool> fullscreen;
     std::optional<std::filesystem::path> assets;
+    // Headless bot duels to play at each skill level for the balance report, and where to write its rows.
+    std::optional<int> balance;
+    std::optional<std::filesystem::path> csv;
 };
 
 // Reads "--flag value" and "--flag=value". Throws UsageError for an unknown flag, a missing or malformed

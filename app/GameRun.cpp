@@ -25,16 +25,6 @@ const engine::AppName appName{"longdraw"};
 // In the data folder, with the run before in the same name + ".1".
 constexpr const char* logFileName = "longdraw.log";
 
-std::filesystem::path assetsFolder(const Options& options, const std::filesystem::path& executable) {
-    const std::filesystem::path found = engine::Resources::locateAssets(
-        executable, appName, options.assets.value_or(std::filesystem::path{}));
-    if (found.empty())
-        throw UsageError(options.assets
-                             ? "--assets: no folder " + options.assets->string()
-                             : "cannot find the assets folder (use --assets DIR or LONGDRAW_ASSETS)");
-    return found;
-}
-
 engine::DisplayOptions displayOptions(const Options& options, bool fullscreen) {
     engine::DisplayOptions chosen;
     chosen.mode = !options.headless    ? engine::DisplayMode::Window
@@ -66,8 +56,18 @@ std::string timestamp() {
 
 } // namespace
 
+std::filesystem::path gameAssetsFolder(const Options& options, const std::filesystem::path& executable) {
+    const std::filesystem::path found = engine::Resources::locateAssets(
+        executable, appName, options.assets.value_or(std::filesystem::path{}));
+    if (found.empty())
+        throw UsageError(options.assets
+                             ? "--assets: no folder " + options.assets->string()
+                             : "cannot find the assets folder (use --assets DIR or LONGDRAW_ASSETS)");
+    return found;
+}
+
 GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable) : options(chosen) {
-    engine::Resources resources{assetsFolder(options, executable)};
+    engine::Resources resources{gameAssetsFolder(options, executable)};
     if (const char* font = std::getenv(appName.variable("FONT").c_str()); font && *font)
         resources.setFont(font);
     if (options.settingsFile)
@@ -119,8 +119,8 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     if (!options.scene && runtime->buildScenes().empty())
         throw engine::LoadError("the build list assets/scenes/build.json names no scene");
     const std::string firstScene = options.scene.value_or(runtime->buildScenes().front());
-    // Read once before the store changes, so a bad scene name leaves the saved values alone.
-    runtime->resources().readJson(std::filesystem::path{"scenes"} / (firstScene + ".json"));
+    runtime->loadSceneNow(firstScene);
+    // Only once the first scene has loaded: a run that cannot start leaves the saved values alone.
     for (const auto& [key, value] : options.prefs) {
         if (const int* number = std::get_if<int>(&value))
             settings->setInt(key, *number);
@@ -129,7 +129,6 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     }
     applySoundSettings(*runtime);
     fullscreenStored = settings->getInt(fullscreenKey) != 0;
-    runtime->loadSceneNow(firstScene);
 }
 
 std::vector<std::string> GameRun::sceneNames(const Options& options,

@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+// The game's assets folder: --assets, else where the executable finds it. Throws UsageError when none.
+std::filesystem::path gameAssetsFolder(const Options& options, const std::filesystem::path& executable);
+
 // One run of the game as the command line asks: the settings store, the display (a window, an offscreen
 // surface for a screenshot, or nothing), sound, the runtime on the first scene, and the loop until the
 // window closes or the frame or time limit is reached. Bad flags or data throw UsageError or

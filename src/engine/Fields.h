@@ -3,6 +3,7 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 
+#include <array>
 #include <concepts>
 #include <functional>
 #include <initializer_list>
@@ -82,15 +83,26 @@ public:
 
     template <Enumeration E>
     void operator()(std::string_view name, E& value, std::initializer_list<std::pair<const char*, E>> names) {
+        enumeration(name, value, names);
+    }
+
+    // The same with the names kept in a table of the class, for others to read too.
+    template <Enumeration E, std::size_t N>
+    void operator()(std::string_view name, E& value,
+                    const std::array<std::pair<std::string_view, E>, N>& names) {
+        enumeration(name, value, names);
+    }
+
+private:
+    template <class E, class Names> void enumeration(std::string_view name, E& value, const Names& names) {
         EnumSlot slot;
         for (const auto& [text, entry] : names)
-            slot.names.emplace_back(text, static_cast<int>(entry));
+            slot.names.emplace_back(std::string{text}, static_cast<int>(entry));
         slot.set = [&value](int entry) { value = static_cast<E>(entry); };
         slot.get = [&value] { return static_cast<int>(value); };
         visit(name, std::move(slot));
     }
 
-private:
     template <class T> static T* findOn(GameObject& object);
     static const GameObject* ownerOf(const Component* component);
 };

@@ -3,6 +3,7 @@
 #include "engine/Math.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -34,6 +35,9 @@ struct InputState {
     bool pressed = false;  // went down this frame
     bool released = false; // went up this frame
     Vec2 pointer{0};       // screen pixels, origin bottom left
+    // Where the pointer went down, in a frame with `pressed`; the pointer may have moved on since within the
+    // same frame (a fast flick). Sources that cannot tell leave it empty: the press was at `pointer`.
+    std::optional<Vec2> pressPosition;
     // Escape on a keyboard, a phone's Back button, or a controller's B, Back or Start went down this frame.
     bool escapePressed = false;
     std::vector<Touch> touches;
@@ -63,6 +67,8 @@ public:
     static bool getMouseButtonDown(int button);
     static bool getMouseButtonUp(int button);
     static Vec2 mousePosition();
+    // Where the pointer went down this frame (mousePosition when it did not go down this frame).
+    static Vec2 mousePressPosition();
     static int touchCount();
     static const Touch& getTouch(int index);
     // Escape, a phone's Back button, or a controller's B, Back or Start went down this frame.

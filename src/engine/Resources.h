@@ -40,6 +40,10 @@ public:
     // Serves `resourcePath` from another file (a testers' settings asset, say). A file that is missing or
     // not JSON is a LoadError now, not at first use.
     void replace(std::string resourcePath, const std::filesystem::path& file);
+    // Serves `resourcePath` ("scenes/Game", say) as the given data from now on.
+    void replaceData(std::string resourcePath, nlohmann::json data) {
+        replaced[std::move(resourcePath)] = std::move(data);
+    }
 
     // A font file the UI tries before ASSETS/fonts and the system's (the app may read it from $NAME_FONT).
     const std::filesystem::path& font() const { return fontFile; }

@@ -82,6 +82,7 @@ void Runtime::frame(double realSeconds) {
     const Busy inFrame{busy};
     time.beginFrame(realSeconds);
     // Input first, so every hook of the frame sees the same pointer.
+    inputState.pressPosition.reset();
     if (inputSource)
         inputSource->poll(inputState);
     // Clicks now, so their listeners run among the frame's hooks and never while it is drawn.
@@ -309,11 +310,11 @@ void Runtime::loadSceneNow(const std::string& name) {
 
 void Runtime::switchScene(const std::string& name) {
     const std::filesystem::path relative = std::filesystem::path{"scenes"} / (name + ".json");
-    std::error_code missing;
-    if (!std::filesystem::exists(assetFiles.root() / relative, missing))
-        throw LoadError("no scene named \"" + name + "\" (" + (assetFiles.root() / relative).string() + ")");
     // Read before anything is torn down, so a broken file leaves the old scene standing.
-    const nlohmann::json description = assetFiles.readJson(relative);
+    const std::optional<nlohmann::json> found = assetFiles.load("scenes/" + name);
+    if (!found)
+        throw LoadError("no scene named \"" + name + "\" (" + (assetFiles.root() / relative).string() + ")");
+    const nlohmann::json& description = *found;
     for (auto& object : objects)
         if (!object->survivesSceneLoad())
             markDoomed(*object);

@@ -5,8 +5,11 @@ namespace engine {
 ScriptedInput& ScriptedInput::press(std::uint64_t at, Vec2 position) {
     Step& step = steps[at];
     step.press = true;
-    step.move = true;
-    step.position = position;
+    step.pressPosition = position;
+    if (!step.move) {
+        step.move = true;
+        step.position = position;
+    }
     return *this;
 }
 
@@ -74,6 +77,7 @@ void ScriptedInput::poll(InputState& state) {
     if (step.press && !state.held) {
         state.held = true;
         state.pressed = true;
+        state.pressPosition = step.pressPosition;
     }
     if (step.release && state.held) {
         state.held = false;

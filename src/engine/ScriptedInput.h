@@ -12,6 +12,8 @@ namespace engine {
 // Frames count from 1, as the runtime counts them.
 class ScriptedInput : public InputSource {
 public:
+    // A press at `position`; a moveTo in the same frame moves the pointer on from there, as a fast flick
+    // does, while the press keeps its own position.
     ScriptedInput& press(std::uint64_t frame, Vec2 position);
     ScriptedInput& moveTo(std::uint64_t frame, Vec2 position);
     ScriptedInput& release(std::uint64_t frame);
@@ -35,6 +37,7 @@ private:
         bool move = false;
         bool escape = false;
         Vec2 position{0};
+        Vec2 pressPosition{0};
         std::uint32_t keysDown = 0;
         std::uint32_t keysHeld = 0;
         std::optional<Vec2> stick;

@@ -6,8 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -88,8 +90,16 @@ TEST_F(Longdraw, AScriptedClickReachesItsButtonAndTheScreenshotShowsTheScene) {
 
 TEST_F(Longdraw, BadFlagsOrDataExitWithStatusTwoAndTouchNothing) {
     std::ofstream{folder / "plain-file"} << "not a folder";
+    // A first scene that is there but cannot load: the --pref values must not have reached the file.
+    const fs::path broken = folder / "broken-assets";
+    fs::create_directories(broken / "scenes");
+    fs::create_directories(broken / "art");
+    std::ofstream{broken / "scenes" / "build.json"} << R"(["Broken"])";
+    std::ofstream{broken / "scenes" / "Broken.json"}
+        << R"({"objects": [{"name": "Thing", "components": [{"type": "NoSuchComponent"}]}]})";
     for (const std::string arguments :
          {std::string{"--frames"}, std::string{"--bogus"}, std::string{"--scene Nowhere"},
+          "--assets " + broken.string(), std::string{"--balance 0"}, std::string{"--csv x.csv"},
           std::string{"--settings /no/such/file.json"}, std::string{"--assets /no/such/folder"},
           std::string{"--prefs ''"}, "--prefs " + (folder / "plain-file").string(),
           "--prefs " + (folder / "plain-file" / "inside").string(), std::string{"--seed -4"},
@@ -207,4 +217,22 @@ TEST_F(Longdraw, QuittingFromTheMenuEndsTheRunAndSavesAsClosingTheWindowDoes) {
     const nlohmann::json facts = nlohmann::json::parse(in);
     EXPECT_LT(facts["frames"].get<int>(), 120) << "the run ended at Yes, not after 30 s";
     EXPECT_THAT(readFile(folder / "prefs" / "prefs.json"), testing::HasSubstr("\"PlayerCoins\": 9"));
+
+// The balance report plays its duels at every skill level and writes one row of figures per level.
+TEST_F(Longdraw, TheBalanceReportPlaysEachLevelAndWritesItsRows) {
+    const fs::path csv = folder / "balance.csv";
+    const Outcome run = longdraw("--balance 2 --csv " + csv.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const char* level : {"easy", "normal", "hard", "Deadeye"})
+        EXPECT_THAT(run.output, testing::HasSubstr(std::string{"\n"} + level + " ")) << run.output;
+    std::istringstream rows{readFile(csv)};
+    std::string header;
+    std::getline(rows, header);
+    EXPECT_THAT(header, testing::StartsWith("level,duels,unfinished,enemy_shots,enemy_hits,enemy_hit_rate"));
+    std::vector<std::string> levels;
+    for (std::string row; std::getline(rows, row);) {
+        levels.push_back(row.substr(0, row.find(',')));
+        EXPECT_THAT(row, testing::HasSubstr(",2,0,")) << "two duels, none unfinished: " << row;
+    }
+    EXPECT_EQ(levels, (std::vector<std::string>{"easy", "normal", "hard", "Deadeye"}));
 }

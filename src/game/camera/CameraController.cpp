@@ -20,7 +20,7 @@ void CameraController::fields(engine::Fields& f) {
 }
 
 void CameraController::awake() {
-    if (match::storedGameMode() == match::birdHuntMode)
+    if (match::currentGameMode() == match::birdHuntMode)
         performStartMove = false;
     view = getComponent<engine::Camera>();
     if (view)
@@ -150,7 +150,7 @@ float CameraController::dampedStep(float current, float goal, float& velocity, f
 }
 
 Routine CameraController::smoothFollow(Vec3 p) {
-    if (match::storedGameMode() == match::birdHuntMode)
+    if (match::currentGameMode() == match::birdHuntMode)
         co_return;
     const Vec3 position = transform().position();
     const float dt = engine::Time::deltaTime();
@@ -162,7 +162,7 @@ Routine CameraController::smoothFollow(Vec3 p) {
 }
 
 Routine CameraController::goToPosition(Vec3 from, Vec3 to, float speed) {
-    if (match::storedGameMode() == match::birdHuntMode)
+    if (match::currentGameMode() == match::birdHuntMode)
         co_return;
     float t = 0;
     do {

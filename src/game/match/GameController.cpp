@@ -46,10 +46,11 @@ void GameController::fields(engine::Fields& f) {
 }
 
 void GameController::awake() {
-    gameMode = match::storedGameMode();
-    const std::string& scene = engine::SceneManager::activeSceneName();
-    if ((scene == "Game" && gameMode == match::birdHuntMode) ||
-        (scene == "BirdHunt" && gameMode == match::duelMode))
+    const int stored = match::storedGameMode();
+    gameMode = match::currentGameMode();
+    // A stored mode that names the other match scene goes back to the menu; this scene plays its own mode
+    // for the frame that is left.
+    if ((stored == match::duelMode || stored == match::birdHuntMode) && stored != gameMode)
         engine::SceneManager::loadScene("Menu");
 
     if (flatBg)
@@ -180,7 +181,7 @@ Routine GameController::finishTheGame(int res) {
     }
     playerCoins = prizeFor(res, playerArrowShot, engine::Time::timeSinceLevelLoad(), birdsHit);
     show(uiYouWon, "Prize Coins: " + std::to_string(playerCoins));
-    store.setInt(match::playerCoinsKey, store.getInt(match::playerCoinsKey) + playerCoins);
+    store.addInt(match::playerCoinsKey, playerCoins);
     Kestrel::AdManager::Instance().ShowInterstitial();
 }
 

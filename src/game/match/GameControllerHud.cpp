@@ -13,7 +13,7 @@
 
 // The bars show health on the fixed 100-point scale of the figures.
 void GameController::updateUiHealthBars() {
-    if (match::storedGameMode() == match::birdHuntMode)
+    if (match::currentGameMode() == match::birdHuntMode)
         return;
     if (auto* shooter = player ? player->getComponent<PlayerController>() : nullptr;
         shooter && uiPlayerHealthBar)
@@ -23,7 +23,7 @@ void GameController::updateUiHealthBars() {
 }
 
 void GameController::updateUiEnemyInfoPanel() {
-    if (match::storedGameMode() == match::birdHuntMode || !uiEnemyInfoPanel)
+    if (match::currentGameMode() == match::birdHuntMode || !uiEnemyInfoPanel)
         return;
     uiEnemyInfoPanel->setActive(playersTurn);
     if (!playersTurn || !player || !enemy || !uiEnemyDistance)

@@ -53,6 +53,7 @@ void MainLauncherController::explodeOnTouch() {
     }
     engine::destroy(gameObject(), 0.01f);
     GameController::isArrowInScene = false;
+    turnIsOver = true;
     if (target)
         target->changeTurns();
 }
@@ -83,6 +84,7 @@ engine::Routine MainLauncherController::resolveContact(engine::Ref<engine::GameO
             playSfx(gameObject(), tag == "rock" ? rockSfx : landSfx);
         }
         GameController::isArrowInScene = false;
+        turnIsOver = true;
         if (!bypassCode)
             handTurnTo(ownerID == 1 ? player.get() : ownerID == 0 ? enemy.get() : nullptr);
     } else if (isOneOf(tag, {"enemyBody", "enemyLeg", "enemyHead"}) && ownTagLands()) {
@@ -90,6 +92,7 @@ engine::Routine MainLauncherController::resolveContact(engine::Ref<engine::GameO
         auto* target = enemy ? enemy->getComponent<EnemyController>() : nullptr;
         freeze();
         GameController::isArrowInScene = false;
+        turnIsOver = true;
         transform().setParent(&touched->transform(), true);
         if (gameObject().tag == "bomb") {
             spawnExplosion(point);
@@ -110,6 +113,7 @@ engine::Routine MainLauncherController::resolveContact(engine::Ref<engine::GameO
         auto* target = player ? player->getComponent<PlayerController>() : nullptr;
         freeze();
         GameController::isArrowInScene = false;
+        turnIsOver = true;
         transform().setParent(&touched->transform(), true);
         spawnBlood(point);
         if (target) {

@@ -19,7 +19,7 @@ using engine::Routine;
 using engine::Vec3;
 
 void EnemyController::fields(engine::Fields& f) {
-    f("enemySkill", enemySkill, {{"easy", easy}, {"normal", normal}, {"hard", hard}, {"Deadeye", Deadeye}});
+    f("enemySkill", enemySkill, skillLevelNames);
     f("enemyHealth", enemyHealth);
     f("moveAfterEachHit", moveAfterEachHit);
     f("arrow", arrow);
@@ -30,7 +30,7 @@ void EnemyController::fields(engine::Fields& f) {
 }
 
 void EnemyController::awake() {
-    if (match::storedGameMode() == match::birdHuntMode)
+    if (match::currentGameMode() == match::birdHuntMode)
         gameObject().setActive(false);
     canShoot = false;
     enemyCurrentHealth = enemyHealth;

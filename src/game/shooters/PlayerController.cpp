@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 using engine::Vec2;
@@ -78,18 +79,20 @@ void PlayerController::update() {
         isPlayerDead = true;
         return;
     }
-    if (!GameController::playersTurn || GameController::isArrowInScene || !PauseManager::enableInput)
+    if (!GameController::playersTurn || GameController::isArrowInScene || !PauseManager::enableInput) {
+        // A press that input closed on is over: if it is still held when input opens, it starts afresh.
+        if (pressInProgress)
+            endPress();
         return;
-    if (engine::Input::getMouseButton(0)) {
+    }
+    const bool held = engine::Input::getMouseButton(0);
+    if (engine::Input::getMouseButtonDown(0) || (held && !pressInProgress))
+        beginPress();
+    if (held && pressInProgress) {
         turnPlayerBody();
         holdAim();
     }
-    if (engine::Input::getMouseButtonDown(0)) {
-        icp = Vec2{inputPosX, inputPosY};
-        engine::log("icp: " + describe(icp));
-        engine::log("icp magnitude: " + std::to_string(glm::length(icp)));
-    }
-    if (engine::Input::getMouseButtonUp(0))
+    if (engine::Input::getMouseButtonUp(0) && pressInProgress)
         letGo();
 }
 
@@ -99,7 +102,7 @@ bool PlayerController::mayAim() const {
 }
 
 void PlayerController::holdAim() {
-    if (infoPanel && match::storedGameMode() != match::birdHuntMode)
+    if (infoPanel && match::currentGameMode() != match::birdHuntMode)
         infoPanel->setActive(true);
     helperShowTimer += engine::Time::deltaTime();
     if (helperShowTimer >= helperShowDelay)
@@ -117,6 +120,41 @@ void PlayerController::letGo() {
         shootArrow();
     else
         startRoutine(resetBodyRotation());
+    endPress();
+}
+
+std::optional<Vec2> PlayerController::aimPointAt(Vec2 screen) {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera)
+        return std::nullopt;
+    inputRay = camera->screenPointToRay(screen);
+    const auto hit = engine::Physics::raycast(inputRay, 50);
+    if (!hit)
+        return std::nullopt;
+    // Only the point: a hit names an object that may go before the next frame.
+    return Vec2{hit->point.x, hit->point.y};
+}
+
+// The drag is measured from where the pointer went down in this frame, before any aim is read, so a tap
+// is a drag of nothing and a flick keeps its first point. A press whose point the aiming ray misses starts
+// on the next held frame that hits.
+void PlayerController::beginPress() {
+    const std::optional<Vec2> point = aimPointAt(engine::Input::mousePressPosition());
+    if (!point)
+        return;
+    pressInProgress = true;
+    inputPosX = point->x;
+    inputPosY = point->y;
+    icp = *point;
+    inputDirection = Vec2{0};
+    distanceFromFirstClick = 0;
+    shootPower = 0;
+    engine::log("icp: " + describe(icp));
+    engine::log("icp magnitude: " + std::to_string(glm::length(icp)));
+}
+
+void PlayerController::endPress() {
+    pressInProgress = false;
     icp = Vec2{0};
     if (infoPanel)
         infoPanel->setActive(false);
@@ -125,17 +163,11 @@ void PlayerController::letGo() {
 }
 
 void PlayerController::turnPlayerBody() {
-    const engine::Camera* camera = engine::Camera::main();
-    if (!camera)
+    const std::optional<Vec2> point = aimPointAt(engine::Input::mousePosition());
+    if (!point)
         return;
-    inputRay = camera->screenPointToRay(engine::Input::mousePosition());
-    const auto hit = engine::Physics::raycast(inputRay, 50);
-    if (!hit)
-        return;
-    // Only for this call: a hit names an object that may go before the next frame.
-    const engine::RaycastHit hitInfo = *hit;
-    inputPosX = hitInfo.point.x;
-    inputPosY = hitInfo.point.y;
+    inputPosX = point->x;
+    inputPosY = point->y;
     inputDirection = Vec2{icp.x - inputPosX, icp.y - inputPosY};
     applyAim();
 }
@@ -147,6 +179,9 @@ void PlayerController::applyAim() {
         playerTurnPivot->transform().setEulerAngles({0, 0, shootDirection});
     distanceFromFirstClick = glm::length(inputDirection) * 0.25f;
     shootPower = std::min(distanceFromFirstClick, 1.0f) * 100;
+    // A drag towards the enemy clamps to no direction at all: it has no power to throw with.
+    if (launchDirection() == Vec3{0})
+        shootPower = 0;
     showLabel(UiDynamicDegree, std::to_string(static_cast<int>(shootDirection)));
     showLabel(UiDynamicPower, std::to_string(static_cast<int>(shootPower)) + "%");
     if (useHelper && shootPower > minShootPower && helperDelayIsDone)
@@ -158,11 +193,15 @@ void PlayerController::showLabel(const engine::Ref<engine::GameObject>& holder, 
         label->text = text;
 }
 
-Vec3 PlayerController::launchVector() {
+Vec3 PlayerController::launchDirection() const {
     const Vec3 drag{inputDirection.x, inputDirection.y, 0};
     const float length = glm::length(drag);
     const Vec3 unit = length > 0.00001f ? drag / length : Vec3{0};
-    shootDirectionVector = Vec3{std::clamp(unit.x, 0.0f, 1.0f), std::clamp(unit.y, 0.0f, 1.0f), 0};
+    return Vec3{std::clamp(unit.x, 0.0f, 1.0f), std::clamp(unit.y, 0.0f, 1.0f), 0};
+}
+
+Vec3 PlayerController::launchVector() {
+    shootDirectionVector = launchDirection();
     return shootDirectionVector * ((shootPower + static_cast<float>(baseShootPower)) / 50);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/Math.h"
 #include "engine/physics/PhysicsWorld.h"
 
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -65,6 +66,10 @@ private:
     static constexpr float helperCreationDelay = 0.12f;
     static constexpr float helperShowDelay = 0.2f;
 
+    // The aiming point under a screen position: where the aiming ray hits, none when it hits nothing.
+    std::optional<engine::Vec2> aimPointAt(engine::Vec2 screen);
+    void beginPress();
+    void endPress();
     void turnPlayerBody();
     // The aim from inputDirection: angle, power, arm, labels and dots.
     void applyAim();
@@ -73,13 +78,18 @@ private:
     void shootArrow();
     engine::Routine resetBodyRotation();
     engine::Routine shootTrajectoryHelper();
-    // The drag direction made unit and kept to the upper right quarter; the impulse a release now gives.
+    // The drag direction made unit and kept to the upper right quarter; zero for a drag that points down
+    // and to the left.
+    engine::Vec3 launchDirection() const;
+    // The impulse a release now gives.
     engine::Vec3 launchVector();
     void showLabel(const engine::Ref<engine::GameObject>& holder, const std::string& text);
 
     engine::Ref<engine::GameObject> gc;
     engine::Ref<engine::GameObject> cam;
     engine::Vec2 icp{0};
+    // A press has its origin in `icp`; false between presses and while input is closed.
+    bool pressInProgress = false;
     engine::Ray inputRay;
     float inputPosX = 0;
     float inputPosY = 0;

@@ -66,13 +66,13 @@ SdlInput::Finger* SdlInput::finger(SDL_FingerID id) {
 void SdlInput::press(Holder by, Vec2 position) {
     holder = by;
     pointer = position;
-    edges.push_back(true);
+    edges.emplace_back(true, position);
 }
 
 void SdlInput::release() {
     holder = Holder::None;
     pointerFinger.reset();
-    edges.push_back(false);
+    edges.emplace_back(false, pointer);
 }
 
 void SdlInput::handle(const SDL_Event& event) {
@@ -227,8 +227,10 @@ void SdlInput::poll(InputState& state) {
     state.pressed = false;
     state.released = false;
     if (!edges.empty()) {
-        held = edges.front();
+        held = edges.front().first;
         (held ? state.pressed : state.released) = true;
+        if (held)
+            state.pressPosition = edges.front().second;
         edges.pop_front();
     }
     state.held = held;

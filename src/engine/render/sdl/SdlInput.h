@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -76,8 +77,8 @@ private:
     Vec2 pointer{0};
     Holder holder = Holder::None;
     std::optional<SDL_FingerID> pointerFinger;
-    // Presses (true) and releases (false) not yet handed to a frame.
-    std::deque<bool> edges;
+    // Presses (true, with where they went down) and releases (false) not yet handed to a frame.
+    std::deque<std::pair<bool, Vec2>> edges;
     bool held = false;
     std::vector<Finger> fingers;
     // Escape presses not yet handed to a frame, one per poll.
