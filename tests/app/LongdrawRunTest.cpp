@@ -217,6 +217,7 @@ TEST_F(Longdraw, QuittingFromTheMenuEndsTheRunAndSavesAsClosingTheWindowDoes) {
     const nlohmann::json facts = nlohmann::json::parse(in);
     EXPECT_LT(facts["frames"].get<int>(), 120) << "the run ended at Yes, not after 30 s";
     EXPECT_THAT(readFile(folder / "prefs" / "prefs.json"), testing::HasSubstr("\"PlayerCoins\": 9"));
+}
 
 // The balance report plays its duels at every skill level and writes one row of figures per level.
 TEST_F(Longdraw, TheBalanceReportPlaysEachLevelAndWritesItsRows) {
