@@ -1,5 +1,6 @@
 #include "GameRun.h"
 
+#include "FramePacer.h"
 #include "RunReport.h"
 #include "ScreenshotNotice.h"
 #include "engine/LoadError.h"
@@ -7,20 +8,20 @@
 #include "engine/Random.h"
 #include "game/GameComponents.h"
 #include "game/GameSounds.h"
+#include "game/frontend/PlayerSettings.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
 const engine::AppName appName{"longdraw"};
 
-// Kept in the settings store so the next run opens the way the player left it.
-constexpr const char* fullscreenKey = "WindowFullscreen";
 // In the data folder, with the run before in the same name + ".1".
 constexpr const char* logFileName = "longdraw.log";
 
@@ -126,6 +127,8 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
         else
             settings->setString(key, std::get<std::string>(value));
     }
+    applySoundSettings(*runtime);
+    fullscreenStored = settings->getInt(fullscreenKey) != 0;
 }
 
 std::vector<std::string> GameRun::sceneNames(const Options& options,
@@ -180,7 +183,7 @@ std::filesystem::path GameRun::chooseDataFolder() {
 }
 
 bool GameRun::finished(std::uint64_t frames, double seconds) const {
-    if (quitRequested)
+    if (quitRequested || runtime->quitRequested())
         return true;
     if (options.frames && frames >= *options.frames)
         return true;
@@ -205,9 +208,16 @@ void GameRun::handle(const engine::DisplayEvents& events) {
     if (events.toggleFullscreen) {
         stage->display().setFullscreen(!stage->display().fullscreen());
         settings->setInt(fullscreenKey, stage->display().fullscreen() ? 1 : 0);
+        fullscreenStored = stage->display().fullscreen();
     }
     if (events.resized)
         stage->textures().refit();
+    // The settings panel changes the stored choice; the window follows.
+    const bool stored = settings->getInt(fullscreenKey) != 0;
+    if (stored != fullscreenStored) {
+        fullscreenStored = stored;
+        stage->display().setFullscreen(stored);
+    }
 }
 
 bool GameRun::saveScreenshot(const std::filesystem::path& file, bool announce) {
@@ -226,7 +236,9 @@ int GameRun::play() {
     std::uint64_t frames = 0;
     double seconds = 0;
     bool allDone = true;
+    FramePacer pacer{stage->display().refreshRate(), stage->display().vsyncAsked()};
     while (!finished(frames, seconds)) {
+        const double frameStart = secondsNow();
         engine::Display& display = stage->display();
         const engine::DisplayEvents events = display.pollEvents();
         handle(events);
@@ -253,6 +265,14 @@ int GameRun::play() {
         display.device().present();
         if (frames == 1 && markFirstFrame)
             engine::log("first frame presented");
+        if (!options.headless) {
+            const bool still = runtime->clock().timeScale() == 0;
+            const double rest = pacer.sleepAfter(secondsNow() - frameStart, still);
+            if (still && rest > 0)
+                display.waitForEvents(rest);
+            else
+                std::this_thread::sleep_for(std::chrono::duration<double>(rest));
+        }
     }
     if (clicks && clicks->unplayed()) {
         engine::logError("--click: the run ended before \"" + clicks->unplayed()->objectName + "\" was due");

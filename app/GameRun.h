@@ -54,4 +54,6 @@ private:
     std::unique_ptr<ScriptedClicks> clicks;
     double lastFrameStart = 0;
     bool quitRequested = false;
+    // The stored fullscreen choice as last seen, so a change to it (the settings panel) moves the window.
+    bool fullscreenStored = false;
 };

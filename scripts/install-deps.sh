@@ -9,8 +9,8 @@ packages=(
   libbullet-dev libglm-dev nlohmann-json3-dev libcurl4-openssl-dev
   libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  # The benchmark scripts.
-  python3
+  # The benchmark scripts, and the display without vsync the CPU benchmark runs the window on.
+  python3 xvfb
   libcpp-httplib-dev
   libssl-dev
   openssl

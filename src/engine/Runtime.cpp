@@ -88,6 +88,8 @@ void Runtime::frame(double realSeconds) {
     // Clicks now, so their listeners run among the frame's hooks and never while it is drawn.
     if (inputState.pressed || inputState.released)
         router.route(ui::UiLayout::of(*this), inputState);
+    if (inputState.keysPressed || navigator.ringShown() || inputState.pressed)
+        navigator.route(ui::UiLayout::of(*this), inputState);
     startPending();
     // Physics before update, so hooks see this frame's positions and contacts.
     stepPhysics();

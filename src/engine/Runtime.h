@@ -13,6 +13,7 @@
 #include "engine/Scheduler.h"
 #include "engine/Time.h"
 #include "engine/audio/SoundOutput.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/PointerRouter.h"
 
 #include <map>
@@ -123,6 +124,8 @@ public:
     Registry<ui::UiRenderer>& uiDrawers() { return uiDrawerList; }
     // Turns this run's presses and releases into clicks.
     const ui::PointerRouter& pointerRouter() const { return router; }
+    // Walks this run's UI with keys and controllers.
+    const ui::FocusNavigator& focusNavigator() const { return navigator; }
 
     void setInputSource(InputSource* source) { inputSource = source; }
     void setAssetLibrary(AssetLibrary* library) { assets = library; }
@@ -177,6 +180,10 @@ public:
     // The window gained or lost focus.
     void applicationFocus(bool focused);
 
+    // The game asks to end, as closing the window does; the app's loop ends after this frame and saves.
+    void quit() { quitAsked = true; }
+    bool quitRequested() const { return quitAsked; }
+
 private:
     friend class GameObject;
     friend class Component;
@@ -213,6 +220,7 @@ private:
     std::uint64_t changes = 0;
     Registry<ui::UiRenderer> uiDrawerList;
     ui::PointerRouter router;
+    ui::FocusNavigator navigator;
     ComponentRegistry registry;
     Resources assetFiles;
     SettingsStore& store;
@@ -235,6 +243,7 @@ private:
     std::vector<std::string> buildList;
     std::string sceneName;
     std::optional<std::string> pendingScene;
+    bool quitAsked = false;
     // Frames and scene loads under way; hooks run only inside one.
     int busy = 0;
 };

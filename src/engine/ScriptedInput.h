@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 
 namespace engine {
 
@@ -20,6 +21,12 @@ public:
     ScriptedInput& drag(std::uint64_t firstFrame, std::uint64_t lastFrame, Vec2 from, Vec2 to);
     // Escape goes down in that frame.
     ScriptedInput& pressEscape(std::uint64_t frame);
+    // The key goes down in `frame` and up in the next.
+    ScriptedInput& pressKey(std::uint64_t frame, Key key);
+    // The key goes down in `firstFrame` and is held through `lastFrame`.
+    ScriptedInput& holdKey(std::uint64_t firstFrame, std::uint64_t lastFrame, Key key);
+    // The stick stands at `position` from `firstFrame` through `lastFrame`, then goes back to rest.
+    ScriptedInput& tilt(std::uint64_t firstFrame, std::uint64_t lastFrame, Vec2 position);
 
     void poll(InputState& state) override;
 
@@ -31,6 +38,9 @@ private:
         bool escape = false;
         Vec2 position{0};
         Vec2 pressPosition{0};
+        std::uint32_t keysDown = 0;
+        std::uint32_t keysHeld = 0;
+        std::optional<Vec2> stick;
     };
     std::map<std::uint64_t, Step> steps;
     std::uint64_t frame = 0;

@@ -206,6 +206,19 @@ TEST_F(Longdraw, HelpAndVersionAnswerWithStatusZero) {
     EXPECT_TRUE(fs::exists(folder / "r.json"));
 }
 
+TEST_F(Longdraw, QuittingFromTheMenuEndsTheRunAndSavesAsClosingTheWindowDoes) {
+    const fs::path report = folder / "report.json";
+    const Outcome run =
+        longdraw("--headless --scene Menu --seconds 30 --click QuitButton@1 --click QuitYes@1.5"
+                 " --pref PlayerCoins=9" +
+                 prefs() + " --report " + report.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::ifstream in{report};
+    const nlohmann::json facts = nlohmann::json::parse(in);
+    EXPECT_LT(facts["frames"].get<int>(), 120) << "the run ended at Yes, not after 30 s";
+    EXPECT_THAT(readFile(folder / "prefs" / "prefs.json"), testing::HasSubstr("\"PlayerCoins\": 9"));
+}
+
 // The balance report plays its duels at every skill level and writes one row of figures per level.
 TEST_F(Longdraw, TheBalanceReportPlaysEachLevelAndWritesItsRows) {
     const fs::path csv = folder / "balance.csv";

@@ -94,19 +94,37 @@ void PlayerController::update() {
         beginPress();
     if (held && pressInProgress) {
         turnPlayerBody();
-        if (infoPanel && match::currentGameMode() != match::birdHuntMode)
-            infoPanel->setActive(true);
-        helperShowTimer += engine::Time::deltaTime();
-        if (helperShowTimer >= helperShowDelay)
-            helperDelayIsDone = true;
+        holdAim();
     }
-    if (engine::Input::getMouseButtonUp(0) && pressInProgress) {
-        if (shootPower >= minShootPower)
-            shootArrow();
-        else
-            startRoutine(resetBodyRotation());
-        endPress();
-    }
+    if (engine::Input::getMouseButtonUp(0) && pressInProgress)
+        letGo();
+}
+
+bool PlayerController::mayAim() const {
+    return GameController::gameIsStarted && !GameController::gameIsFinished && playerCurrentHealth > 0 &&
+           GameController::playersTurn && !GameController::isArrowInScene && PauseManager::enableInput;
+}
+
+void PlayerController::holdAim() {
+    if (infoPanel && match::currentGameMode() != match::birdHuntMode)
+        infoPanel->setActive(true);
+    helperShowTimer += engine::Time::deltaTime();
+    if (helperShowTimer >= helperShowDelay)
+        helperDelayIsDone = true;
+}
+
+void PlayerController::aimAlong(Vec2 drag) {
+    inputDirection = drag;
+    applyAim();
+    holdAim();
+}
+
+void PlayerController::letGo() {
+    if (shootPower >= minShootPower)
+        shootArrow();
+    else
+        startRoutine(resetBodyRotation());
+    endPress();
 }
 
 std::optional<Vec2> PlayerController::aimPointAt(Vec2 screen) {
@@ -155,6 +173,10 @@ void PlayerController::turnPlayerBody() {
     inputPosX = point->x;
     inputPosY = point->y;
     inputDirection = Vec2{icp.x - inputPosX, icp.y - inputPosY};
+    applyAim();
+}
+
+void PlayerController::applyAim() {
     shootDirection =
         std::clamp(std::atan2(inputDirection.y, inputDirection.x) * degreesPerRadian, 0.0f, 90.0f);
     if (playerTurnPivot)

@@ -29,6 +29,16 @@ public:
 
     // Hands the turn on while the player lives; called by the enemy's projectile once it has come to rest.
     void changeTurns();
+
+    // Whether the player may aim and throw now: the match running, the player alive, on turn, no projectile
+    // in the air and input open.
+    bool mayAim() const;
+    // One held frame of a drag whose vector, from the current point back to the press point, is `drag`
+    // world units: aims, turns the arm, shows the labels and the dots as the pointer's drag does. For keys
+    // and controllers, which aim without a pointer.
+    void aimAlong(engine::Vec2 drag);
+    // Lets go as a release of the pointer does: throws when the power is enough, else eases the arm back.
+    void letGo();
     void playRandomHitSound();
 
     bool useHelper = true;
@@ -61,6 +71,10 @@ private:
     void beginPress();
     void endPress();
     void turnPlayerBody();
+    // The aim from inputDirection: angle, power, arm, labels and dots.
+    void applyAim();
+    // What every held frame of an aim does besides aiming: the info panel and the dots' delay.
+    void holdAim();
     void shootArrow();
     engine::Routine resetBodyRotation();
     engine::Routine shootTrajectoryHelper();
