@@ -2,6 +2,7 @@
 
 // Private to the physics module: the only place that sees Bullet.
 
+#include "engine/physics/LeanDynamicsWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -59,7 +60,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    LeanDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
     std::map<Collider*, std::unique_ptr<StaticEntry>> statics;
     std::map<Rigidbody*, std::unique_ptr<BodyEntry>> bodies;
