@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
+#include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,6 +84,9 @@ void Transform::invalidate() {
     if (!worldKnown)
         return;
     worldKnown = false;
+    // A static's world pose is known from the moment physics places it, so this is its first move since.
+    if (staticColliders > 0)
+        owner.runtime().physics().staticMoved(*this);
     for (Transform* child : childTransforms)
         child->invalidate();
 }

@@ -61,6 +61,10 @@ public:
     // Whether this transform or an ancestor changed after the runtime had counted `changes` changes
     // (Runtime::transformChanges).
     bool movedSince(std::uint64_t changes) const;
+    // Static colliders on this object: while there are any, the physics world hears of each move of this
+    // transform or an ancestor, so it never has to look at the statics that stood still.
+    void addStaticCollider() { ++staticColliders; }
+    void removeStaticCollider() { --staticColliders; }
 
 private:
     void setWorldPose(Vec3 position, Quat rotation);
@@ -77,6 +81,7 @@ private:
     std::vector<Transform*> childTransforms;
     // Set while physics writes back a pose that moves nothing else.
     bool quiet = false;
+    int staticColliders = 0;
     // The runtime's change count at this transform's last counted change.
     std::uint64_t changeStamp = 0;
     // World values, good while `worldKnown`; an ancestor's change clears it.
