@@ -76,7 +76,7 @@ void Transform::setWorldPoseFromPhysics(Vec3 position, Quat rotation) {
 void Transform::changed() {
     invalidate();
     if (!quiet)
-        changeStamp = owner.runtime().countTransformChange();
+        owner.runtime().countTransformChange();
 }
 
 void Transform::invalidate() {
@@ -89,13 +89,6 @@ void Transform::invalidate() {
         owner.runtime().physics().staticMoved(*this);
     for (Transform* child : childTransforms)
         child->invalidate();
-}
-
-bool Transform::movedSince(std::uint64_t changes) const {
-    for (const Transform* at = this; at; at = at->parentTransform)
-        if (at->changeStamp > changes)
-            return true;
-    return false;
 }
 
 void Transform::setParent(Transform* newParent, bool keepWorldPose) {
