@@ -303,10 +303,14 @@ void SdlRenderDevice::drawTriangles(const DeviceTexture* texture, std::span<cons
             const auto high = [](float at) {
                 return static_cast<int>(std::clamp(std::ceil(at), -1e6f, 1e6f)) + 1;
             };
-            const SDL_Rect around{low(left), low(top), high(right) - low(left), high(bottom) - low(top)};
             SDL_Rect box{0, 0, 0, 0};
-            if (!SDL_IntersectRect(&around, &frame.view, &box))
-                box = {0, 0, 0, 0};
+            if (!std::isfinite(left + right + top + bottom)) {
+                box = frame.view;
+            } else {
+                const SDL_Rect around{low(left), low(top), high(right) - low(left), high(bottom) - low(top)};
+                if (!SDL_IntersectRect(&around, &frame.view, &box))
+                    box = {0, 0, 0, 0};
+            }
             const std::uint64_t serial = sdlTexture ? sdlTexture->serial : 0;
             const std::uint64_t version = sdlTexture ? sdlTexture->version : 0;
             frame.triangles.push_back({sdlTexture ? sdlTexture->texture : nullptr, serial, version,
