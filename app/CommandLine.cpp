@@ -26,6 +26,7 @@ const char* const usageText = R"(Usage: longdraw [options]
   --fullscreen            start in fullscreen (F11 or Alt+Enter toggles it)
   --windowed              start in a window
   --assets DIR            read the game's assets from DIR
+  --replay FILE           play a recorded match back (headless: to its end, then exit)
   --help                  show this text
 )";
 
@@ -109,6 +110,7 @@ Options parseCommandLine(const std::vector<std::string>& arguments) {
         {"--report", [&](const std::string& v) { options.report = v; }},
         {"--click", [&](const std::string& v) { options.clicks.push_back(parseClick(v)); }},
         {"--assets", [&](const std::string& v) { options.assets = v; }},
+        {"--replay", [&](const std::string& v) { options.replay = v; }},
     };
     const std::map<std::string, std::function<void()>> switches{
         {"--help", [&] { options.help = true; }},
@@ -129,6 +131,8 @@ Options parseCommandLine(const std::vector<std::string>& arguments) {
             throw UsageError("unknown option \"" + flag + "\" (see --help)");
         }
     }
+    if (options.replay && (options.bot || options.scene))
+        throw UsageError("--replay plays the recorded match: it takes neither --bot nor --scene");
     if (options.frames && *options.frames == 0)
         throw UsageError("--frames must be at least 1");
     return options;

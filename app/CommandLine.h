@@ -40,6 +40,8 @@ struct Options {
     bool bot = false;
     std::optional<bool> fullscreen;
     std::optional<std::filesystem::path> assets;
+    // A recorded match to play back instead of the first scene.
+    std::optional<std::filesystem::path> replay;
 };
 
 // Throws UsageError for an unknown flag, a missing or malformed value.

@@ -7,6 +7,7 @@
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
 #include "engine/Stage.h"
+#include "engine/replay/Recording.h"
 #include "platform/DesktopPlatform.h"
 
 #include <filesystem>
@@ -41,6 +42,7 @@ private:
     std::unique_ptr<platform::DesktopAdOverlay> ads;
     std::unique_ptr<Bot> bot;
     std::unique_ptr<ScriptedClicks> clicks;
+    std::optional<engine::Recording> replay;
     double lastFrameStart = 0;
     bool quitRequested = false;
 };

@@ -10,6 +10,7 @@ bool Input::getMouseButtonUp(int button) { return button == 0 && Runtime::curren
 Vec2 Input::mousePosition() { return Runtime::current().input().pointer; }
 int Input::touchCount() { return static_cast<int>(Runtime::current().input().touches.size()); }
 bool Input::escapePressed() { return Runtime::current().input().escapePressed; }
+int Input::numberKeyPressed() { return Runtime::current().input().numberKeyPressed; }
 const Touch& Input::getTouch(int index) {
     return Runtime::current().input().touches.at(static_cast<std::size_t>(index));
 }

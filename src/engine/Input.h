@@ -24,6 +24,8 @@ struct InputState {
     Vec2 pointer{0};       // screen pixels, origin bottom left
     // Escape on a keyboard, or a phone's Back button, went down this frame.
     bool escapePressed = false;
+    // The number key (1 to 9) that went down this frame; 0 when none did.
+    int numberKeyPressed = 0;
     std::vector<Touch> touches;
 };
 
@@ -46,6 +48,8 @@ public:
     static const Touch& getTouch(int index);
     // Escape, or a phone's Back button, went down this frame.
     static bool escapePressed();
+    // The number key (1 to 9) that went down this frame; 0 when none did.
+    static int numberKeyPressed();
 };
 
 } // namespace engine

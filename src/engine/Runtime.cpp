@@ -24,8 +24,8 @@ Runtime* currentRuntime = nullptr;
 } // namespace
 
 Runtime::Runtime(Resources resources, SettingsStore& settings)
-    : assetFiles(std::move(resources)), store(settings), physicsWorld(std::make_unique<PhysicsWorld>(*this)),
-      older(currentRuntime) {
+    : assetFiles(std::move(resources)), store(&settings), physicsWorld(std::make_unique<PhysicsWorld>(*this)),
+      replayDeck(std::make_unique<Replays>(*this)), older(currentRuntime) {
     if (older)
         older->newer = this;
     currentRuntime = this;
@@ -82,10 +82,12 @@ struct Busy {
 
 void Runtime::frame(double realSeconds) {
     const Busy inFrame{busy};
-    time.beginFrame(realSeconds);
+    // A replay hands the frame its recorded seconds and input instead.
+    time.beginFrame(replayDeck->frameSeconds(realSeconds));
     // Input first, so every hook of the frame sees the same pointer.
     if (inputSource)
         inputSource->poll(inputState);
+    replayDeck->frameInput(inputState);
     // Clicks now, so their listeners run among the frame's hooks and never while it is drawn.
     if (inputState.pressed || inputState.released)
         router.route(ui::UiLayout::of(*this), inputState);
@@ -305,6 +307,7 @@ void Runtime::switchScene(const std::string& name) {
         if (!object->survivesSceneLoad())
             markDoomed(*object);
     removeDoomed();
+    replayDeck->sceneLoading(name);
     SceneLoader loader{*this, (assetFiles.root() / relative).string()};
     build(loader, [&] {
         loader.addScene(description);

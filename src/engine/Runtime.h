@@ -12,6 +12,7 @@
 #include "engine/Scheduler.h"
 #include "engine/Time.h"
 #include "engine/audio/SoundOutput.h"
+#include "engine/replay/Replays.h"
 #include "engine/ui/PointerRouter.h"
 
 #include <map>
@@ -64,7 +65,10 @@ public:
     const InputState& input() const { return inputState; }
     PhysicsWorld& physics() { return *physicsWorld; }
     Scheduler& scheduler() { return routines; }
-    SettingsStore& settings() { return store; }
+    SettingsStore& settings() { return *store; }
+    // From now on settings() is `other`; a replay plays over a store of its own.
+    void useSettings(SettingsStore& other) { store = &other; }
+    Replays& replays() { return *replayDeck; }
     const Resources& resources() const { return assetFiles; }
     SoundOutput& sound() { return soundOutput; }
     std::mt19937_64& randomEngine() { return random; }
@@ -169,8 +173,9 @@ private:
     ui::PointerRouter router;
     ComponentRegistry registry;
     Resources assetFiles;
-    SettingsStore& store;
+    SettingsStore* store;
     std::unique_ptr<PhysicsWorld> physicsWorld;
+    std::unique_ptr<Replays> replayDeck;
     InputState inputState;
     InputSource* inputSource = nullptr;
     AssetLibrary* assets = nullptr;

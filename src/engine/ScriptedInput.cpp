@@ -27,6 +27,11 @@ ScriptedInput& ScriptedInput::pressEscape(std::uint64_t at) {
     return *this;
 }
 
+ScriptedInput& ScriptedInput::pressNumberKey(std::uint64_t at, int key) {
+    steps[at].numberKey = key;
+    return *this;
+}
+
 ScriptedInput& ScriptedInput::drag(std::uint64_t firstFrame, std::uint64_t lastFrame, Vec2 from, Vec2 to) {
     press(firstFrame, from);
     for (std::uint64_t f = firstFrame + 1; f <= lastFrame; ++f) {
@@ -41,11 +46,13 @@ void ScriptedInput::poll(InputState& state) {
     state.pressed = false;
     state.released = false;
     state.escapePressed = false;
+    state.numberKeyPressed = 0;
     const auto found = steps.find(frame);
     if (found == steps.end())
         return;
     const Step& step = found->second;
     state.escapePressed = step.escape;
+    state.numberKeyPressed = step.numberKey;
     if (step.move)
         state.pointer = step.position;
     if (step.press && !state.held) {

@@ -18,6 +18,8 @@ public:
     ScriptedInput& drag(std::uint64_t firstFrame, std::uint64_t lastFrame, Vec2 from, Vec2 to);
     // Escape goes down in that frame.
     ScriptedInput& pressEscape(std::uint64_t frame);
+    // The number key `key` (1 to 9) goes down in that frame.
+    ScriptedInput& pressNumberKey(std::uint64_t frame, int key);
 
     void poll(InputState& state) override;
 
@@ -27,6 +29,7 @@ private:
         bool release = false;
         bool move = false;
         bool escape = false;
+        int numberKey = 0;
         Vec2 position{0};
     };
     std::map<std::uint64_t, Step> steps;

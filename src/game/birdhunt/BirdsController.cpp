@@ -51,6 +51,9 @@ void BirdsController::die() {
     if (match::storedGameMode() == match::birdHuntMode) {
         GameController::birdsHit += 1;
         GameController::gameTimer += static_cast<float>(GameController::bonusTime);
+        gameObject().runtime().replays().checkpoint(
+            {{"birdsHit", GameController::birdsHit},
+             {"bird", {transform().position().x, transform().position().y}}});
     }
     if (auto* renderer = getComponent<engine::SpriteRenderer>())
         renderer->visible = false;

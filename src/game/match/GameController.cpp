@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/camera/CameraController.h"
+#include "game/match/MatchReplays.h"
 #include "game/match/MatchSettings.h"
 #include "game/match/PlaySfx.h"
 #include "game/services/AdManager.h"
@@ -40,6 +41,7 @@ void GameController::fields(engine::Fields& f) {
     f("PlayButton", PlayButton);
     f("MenuButton", MenuButton);
     f("RetryButton", RetryButton);
+    f("WatchAgainButton", WatchAgainButton);
 }
 
 void GameController::awake() {
@@ -125,6 +127,7 @@ Routine GameController::roundTurnManager() {
     playersTurn = playerNext;
     enemysTurn = !playerNext;
     whosTurn = playerNext ? "Player" : "Enemy";
+    markTurn();
     co_await engine::wait(0.9f);
 
     auto* camera = cam ? cam->getComponent<CameraController>() : nullptr;
@@ -135,6 +138,22 @@ Routine GameController::roundTurnManager() {
     if (engine::GameObject* shooter = playerNext ? player : enemy)
         glideTo(*shooter);
     engine::log("whosTurn: " + whosTurn);
+}
+
+void GameController::markTurn() {
+    const auto at = [](const engine::GameObject* shooter) {
+        return shooter ? nlohmann::json::array(
+                             {shooter->transform().position().x, shooter->transform().position().y})
+                       : nlohmann::json{};
+    };
+    const auto* hand = player ? player->getComponent<PlayerController>() : nullptr;
+    const auto* rival = enemy ? enemy->getComponent<EnemyController>() : nullptr;
+    gameObject().runtime().replays().checkpoint({{"round", round},
+                                                 {"shots", playerArrowShot},
+                                                 {"playerHealth", hand ? hand->playerCurrentHealth : 0},
+                                                 {"enemyHealth", rival ? rival->enemyCurrentHealth : 0},
+                                                 {"player", at(player)},
+                                                 {"enemy", at(enemy)}});
 }
 
 void GameController::glideTo(const engine::GameObject& shooter) {
@@ -173,6 +192,8 @@ Routine GameController::finishTheGame(int res) {
     }
     playerCoins = prizeFor(res, playerArrowShot, engine::Time::timeSinceLevelLoad(), birdsHit);
     show(uiYouWon, "Prize Coins: " + std::to_string(playerCoins));
+    gameObject().runtime().replays().checkpoint(
+        {{"result", res}, {"prize", playerCoins}, {"shots", playerArrowShot}, {"birdsHit", birdsHit}});
     store.setInt(match::playerCoinsKey, store.getInt(match::playerCoinsKey) + playerCoins);
     Kestrel::AdManager::Instance().ShowInterstitial();
 }
@@ -198,6 +219,7 @@ void GameController::SetClickListners() {
     bind(PlayButton, &GameController::ClickToPlayButton);
     bind(MenuButton, &GameController::ClickToMenuButton);
     bind(RetryButton, &GameController::ClickToRetryButton);
+    bind(WatchAgainButton, &GameController::ClickToWatchAgain);
 }
 
 void GameController::click(engine::ui::Button* button, std::function<void()> Task) {
@@ -220,6 +242,11 @@ void GameController::ClickToMenuButton() {
 
 void GameController::ClickToRetryButton() {
     engine::SceneManager::loadScene(engine::SceneManager::activeSceneName());
+    startRoutine(activateTap());
+}
+
+void GameController::ClickToWatchAgain() {
+    match::watchLatestMatch(gameObject().runtime());
     startRoutine(activateTap());
 }
 

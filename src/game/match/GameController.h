@@ -81,6 +81,8 @@ public:
     engine::ui::Button* PlayButton = nullptr;
     engine::ui::Button* MenuButton = nullptr;
     engine::ui::Button* RetryButton = nullptr;
+    // Plays the match just ended again from its start; it pays nothing.
+    engine::ui::Button* WatchAgainButton = nullptr;
 
     // The last countdown shown, "mm : ss", and its parts.
     std::string remainingTime;
@@ -98,6 +100,9 @@ private:
     void ClickToPlayButton();
     void ClickToMenuButton();
     void ClickToRetryButton();
+    void ClickToWatchAgain();
+    // What a replay of this match must show again at this turn: health, shots and where both stand.
+    void markTurn();
     void glideTo(const engine::GameObject& shooter);
 
     // The match HUD, every frame before the end check.

@@ -62,7 +62,8 @@ void MainLauncherController::awake() {
 
 void MainLauncherController::start() {
     stopUpdate = false;
-    timeOfShot = engine::Time::time();
+    // The scene's own clock, so a match plays the same whenever in the run it starts.
+    timeOfShot = engine::Time::timeSinceLevelLoad();
     if (ownerID == 0 || ownerID == 2) {
         if (body && glm::length(playerShootVector) > 0)
             body->addForce(playerShootVector, engine::ForceMode::Impulse);
@@ -109,7 +110,8 @@ void MainLauncherController::update() {
     if (gameObject().isBeingDestroyed())
         return;
     const Vec3 position = transform().position();
-    if (bypassCode && (engine::Time::time() > timeOfShot + 2 || position.x > 12.5f || position.y > 8.5f)) {
+    if (bypassCode &&
+        (engine::Time::timeSinceLevelLoad() > timeOfShot + 2 || position.x > 12.5f || position.y > 8.5f)) {
         GameController::isArrowInScene = false;
         engine::destroy(gameObject());
         return;

@@ -42,7 +42,7 @@ public:
     engine::Prefab* explosionFx = nullptr;
     arrowTypes arrowType = Arrow;
 
-    // Scaled time of the launch, seconds.
+    // Scaled seconds since the scene loaded, at the launch.
     float timeOfShot = 0;
     bool stopUpdate = false;
     // True in the bird hunt: no turns change, and the projectile goes once out of view or 2 s old.

@@ -59,7 +59,7 @@ void MainLauncherController::onCollisionEnter(const engine::Collision& collision
 }
 
 engine::Routine MainLauncherController::resolveContact(engine::GameObject* touched, Vec3 point) {
-    if (engine::Time::time() < timeOfShot + collisionCheckDelay) {
+    if (engine::Time::timeSinceLevelLoad() < timeOfShot + collisionCheckDelay) {
         engine::log("Can't check for collision at this moment!");
         co_return;
     }

@@ -53,6 +53,8 @@ void SdlInput::handle(const SDL_Event& event) {
         if (!event.key.repeat &&
             (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
             ++escapes;
+        else if (!event.key.repeat && event.key.keysym.sym >= SDLK_1 && event.key.keysym.sym <= SDLK_9)
+            numberKeys.push_back(event.key.keysym.sym - SDLK_0);
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -111,6 +113,9 @@ void SdlInput::poll(InputState& state) {
     state.pointer = pointer;
     state.escapePressed = escapes > 0;
     escapes -= escapes > 0 ? 1 : 0;
+    state.numberKeyPressed = numberKeys.empty() ? 0 : numberKeys.front();
+    if (!numberKeys.empty())
+        numberKeys.pop_front();
     state.touches.clear();
     for (Finger& f : fingers) {
         TouchPhase phase = TouchPhase::Stationary;

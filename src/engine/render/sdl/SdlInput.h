@@ -26,7 +26,7 @@ public:
     };
 
     void setGeometry(const Geometry& now) { geometry = now; }
-    // Mouse, finger and Escape (or Back) key events; the others are left alone.
+    // Mouse, finger, Escape (or Back) and number key events; the others are left alone.
     void handle(const SDL_Event& event);
     // The window lost focus: a held pointer is released and every touch cancelled.
     void cancel();
@@ -64,6 +64,8 @@ private:
     std::vector<Finger> fingers;
     // Escape presses not yet handed to a frame, one per poll.
     int escapes = 0;
+    // Number keys (1 to 9) not yet handed to a frame, one per poll.
+    std::deque<int> numberKeys;
 };
 
 } // namespace engine
