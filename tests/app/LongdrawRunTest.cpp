@@ -134,3 +134,33 @@ TEST_F(Longdraw, TheWindowedGameWithoutADisplaySaysSoAndExitsWithStatusTwo) {
     EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
     EXPECT_FALSE(fs::exists(folder / "data" / "longdraw" / "prefs.json"));
 }
+
+// The bot's hunt leaves its recording in the --prefs folder; played back from that file, the run ends in
+// the same report, pays the player nothing, and a copy damaged by one character is refused in one line.
+TEST_F(Longdraw, AReplayEndsInTheRecordedMatchsReportAndADamagedOneIsRefused) {
+    const fs::path played = folder / "played.json", replayed = folder / "replayed.json";
+    const Outcome hunt =
+        longdraw("--headless --scene BirdHunt --pref GAMEMODE=2 --bot --seed 4 --seconds 64" + prefs() +
+                 " --report " + played.string());
+    ASSERT_EQ(hunt.status, 0) << hunt.output;
+    std::vector<fs::path> recordings;
+    for (const auto& entry : fs::directory_iterator(folder / "prefs" / "replays"))
+        if (entry.path().extension() == ".json")
+            recordings.push_back(entry.path());
+    ASSERT_EQ(recordings.size(), 1u);
+    const std::string storeBefore = readFile(folder / "prefs" / "prefs.json");
+
+    const Outcome replay = longdraw("--headless --replay " + recordings[0].string() + prefs() + " --report " +
+                                    replayed.string());
+    ASSERT_EQ(replay.status, 0) << replay.output;
+    EXPECT_EQ(nlohmann::json::parse(readFile(replayed)), nlohmann::json::parse(readFile(played)));
+    EXPECT_EQ(readFile(folder / "prefs" / "prefs.json"), storeBefore) << "the replay paid the player";
+
+    std::string text = readFile(recordings[0]);
+    text[text.size() / 2] = text[text.size() / 2] == '1' ? '2' : '1';
+    std::ofstream{folder / "damaged.json"} << text;
+    const Outcome refused = longdraw("--headless --replay " + (folder / "damaged.json").string() + prefs());
+    EXPECT_EQ(refused.status, 2) << refused.output;
+    EXPECT_THAT(refused.errors, testing::HasSubstr("damaged.json is damaged")) << refused.errors;
+    EXPECT_EQ(std::count(refused.errors.begin(), refused.errors.end(), '\n'), 1) << refused.errors;
+}
