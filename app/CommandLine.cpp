@@ -1,34 +1,16 @@
 #include "CommandLine.h"
 
+#include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <map>
 #include <string>
 #include <type_traits>
 
-const char* const usageText = R"(Usage: longdraw [options]
-  --scene NAME            start at this scene instead of the first of the build list
-  --headless              no window and no sound device; a fixed frame delta
-  --dt SECONDS            the fixed frame delta of a headless run (default 1/60)
-  --seconds S             end the run after S seconds of frames
-  --frames N              end the run after N frames
-  --seed N                make every random draw repeatable
-  --prefs DIR             keep the settings store in DIR
-  --pref KEY=VALUE        set an integer (or, quoted, a text) in the store before the first scene
-  --settings FILE         use FILE as the settings asset
-  --screenshot FILE       write a PNG of the last frame
-  --size WxH              size of a headless frame (default 1280x720)
-  --report FILE           write a JSON report at exit
-  --click NAME@SECONDS    click the UI object NAME at that time (repeatable)
-  --bot                   let the bot play the human side
-  --fullscreen            start in fullscreen (F11 or Alt+Enter toggles it)
-  --windowed              start in a window
-  --assets DIR            read the game's assets from DIR
-  --replay FILE           play a recorded match back (headless: to its end, then exit)
-  --help                  show this text
-)";
+#ifndef LONGDRAW_VERSION
+#define LONGDRAW_VERSION "unknown"
+#endif
 
 namespace {
 
@@ -90,50 +72,191 @@ std::pair<int, int> parseSize(const std::string& text) {
     return {width, height};
 }
 
+// The keys of the settings store that the game reads, for --pref.
+constexpr const char* prefKeys = R"(Settings keys the game reads (for --pref):
+  GAMEMODE                the last chosen mode: 1 the duel, 2 the bird hunt
+  PlayerCoins             the coins won so far
+  BirdHuntBestScore       the most birds hit in one hunt
+  LastCheckDate           "yyyy-MM-dd", the day of the last check for a newer version
+  WindowFullscreen        1 to open in fullscreen
+  MusicVolume             0 to 100 (default 100)
+  EffectsVolume           0 to 100 (default 100)
+  SoundMuted              1 mutes every sound
+)";
+
+constexpr const char* environment = R"(Environment:
+  LONGDRAW_ASSETS         the assets folder, when --assets is not given
+  LONGDRAW_FONT           a TrueType font to draw text with instead of DejaVu Sans
+  LONGDRAW_MARK_FIRST_FRAME  when set, logs "first frame presented" (start-up benchmark)
+  XDG_DATA_HOME           the settings and the log file go in $XDG_DATA_HOME/longdraw (else
+                          ~/.local/share/longdraw)
+  SDL_RENDER_DRIVER       what draws ("software", "opengl" ...); headless runs use software
+  SDL_VIDEODRIVER         SDL's video driver ("offscreen" runs without an X server)
+)";
+
+constexpr const char* exitStatuses = R"(Exit status:
+  0  the run did everything asked
+  1  it ran but could not do all of it (a screenshot or report not written, a --click whose object
+     was not on screen)
+  2  it could not start (a bad flag, bad data, no display for a window)
+Every failure is one line on standard error. Debug lines go to longdraw.log in the data folder (the
+previous run's in longdraw.log.1), and to standard output with --verbose.
+)";
+
+constexpr const char* playing =
+    R"(Playing: drag back from the player and release to throw, or aim with the arrow keys (Up/Down the
+angle, Left/Right the power) and throw with Space or Enter; a game controller aims with its left stick and
+throws with A or a trigger. Escape pauses a match, and on the menu asks whether to quit. F11 or
+Alt+Enter toggles fullscreen, F12 saves a screenshot.
+)";
+
+// Everything the command line knows, in the order --help lists it. Each flag is one line of `declare`.
+class Flags {
+public:
+    explicit Flags(Options& options) : options(options) {
+        app.set_help_flag();
+        app.allow_extras();
+        app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+        app.get_formatter()->column_width(24);
+        declare();
+    }
+
+    void parse(const std::vector<std::string>& arguments) {
+        // CLI11 takes its arguments last first.
+        std::vector<std::string> reversed{arguments.rbegin(), arguments.rend()};
+        try {
+            app.parse(reversed);
+        } catch (const CLI::ArgumentMismatch& error) {
+            const std::string message = error.what();
+            throw UsageError(message.substr(0, message.find(':')) + " needs a value");
+        } catch (const CLI::ParseError& error) {
+            throw UsageError(error.what());
+        }
+        if (!app.remaining().empty())
+            throw UsageError("unknown option \"" + app.remaining().front() + "\" (see --help)");
+        // The last of --fullscreen and --windowed holds.
+        for (const CLI::Option* option : app.parse_order()) {
+            if (option->get_name() == "--fullscreen")
+                options.fullscreen = true;
+            else if (option->get_name() == "--windowed")
+                options.fullscreen = false;
+        }
+    }
+
+    std::string help() const { return app.help(); }
+
+private:
+    using Taker = std::function<void(const std::string&)>;
+
+    void valued(const std::string& name, const std::string& value, const std::string& what, Taker take,
+                const std::string& byDefault = "") {
+        const std::string said = byDefault.empty() ? what : what + " (default: " + byDefault + ")";
+        app.add_option_function<std::string>(name, std::move(take), said)->type_name(value);
+    }
+
+    void repeated(const std::string& name, const std::string& value, const std::string& what, Taker take) {
+        app.add_option_function<std::vector<std::string>>(
+               name,
+               [take](const std::vector<std::string>& values) {
+                   for (const std::string& one : values)
+                       take(one);
+               },
+               what)
+            ->type_name(value)
+            ->type_size(1)
+            ->expected(1)
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    }
+
+    void flag(const std::string& name, const std::string& what, bool* set = nullptr) {
+        if (set)
+            app.add_flag_callback(
+                name, [set] { *set = true; }, what);
+        else
+            app.add_flag(name, what);
+    }
+
+    void declare() {
+        Options& o = options;
+        flag("-h,--help", "show this text and exit", &o.help);
+        flag("--version", "show the version and exit", &o.version);
+        flag("--verbose", "debug lines to standard output as well as to the log file", &o.verbose);
+        valued("--scene", "NAME", "start at this scene instead of the first of the build list",
+               [&o](const std::string& v) { o.scene = v; });
+        flag("--headless", "no window and no sound device; a fixed frame delta", &o.headless);
+        valued(
+            "--dt", "SECONDS", "the fixed frame delta of a headless run",
+            [&o](const std::string& v) { o.frameDelta = parsePositive("--dt", v); }, "1/60");
+        valued(
+            "--seconds", "S", "end the run after S seconds of frames",
+            [&o](const std::string& v) { o.seconds = parsePositive("--seconds", v); }, "no limit");
+        valued(
+            "--frames", "N", "end the run after N frames",
+            [&o](const std::string& v) { o.frames = parseNumber<std::uint64_t>("--frames", v); }, "no limit");
+        valued(
+            "--seed", "N", "make every random draw repeatable",
+            [&o](const std::string& v) { o.seed = parseNumber<std::uint64_t>("--seed", v); },
+            "a new seed each run");
+        valued(
+            "--prefs", "DIR", "keep the settings store (and the log file) in DIR",
+            [&o](const std::string& v) { o.prefsFolder = v; },
+            "$XDG_DATA_HOME/longdraw; a headless run: a temporary folder");
+        repeated("--pref", "KEY=VALUE",
+                 "set an integer (or, quoted, a text) in the store before the first scene (repeatable)",
+                 [&o](const std::string& v) { o.prefs.push_back(parsePref(v)); });
+        valued(
+            "--settings", "FILE", "use FILE as the settings asset",
+            [&o](const std::string& v) { o.settingsFile = v; }, "assets/Setting/GameSetting.json");
+        valued("--screenshot", "FILE", "write a PNG of the last frame",
+               [&o](const std::string& v) { o.screenshot = v; });
+        valued(
+            "--size", "WxH", "size of a headless frame",
+            [&o](const std::string& v) { std::tie(o.width, o.height) = parseSize(v); }, "1280x720");
+        valued("--report", "FILE", "write a JSON report at exit",
+               [&o](const std::string& v) { o.report = v; });
+        repeated("--click", "NAME@SECONDS", "click the UI object NAME at that time (repeatable)",
+                 [&o](const std::string& v) { o.clicks.push_back(parseClick(v)); });
+        flag("--bot", "let the bot play the human side", &o.bot);
+        flag("--fullscreen", "start in fullscreen (F11 or Alt+Enter toggles it)");
+        flag("--windowed", "start in a window");
+        valued(
+            "--assets", "DIR", "read the game's assets from DIR",
+            [&o](const std::string& v) { o.assets = v; },
+            "$LONGDRAW_ASSETS, else beside the executable or in share/longdraw/assets");
+        valued("--replay", "FILE", "play a recorded match back (headless: to its end, then exit)",
+               [&o](const std::string& v) { o.replay = v; });
+    }
+
+    Options& options;
+    CLI::App app{"", "longdraw"};
+};
+
 } // namespace
 
 Options parseCommandLine(const std::vector<std::string>& arguments) {
     Options options;
-    using Taker = std::function<void(const std::string&)>;
-    const std::map<std::string, Taker> valued{
-        {"--scene", [&](const std::string& v) { options.scene = v; }},
-        {"--dt", [&](const std::string& v) { options.frameDelta = parsePositive("--dt", v); }},
-        {"--seconds", [&](const std::string& v) { options.seconds = parsePositive("--seconds", v); }},
-        {"--frames",
-         [&](const std::string& v) { options.frames = parseNumber<std::uint64_t>("--frames", v); }},
-        {"--seed", [&](const std::string& v) { options.seed = parseNumber<std::uint64_t>("--seed", v); }},
-        {"--prefs", [&](const std::string& v) { options.prefsFolder = v; }},
-        {"--pref", [&](const std::string& v) { options.prefs.push_back(parsePref(v)); }},
-        {"--settings", [&](const std::string& v) { options.settingsFile = v; }},
-        {"--screenshot", [&](const std::string& v) { options.screenshot = v; }},
-        {"--size", [&](const std::string& v) { std::tie(options.width, options.height) = parseSize(v); }},
-        {"--report", [&](const std::string& v) { options.report = v; }},
-        {"--click", [&](const std::string& v) { options.clicks.push_back(parseClick(v)); }},
-        {"--assets", [&](const std::string& v) { options.assets = v; }},
-        {"--replay", [&](const std::string& v) { options.replay = v; }},
-    };
-    const std::map<std::string, std::function<void()>> switches{
-        {"--help", [&] { options.help = true; }},
-        {"--headless", [&] { options.headless = true; }},
-        {"--bot", [&] { options.bot = true; }},
-        {"--fullscreen", [&] { options.fullscreen = true; }},
-        {"--windowed", [&] { options.fullscreen = false; }},
-    };
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& flag = arguments[i];
-        if (const auto found = switches.find(flag); found != switches.end()) {
-            found->second();
-        } else if (const auto taker = valued.find(flag); taker != valued.end()) {
-            if (i + 1 >= arguments.size())
-                throw UsageError(flag + " needs a value");
-            taker->second(arguments[++i]);
-        } else {
-            throw UsageError("unknown option \"" + flag + "\" (see --help)");
-        }
-    }
+    Flags{options}.parse(arguments);
     if (options.replay && (options.bot || options.scene))
         throw UsageError("--replay plays the recorded match: it takes neither --bot nor --scene");
     if (options.frames && *options.frames == 0)
         throw UsageError("--frames must be at least 1");
     return options;
 }
+
+std::string usageText(const std::vector<std::string>& scenes) {
+    Options unused;
+    std::string text =
+        "Long Draw " + std::string{LONGDRAW_VERSION} + ", an arcade duel.\n" + Flags{unused}.help();
+    text += "\nScenes: ";
+    if (scenes.empty()) {
+        text += "(the assets folder was not found)";
+    } else {
+        for (std::size_t i = 0; i < scenes.size(); ++i)
+            text += (i ? ", " : "") + scenes[i];
+        text += " (the first opens the game)";
+    }
+    text += "\n\n" + std::string{playing} + "\n" + prefKeys + "\n" + environment + "\n" + exitStatuses;
+    return text;
+}
+
+std::string versionText() { return std::string{"longdraw "} + LONGDRAW_VERSION; }

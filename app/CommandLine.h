@@ -23,6 +23,9 @@ struct ScriptedClick {
 // What the command line asks of one run.
 struct Options {
     bool help = false;
+    bool version = false;
+    // Debug lines to standard output as well as to the log file.
+    bool verbose = false;
     std::optional<std::string> scene;
     bool headless = false;
     double frameDelta = 1.0 / 60;
@@ -44,7 +47,14 @@ struct Options {
     std::optional<std::filesystem::path> replay;
 };
 
-// Throws UsageError for an unknown flag, a missing or malformed value.
+// Reads "--flag value" and "--flag=value". Throws UsageError for an unknown flag, a missing or malformed
+// value.
 Options parseCommandLine(const std::vector<std::string>& arguments);
 
-extern const char* const usageText;
+// The --help text: every flag with its default, then the scenes (`scenes`, the build list, or a note that
+// the assets were not found when empty), the settings keys the game reads, the environment variables and
+// the exit statuses.
+std::string usageText(const std::vector<std::string>& scenes);
+
+// "longdraw 0.1.0".
+std::string versionText();

@@ -9,6 +9,7 @@
 #include "game/GameSounds.h"
 #include "game/match/MatchReplays.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -21,6 +22,8 @@ const engine::AppName appName{"longdraw"};
 
 // Kept in the settings store so the next run opens the way the player left it.
 constexpr const char* fullscreenKey = "WindowFullscreen";
+// In the data folder, with the run before in the same name + ".1".
+constexpr const char* logFileName = "longdraw.log";
 
 std::filesystem::path assetsFolder(const Options& options, const std::filesystem::path& executable) {
     const std::filesystem::path found = engine::Resources::locateAssets(
@@ -81,6 +84,8 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     desktop = std::make_unique<platform::DesktopPlatform>(
         platform::DesktopPlatform::adOptions(settingsAsset ? &*settingsAsset : nullptr, options.headless));
     dataFolder = chooseDataFolder();
+    if (!engine::openLogFile(dataFolder / logFileName))
+        engine::logError("cannot write the log file " + (dataFolder / logFileName).string());
     settings = std::make_unique<engine::SettingsStore>(dataFolder);
     try {
         stage = std::make_unique<engine::Stage>(
@@ -134,6 +139,33 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     if (replay)
         runtime->replays().watch(*replay);
     runtime->loadSceneNow(firstScene);
+}
+
+std::vector<std::string> GameRun::sceneNames(const Options& options,
+                                             const std::filesystem::path& executable) {
+    const std::filesystem::path root = engine::Resources::locateAssets(
+        executable, appName, options.assets.value_or(std::filesystem::path{}));
+    std::vector<std::string> names;
+    if (root.empty())
+        return names;
+    try {
+        const nlohmann::json build = engine::Resources{root}.readJson("scenes/build.json");
+        for (const nlohmann::json& name : build.at("scenes"))
+            names.push_back(name.get<std::string>());
+    } catch (const std::exception&) {
+        // --help still lists what lies in the folder.
+    }
+    std::vector<std::string> others;
+    std::error_code unreadable;
+    for (const auto& entry : std::filesystem::directory_iterator(root / "scenes", unreadable)) {
+        const std::string name = entry.path().stem().string();
+        if (entry.path().extension() == ".json" && name != "build" &&
+            std::ranges::find(names, name) == names.end())
+            others.push_back(name);
+    }
+    std::ranges::sort(others);
+    names.insert(names.end(), others.begin(), others.end());
+    return names;
 }
 
 std::filesystem::path GameRun::chooseDataFolder() {

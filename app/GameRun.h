@@ -12,6 +12,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 // One run of the game as the command line asks: the settings store, the display (a window, an offscreen
 // surface for a screenshot, or nothing), sound, the runtime on the first scene, and the loop until the
@@ -23,6 +25,9 @@ public:
     GameRun(const Options& options, const std::filesystem::path& executable);
     // Runs to the end; the process's exit status.
     int play();
+    // The scenes the assets folder holds, the build list first; empty when there is no assets folder.
+    static std::vector<std::string> sceneNames(const Options& options,
+                                               const std::filesystem::path& executable);
 
 private:
     bool finished(std::uint64_t frames, double seconds) const;

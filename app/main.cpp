@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "GameRun.h"
 #include "engine/LoadError.h"
+#include "engine/Log.h"
 
 #include <cstdio>
 #include <exception>
@@ -26,9 +27,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.help) {
-        std::fputs(usageText, stdout);
+        std::fputs(usageText(GameRun::sceneNames(options, executablePath(argv[0]))).c_str(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::puts(versionText().c_str());
+        return 0;
+    }
+    engine::setLogEcho(options.verbose);
     try {
         GameRun run{options, executablePath(argv[0])};
         return run.play();

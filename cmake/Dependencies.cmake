@@ -9,6 +9,7 @@ find_package(SDL2_ttf CONFIG REQUIRED)
 find_package(SDL2_mixer CONFIG REQUIRED)
 find_package(CURL REQUIRED)
 find_package(Threads REQUIRED)
+find_package(CLI11 CONFIG REQUIRED)
 if(LONGDRAW_TESTS)
   find_package(GTest REQUIRED)
   # A real HTTP and HTTPS server for the tests of the HTTP client.

@@ -5,9 +5,12 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config git clang-format
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev librsvg2-common
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbullet-dev libglm-dev nlohmann-json3-dev libcurl4-openssl-dev
+  libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The benchmark scripts.
+  python3
   libcpp-httplib-dev
   libssl-dev
   openssl

@@ -64,7 +64,7 @@ def main():
                 "--prefs", str(scratch / "prefs"), "--screenshot", shot]
         game_times, bare_times = [], []
         for _ in range(15):
-            game_times.append(time_to_first_frame(game + ["--frames", "2"]))
+            game_times.append(time_to_first_frame(game + ["--frames", "2", "--verbose"]))
             bare_times.append(time_to_first_frame([str(BIN / "bare_sdl_frame"), scene, "2"]))
         game_memory = peak_memory(game + ["--frames", "1200"])
         bare_memory = peak_memory([str(BIN / "bare_sdl_frame"), scene, "1200", "--software", shot])

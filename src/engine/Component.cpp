@@ -3,6 +3,9 @@
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace engine {
 
 Transform& Component::transform() const { return owner->transform(); }
@@ -20,6 +23,14 @@ void Component::setEnabled(bool value) {
 }
 
 RoutineHandle Component::startRoutine(Routine routine) {
+    if (routine.component() != this)
+        throw std::logic_error("a routine of " +
+                               (routine.component()
+                                    ? std::string{routine.component()->typeName()} + " on \"" +
+                                          routine.component()->gameObject().name + "\""
+                                    : std::string{"nothing"}) +
+                               " started on " + std::string{typeName()} + " on \"" + owner->name +
+                               "\": start it on its own component");
     // A routine of a switched-off object would never resume; it is dropped at once.
     if (!owner->activeInHierarchy() || owner->isBeingDestroyed())
         return {};

@@ -56,7 +56,9 @@ public:
 
     template <class T> T* getComponent() const;
 
-    // Starts a routine owned by this component; it runs at once up to its first wait.
+    // Starts one of this component's routines, owned by it; it runs at once up to its first wait. A
+    // routine of another component is refused with std::logic_error: start it on that component, so it
+    // ends with the object whose members it runs.
     RoutineHandle startRoutine(Routine routine);
     void stopAllRoutines();
 

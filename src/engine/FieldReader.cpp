@@ -103,6 +103,12 @@ private:
             return *target ? Problem{} : Problem{"no object named \"" + name + "\""};
         });
     }
+    void read(Ref<GameObject>* target, const json& value) {
+        defer(value, [target, &loader = loader](const std::string& name) -> Problem {
+            *target = loader.findByName(name);
+            return *target ? Problem{} : Problem{"no object named \"" + name + "\""};
+        });
+    }
     void read(ComponentSlot& slot, const json& value) {
         defer(value,
               [assign = slot.assign, type = std::string{slot.typeName},
@@ -155,6 +161,9 @@ private:
     }
     // Reference elements are filled by index once resolved; the vector is not resized after this.
     template <class T> void readElement(std::vector<T*>* target, std::size_t i, const json& value) {
+        read(&(*target)[i], value);
+    }
+    void readElement(std::vector<Ref<GameObject>>* target, std::size_t i, const json& value) {
         read(&(*target)[i], value);
     }
 

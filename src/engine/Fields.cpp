@@ -33,6 +33,9 @@ private:
     static nlohmann::json write(GameObject** value) {
         return *value ? nlohmann::json((*value)->name) : nullptr;
     }
+    static nlohmann::json write(Ref<GameObject>* value) {
+        return *value ? nlohmann::json((*value)->name) : nullptr;
+    }
     static nlohmann::json write(Prefab** value) { return *value ? nlohmann::json((*value)->name) : nullptr; }
     // Textures and sounds carry their names in the presentation layer; a dump only says whether one is set.
     static nlohmann::json write(Texture** value) { return *value != nullptr; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Math.h"
+#include "engine/Ref.h"
 
 #include <concepts>
 #include <functional>
@@ -35,10 +36,13 @@ struct EnumSlot {
     std::function<int()> get;
 };
 
-using FieldSlot = std::variant<bool*, int*, float*, std::string*, Vec2*, Vec3*, Color*, GameObject**,
-                               Prefab**, Texture**, AudioClip**, ComponentSlot, EnumSlot, std::vector<float>*,
-                               std::vector<Vec3>*, std::vector<GameObject*>*, std::vector<Prefab*>*,
-                               std::vector<Texture*>*, std::vector<AudioClip*>*>;
+// Fields that name scene objects are handles (Ref), so a component never keeps a pointer to an object
+// that may go before it. Templates, textures and sounds live as long as the run, so they are pointers.
+using FieldSlot =
+    std::variant<bool*, int*, float*, std::string*, Vec2*, Vec3*, Color*, Ref<GameObject>*, GameObject**,
+                 Prefab**, Texture**, AudioClip**, ComponentSlot, EnumSlot, std::vector<float>*,
+                 std::vector<Vec3>*, std::vector<Ref<GameObject>>*, std::vector<GameObject*>*,
+                 std::vector<Prefab*>*, std::vector<Texture*>*, std::vector<AudioClip*>*>;
 
 template <class T>
 concept PlainField = std::constructible_from<FieldSlot, T*>;
@@ -52,7 +56,8 @@ concept Enumeration = std::is_enum_v<E>;
 //
 //     void fields(Fields& f) override {
 //         f("speed", speed);
-//         f("spawn", spawn);
+//         f("spawn", spawn);              // a Prefab*
+//         f("pivot", pivot);              // a Ref<GameObject>, or a Ref<Text> for a component on it
 //         f("skillLevel", skillLevel, {{"easy", easy}, {"hard", hard}});
 //     }
 //
@@ -72,6 +77,14 @@ public:
               ComponentSlot{T::typeId,
                             [&value](GameObject& object) { return (value = findOn<T>(object)) != nullptr; },
                             [&value]() -> const GameObject* { return ownerOf(value); }});
+    }
+    template <ComponentType T> void operator()(std::string_view name, Ref<T>& value) {
+        visit(name, ComponentSlot{T::typeId,
+                                  [&value](GameObject& object) {
+                                      value = findOn<T>(object);
+                                      return static_cast<bool>(value);
+                                  },
+                                  [&value]() -> const GameObject* { return ownerOf(value.get()); }});
     }
 
     template <Enumeration E>

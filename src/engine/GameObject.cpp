@@ -4,9 +4,10 @@
 
 namespace engine {
 
-GameObject::GameObject(Runtime& runtime, std::string name) : name(std::move(name)), owner(runtime) {}
+GameObject::GameObject(Runtime& runtime, std::string name)
+    : name(std::move(name)), owner(runtime), objectId(runtime.objectSlots->add(*this)) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() { owner.objectSlots->remove(objectId); }
 
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = &ownTransform; t; t = t->parent())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Ref.h"
 #include "engine/Transform.h"
 
 #include <memory>
@@ -14,7 +15,7 @@ class Runtime;
 // An entity of the loaded scene: a name, a tag, a layer (0..31), an active flag, a transform and the
 // components it owns. Objects are owned by the runtime; create them with Runtime::createObject or
 // instantiate(), remove them with destroy(). Pointers to an object stay valid until the end of the frame
-// in which it is removed.
+// in which it is removed; what is kept longer is a Ref, which then resolves to null.
 class GameObject {
 public:
     GameObject(Runtime& runtime, std::string name);
@@ -29,6 +30,8 @@ public:
     Transform& transform() { return ownTransform; }
     const Transform& transform() const { return ownTransform; }
     Runtime& runtime() const { return owner; }
+    // Its slot and generation in the runtime's object table, for Ref.
+    ObjectId id() const { return objectId; }
 
     bool activeSelf() const { return active; }
     // Active itself and every ancestor active.
@@ -61,6 +64,7 @@ private:
     friend class SceneLoader;
 
     Runtime& owner;
+    ObjectId objectId;
     Transform ownTransform{*this};
     std::vector<std::unique_ptr<Component>> parts;
     bool active = true;

@@ -1,17 +1,30 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 
 namespace engine {
 
-// One plain text line per call, to standard output unless a sink captures it.
+// The game's own debug lines: one plain text line per call, to the log file when one is open and to
+// standard output while echoing (the default, until setLogEcho turns it off).
 void log(std::string_view line);
-// A line about something that went wrong, to standard error unless a sink captures it.
+// A line about something that went wrong: to standard error always, and to the log file.
 void logError(std::string_view line);
 
-// Replaces where log lines go; an empty function restores standard output.
+// Whether debug lines also reach standard output. The game turns it off unless asked to be verbose.
+void setLogEcho(bool toStandardOutput);
+
+// Keeps every line of this process in `file` from now on, first moving the last run's file to
+// `file` + ".1" (the one before that is dropped), so the folder holds the last two runs. A run's file stops
+// growing at `maxBytes`, with one line saying so. False, with nothing changed, when the file cannot be made.
+bool openLogFile(const std::filesystem::path& file, std::uintmax_t maxBytes = 1 << 20);
+// Closes the log file; lines go only to the streams again.
+void closeLogFile();
+
+// Replaces where log lines go; an empty function restores the streams and the file.
 // Tests install a sink to read what the game said.
 using LogSink = std::function<void(std::string_view)>;
 void setLogSink(LogSink sink);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <concepts>
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -15,17 +17,25 @@ struct RoutineRecord;
 //
 //     Routine Blinker::blink() { ...; co_await wait(0.9f); ... }
 //
-// Nothing runs until the component starts it with startRoutine(); it then runs at once up to its first
-// co_await. It ends when its body returns or when its owner's object is destroyed or switched off; its frame
-// is freed then and never resumed. Write routines as member functions taking parameters by value, and put the
-// result of a co_await in a local before using it in a conditional expression. Never write one as a
-// capturing lambda: the coroutine keeps a pointer to the lambda object, which is gone by the first resume,
-// so every capture read after a wait reads freed memory (the sanitizer run reports it as a
-// stack-use-after-return or use-after-scope). A routine that throws ends with one log line.
+// Nothing runs until the component whose member it is starts it with startRoutine(); it then runs at once
+// up to its first co_await. It ends when its body returns or when its component's object is destroyed or
+// switched off; its frame is freed then and never resumed. A routine is a non-static member function of a
+// component: anything else (a lambda, whose captures would be gone by the first resume; a free function)
+// does not compile, and starting one on another component than its own is an error. Take parameters by
+// value, and put the result of a co_await in a local before using it in a conditional expression. A
+// routine that throws ends with one log line.
 class Routine {
 public:
     struct promise_type {
+        // The coroutine's first argument is the object whose member it is; only a component's will do.
+        template <class Self, class... Args>
+        requires std::derived_from<std::remove_cvref_t<Self>, Component>
+        explicit promise_type(Self& self, Args&...) : self(const_cast<std::remove_cvref_t<Self>*>(&self)) {}
+        promise_type() = delete;
+
         RoutineRecord* record = nullptr;
+        // The component whose member this routine is: the only one that may start it.
+        Component* self = nullptr;
         Routine get_return_object() {
             return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
         }
@@ -42,6 +52,8 @@ public:
 
     // Hands the coroutine frame to the scheduler.
     Handle release() { return std::exchange(handle, {}); }
+    // The component whose member this routine is; null once released.
+    Component* component() const { return handle ? handle.promise().self : nullptr; }
 
 private:
     explicit Routine(Handle h) : handle(h) {}

@@ -19,16 +19,18 @@
 namespace engine {
 
 namespace {
-// The newest runtime alive; each links to the next older and newer one.
-Runtime* currentRuntime = nullptr;
+// The runtimes alive, oldest first; the newest is current.
+Registry<Runtime>& liveRuntimes() {
+    static Registry<Runtime> all;
+    return all;
+}
 } // namespace
 
+FrameDrawer::FrameDrawer(Runtime& runtime) : entry(runtime.drawers(), *this) {}
+
 Runtime::Runtime(Resources resources, SettingsStore& settings)
-    : assetFiles(std::move(resources)), store(&settings), physicsWorld(std::make_unique<PhysicsWorld>(*this)),
-      replayDeck(std::make_unique<Replays>(*this)), older(currentRuntime) {
-    if (older)
-        older->newer = this;
-    currentRuntime = this;
+    : alive(liveRuntimes(), *this), assetFiles(std::move(resources)), store(&settings),
+      physicsWorld(std::make_unique<PhysicsWorld>(*this)), replayDeck(std::make_unique<Replays>(*this)) {
     registerEngineComponents(registry);
     if (std::filesystem::is_regular_file(assetFiles.root() / "scenes" / "build.json")) {
         const nlohmann::json build = assetFiles.readJson("scenes/build.json");
@@ -57,19 +59,13 @@ Runtime::~Runtime() {
             markDoomed(*object);
         removeDoomed();
     }
-    // Out of the chain wherever it sits, so runtimes may go in any order.
-    if (older)
-        older->newer = newer;
-    if (newer)
-        newer->older = older;
-    else
-        currentRuntime = older;
 }
 
 Runtime& Runtime::current() {
-    if (!currentRuntime)
+    Runtime* newest = liveRuntimes().newest();
+    if (!newest)
         throw std::logic_error("no runtime is running");
-    return *currentRuntime;
+    return *newest;
 }
 
 namespace {
@@ -97,7 +93,7 @@ void Runtime::frame(double realSeconds) {
     callEach("update", &Component::update);
     routines.resumeAfterUpdate();
     callEach("lateUpdate", &Component::lateUpdate);
-    for (FrameDrawer* drawer : drawers)
+    for (FrameDrawer* drawer : drawerList.all())
         drawer->draw();
     routines.resumeAtEndOfFrame();
     // Removals last, so every pointer handed out this frame stayed valid through it.

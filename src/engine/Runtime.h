@@ -6,6 +6,7 @@
 #include "engine/Input.h"
 #include "engine/Lifecycle.h"
 #include "engine/Math.h"
+#include "engine/Registration.h"
 #include "engine/Resources.h"
 #include "engine/Roster.h"
 #include "engine/SceneManager.h"
@@ -20,6 +21,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <typeindex>
 #include <variant>
 #include <vector>
 
@@ -38,18 +40,30 @@ class Prefab;
 class SceneLoader;
 class SettingsStore;
 
-// Something drawn once per frame, after the late hooks (the world, the UI, overlays).
+// Something drawn once per frame, after the late hooks (the world, the UI, overlays). A drawer joins its
+// runtime's drawers when made, after those made before it, and leaves them when destroyed, whichever of
+// the two goes first.
 class FrameDrawer {
 public:
     virtual ~FrameDrawer() = default;
+    FrameDrawer(const FrameDrawer&) = delete;
+    FrameDrawer& operator=(const FrameDrawer&) = delete;
     virtual void draw() = 0;
+
+protected:
+    explicit FrameDrawer(Runtime& runtime);
+
+private:
+    Registration<FrameDrawer> entry;
 };
 
 // The runtime of one run of the game: the objects of the loaded scenes, the clock, input, physics,
-// routines, sound, the random source, the game view's size and the settings store. Everything a run needs
-// lives here, so two runtimes in one process never see each other's objects. Everything runs on the
-// thread that calls frame(). One runtime is current at a time, the newest alive; the static helpers of the
-// engine (Time, Input, destroy ...) use it.
+// routines, sound, the random source, the game view's size, the settings store and the state the game
+// keeps per run (state()). What the engine keeps lives here, so two runtimes in one process never see
+// each other's objects or caches; the game's class-level fields (its shared match state) are the
+// process's, shared by every runtime in it. Everything runs on the thread that calls frame(). One runtime
+// is current at a time, the newest alive; the static helpers of the engine (Time, Input, destroy ...) use
+// it.
 class Runtime {
 public:
     Runtime(Resources resources, SettingsStore& settings);
@@ -72,6 +86,8 @@ public:
     const Resources& resources() const { return assetFiles; }
     SoundOutput& sound() { return soundOutput; }
     std::mt19937_64& randomEngine() { return random; }
+    // The slots that Refs to this run's objects resolve through.
+    std::shared_ptr<const ObjectTable> objectTable() const { return objectSlots; }
 
     // This run's components switched on now, for its drawers and lookups.
     Roster<Camera>& cameras() { return cameraRoster; }
@@ -91,17 +107,21 @@ public:
     std::uint64_t transformChanges() const { return changes; }
     // Counts one more change and returns the new count.
     std::uint64_t countTransformChange() { return ++changes; }
-    // The newest UI drawer alive on this run; null when there is none.
-    ui::UiRenderer* uiDrawer() const { return ui; }
-    void setUiDrawer(ui::UiRenderer* drawer) { ui = drawer; }
+    // The newest UI drawer alive on this run; null when there is none. A UI drawer registers itself here.
+    ui::UiRenderer* uiDrawer() const { return uiDrawerList.newest(); }
+    Registry<ui::UiRenderer>& uiDrawers() { return uiDrawerList; }
     // Turns this run's presses and releases into clicks.
     const ui::PointerRouter& pointerRouter() const { return router; }
 
     void setInputSource(InputSource* source) { inputSource = source; }
     void setAssetLibrary(AssetLibrary* library) { assets = library; }
     AssetLibrary* assetLibrary() const { return assets; }
-    void addDrawer(FrameDrawer& drawer) { drawers.push_back(&drawer); }
-    void removeDrawer(FrameDrawer& drawer) { std::erase(drawers, &drawer); }
+    // Drawn in this order each frame; a FrameDrawer registers itself.
+    Registry<FrameDrawer>& drawers() { return drawerList; }
+
+    // The run's own instance of T, made on first ask and destroyed with the runtime, after its objects:
+    // where the game keeps what belongs to one run (service instances, caches), never in a static.
+    template <class T> T& state();
 
     // One frame that took `realSeconds` of wall time, in the order:
     // input and clicks, start, physics steps, update, routines, lateUpdate, drawing, end-of-frame routines,
@@ -158,6 +178,9 @@ private:
     GameObject& instantiateAt(const Prefab& prefab, std::optional<std::pair<Vec3, Quat>> pose);
     void markDoomed(GameObject& object);
 
+    Registration<Runtime> alive;
+    // Before everything that holds objects, so it goes after them.
+    std::shared_ptr<ObjectTable> objectSlots = std::make_shared<ObjectTable>();
     Clock time;
     Scheduler routines{time};
     Lifecycle lifecycle{routines};
@@ -169,7 +192,7 @@ private:
     Roster<ui::Text> textRoster;
     Vec2 viewSize{1280, 720};
     std::uint64_t changes = 0;
-    ui::UiRenderer* ui = nullptr;
+    Registry<ui::UiRenderer> uiDrawerList;
     ui::PointerRouter router;
     ComponentRegistry registry;
     Resources assetFiles;
@@ -179,7 +202,9 @@ private:
     InputState inputState;
     InputSource* inputSource = nullptr;
     AssetLibrary* assets = nullptr;
-    std::vector<FrameDrawer*> drawers;
+    Registry<FrameDrawer> drawerList;
+    // Per-run state by type; declared before the objects so it outlives them.
+    std::map<std::type_index, std::shared_ptr<void>> runState;
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<GameObject*> delayedRemovals;
     bool anyDoomed = false;
@@ -189,10 +214,14 @@ private:
     std::optional<std::string> pendingScene;
     // Frames and scene loads under way; hooks run only inside one.
     int busy = 0;
-    // The runtimes alive, oldest first; the newest is current.
-    Runtime* older = nullptr;
-    Runtime* newer = nullptr;
 };
+
+template <class T> T& Runtime::state() {
+    std::shared_ptr<void>& held = runState[std::type_index(typeid(T))];
+    if (!held)
+        held = std::make_shared<T>();
+    return *static_cast<T*>(held.get());
+}
 
 // Static helpers on the current runtime, for component code.
 GameObject& instantiate(const Prefab& prefab, Vec3 position, Quat rotation);

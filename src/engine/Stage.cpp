@@ -8,10 +8,7 @@
 namespace engine {
 
 StageDrawers::StageDrawers(Runtime& runtime, RenderDevice& device)
-    : world(runtime, device), ui(runtime, device) {
-    runtime.addDrawer(world);
-    runtime.addDrawer(ui);
-}
+    : world(runtime, device), ui(runtime, device) {}
 
 Stage::Stage(const DisplayOptions& display, const std::filesystem::path& artFolder, bool sound)
     : screen(Display::open(display)) {

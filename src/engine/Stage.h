@@ -15,7 +15,8 @@ namespace engine {
 
 class Runtime;
 
-// The drawers that show one runtime: its world, then its UI over it. Destroy them before the runtime.
+// The drawers that show one runtime: its world, then its UI over it. They join the runtime's drawers when
+// made and leave them when destroyed, before or after the runtime.
 class StageDrawers {
 public:
     StageDrawers(Runtime& runtime, RenderDevice& device);

@@ -27,13 +27,11 @@ const Color white{1, 1, 1, 1};
 
 DesktopAdOverlay::DesktopAdOverlay(DesktopAdNetwork& ads, engine::Runtime& shown,
                                    engine::RenderDevice& output, const std::filesystem::path& assets)
-    : network(ads), runtime(shown), device(output),
+    : FrameDrawer(shown), network(ads), runtime(shown), device(output),
       rasterizer(std::make_unique<engine::ui::TextRasterizer>(assets, shown.resources().font())),
-      texts(std::make_unique<engine::ui::TextTextureCache>(device, *rasterizer)) {
-    runtime.addDrawer(*this);
-}
+      texts(std::make_unique<engine::ui::TextTextureCache>(device, *rasterizer)) {}
 
-DesktopAdOverlay::~DesktopAdOverlay() { runtime.removeDrawer(*this); }
+DesktopAdOverlay::~DesktopAdOverlay() = default;
 
 bool DesktopAdOverlay::coverGame(double seconds) {
     network.advance(seconds);

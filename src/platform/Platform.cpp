@@ -9,10 +9,13 @@
 namespace platform {
 
 namespace {
-Platform* currentPlatform = nullptr;
+engine::Registry<Platform>& livePlatforms() {
+    static engine::Registry<Platform> all;
+    return all;
+}
 } // namespace
 
-Platform::Platform(PlatformParts given) : parts(std::move(given)), previous(currentPlatform) {
+Platform::Platform(PlatformParts given) : parts(std::move(given)), alive(livePlatforms(), *this) {
     if (!parts.device)
         parts.device = std::make_unique<ScriptedDevice>();
     if (!parts.review)
@@ -23,14 +26,13 @@ Platform::Platform(PlatformParts given) : parts(std::move(given)), previous(curr
         parts.ads = std::make_unique<ScriptedAdNetwork>();
     if (!parts.http)
         parts.http = std::make_unique<ScriptedHttpClient>();
-    currentPlatform = this;
 }
 
-Platform::~Platform() { currentPlatform = previous; }
+Platform::~Platform() = default;
 
 Platform& Platform::current() {
-    if (currentPlatform)
-        return *currentPlatform;
+    if (Platform* newest = livePlatforms().newest())
+        return *newest;
     static Platform standIn{PlatformParts{}};
     return standIn;
 }

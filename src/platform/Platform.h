@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Registration.h"
 #include "platform/AdNetwork.h"
 #include "platform/Device.h"
 #include "platform/HttpClient.h"
@@ -20,8 +21,8 @@ struct PlatformParts {
 };
 
 // The services of the platform the game runs on. Like the runtime, one is current at a time (the newest
-// alive), and game code reaches it through current(). Make it before the runtime that uses it and let it
-// go after.
+// alive, whatever order older ones went in), and game code reaches it through current(). Make it before
+// the runtime that uses it and let it go after.
 class Platform {
 public:
     explicit Platform(PlatformParts parts);
@@ -41,7 +42,7 @@ public:
 
 private:
     PlatformParts parts;
-    Platform* previous = nullptr;
+    engine::Registration<Platform> alive;
 };
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 TEST(CommandLine, ReadsEveryFlag) {
@@ -74,4 +75,70 @@ TEST(CommandLine, BadFlagsAreNamedInOneLine) {
             EXPECT_EQ(message.find('\n'), std::string::npos);
         }
     }
+}
+
+// Every flag of the hand-made parser, as the scripts and tests of the project spell them, keeps its meaning;
+// each may also be written --flag=value.
+TEST(CommandLine, EveryFlagReadsAsBeforeInBothSpellings) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::function<bool(const Options&)> holds;
+    } cases[] = {
+        {{"--scene", "BirdHunt"}, [](const Options& o) { return o.scene == "BirdHunt"; }},
+        {{"--headless"}, [](const Options& o) { return o.headless; }},
+        {{"--dt", "0.05"}, [](const Options& o) { return o.frameDelta == 0.05; }},
+        {{"--seconds", "2.5"}, [](const Options& o) { return o.seconds == 2.5; }},
+        {{"--frames", "7"}, [](const Options& o) { return o.frames == 7u; }},
+        {{"--seed", "18446744073709551615"},
+         [](const Options& o) { return o.seed == 18446744073709551615u; }},
+        {{"--prefs", "/tmp/p"}, [](const Options& o) { return o.prefsFolder == "/tmp/p"; }},
+        {{"--pref", "A=-3"}, [](const Options& o) { return std::get<int>(o.prefs.at(0).second) == -3; }},
+        {{"--pref", "A=\"\""},
+         [](const Options& o) { return std::get<std::string>(o.prefs.at(0).second).empty(); }},
+        {{"--settings", "s.json"}, [](const Options& o) { return o.settingsFile == "s.json"; }},
+        {{"--screenshot", "a.png"}, [](const Options& o) { return o.screenshot == "a.png"; }},
+        {{"--size", "16x8192"}, [](const Options& o) { return o.width == 16 && o.height == 8192; }},
+        {{"--report", "r.json"}, [](const Options& o) { return o.report == "r.json"; }},
+        {{"--click", "Quit@0"}, [](const Options& o) { return o.clicks.at(0).objectName == "Quit"; }},
+        {{"--bot"}, [](const Options& o) { return o.bot; }},
+        {{"--fullscreen"}, [](const Options& o) { return o.fullscreen == true; }},
+        {{"--windowed"}, [](const Options& o) { return o.fullscreen == false; }},
+        {{"--assets", "a"}, [](const Options& o) { return o.assets == "a"; }},
+        {{"--help"}, [](const Options& o) { return o.help; }},
+        {{"-h"}, [](const Options& o) { return o.help; }},
+        {{"--version"}, [](const Options& o) { return o.version; }},
+        {{"--verbose"}, [](const Options& o) { return o.verbose; }},
+        {{},
+         [](const Options& o) {
+             return !o.verbose && !o.headless && !o.fullscreen && o.frameDelta == 1.0 / 60;
+         }},
+        // The last of repeated or opposite flags holds, as it did.
+        {{"--scene", "A", "--scene", "B"}, [](const Options& o) { return o.scene == "B"; }},
+        {{"--windowed", "--fullscreen"}, [](const Options& o) { return o.fullscreen == true; }},
+        {{"--fullscreen", "--windowed"}, [](const Options& o) { return o.fullscreen == false; }},
+        {{"--pref", "A=1", "--pref", "A=2"},
+         [](const Options& o) { return o.prefs.size() == 2 && std::get<int>(o.prefs[1].second) == 2; }},
+        // A value that looks like a flag is still the value.
+        {{"--scene", "--headless"}, [](const Options& o) { return o.scene == "--headless" && !o.headless; }},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& argument : c.arguments)
+            shown += argument + " ";
+        EXPECT_TRUE(c.holds(parseCommandLine(c.arguments))) << shown;
+        if (c.arguments.size() == 2 && c.arguments[1].rfind("--", 0) != 0) {
+            const std::vector<std::string> joined{c.arguments[0] + "=" + c.arguments[1]};
+            EXPECT_TRUE(c.holds(parseCommandLine(joined))) << joined[0];
+        }
+    }
+}
+
+TEST(CommandLine, HelpNamesTheScenesTheKeysAndEveryExitStatus) {
+    const std::string help = usageText({"Boot", "Menu", "Game"});
+    for (const char* wanted :
+         {"--dt SECONDS", "(default: 1/60)", "(default: 1280x720)", "Boot, Menu, Game", "PlayerCoins",
+          "LONGDRAW_ASSETS", "XDG_DATA_HOME", "  0  ", "  1  ", "  2  ", "--verbose", "--version", "Escape"})
+        EXPECT_NE(help.find(wanted), std::string::npos) << wanted;
+    EXPECT_NE(usageText({}).find("not found"), std::string::npos);
+    EXPECT_EQ(versionText().rfind("longdraw ", 0), 0u);
 }

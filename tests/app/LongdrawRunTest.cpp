@@ -53,9 +53,9 @@ protected:
 
 TEST_F(Longdraw, AHeadlessRunReportsSceneTimeFramesAndSettings) {
     const fs::path report = folder / "report.json";
-    const Outcome run = longdraw(
-        "--headless --scene Sample --seconds 1 --seed 3 --pref PlayerCoins=40 --pref 'LastCheckDate=\"x\"'" +
-        prefs() + " --report " + report.string());
+    const Outcome run = longdraw("--headless --verbose --scene Sample --seconds 1 --seed 3 --pref "
+                                 "PlayerCoins=40 --pref 'LastCheckDate=\"x\"'" +
+                                 prefs() + " --report " + report.string());
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("tick 1"), std::string::npos) << run.output;
     std::ifstream in{report};
@@ -72,7 +72,7 @@ TEST_F(Longdraw, AScriptedClickReachesItsButtonAndTheScreenshotShowsTheScene) {
     const fs::path report = folder / "report.json";
     const fs::path shot = folder / "shot.png";
     const Outcome run =
-        longdraw("--headless --scene Sample --seconds 1 --click SoundButton@0.5 --screenshot " +
+        longdraw("--headless --verbose --scene Sample --seconds 1 --click SoundButton@0.5 --screenshot " +
                  shot.string() + " --size 640x360" + prefs() + " --report " + report.string());
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("sample button: played throw"), std::string::npos) << run.output;
@@ -134,6 +134,36 @@ TEST_F(Longdraw, TheWindowedGameWithoutADisplaySaysSoAndExitsWithStatusTwo) {
     EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
     EXPECT_FALSE(fs::exists(folder / "data" / "longdraw" / "prefs.json"));
 }
+
+// Debug lines go to the data folder's log file; the terminal stays quiet unless --verbose asks.
+TEST_F(Longdraw, ABotDuelIsQuietOnTheTerminalAndKeepsItsLinesInTheLogFile) {
+    const std::string duel =
+        "--headless --scene Game --pref GAMEMODE=1 --bot --seed 3 --seconds 12" + prefs();
+    const Outcome quiet = longdraw(duel);
+    ASSERT_EQ(quiet.status, 0) << quiet.output;
+    EXPECT_EQ(quiet.output, "") << "nothing on standard output or error";
+    const std::string logged = readFile(folder / "prefs" / "longdraw.log");
+    EXPECT_THAT(logged, testing::HasSubstr("shootPower: "));
+
+    const Outcome verbose = longdraw(duel + " --verbose");
+    ASSERT_EQ(verbose.status, 0) << verbose.output;
+    EXPECT_THAT(verbose.output, testing::HasSubstr("shootPower: "));
+    EXPECT_EQ(verbose.errors, "");
+    EXPECT_EQ(readFile(folder / "prefs" / "longdraw.log.1"), logged) << "the run before is kept once";
+}
+
+TEST_F(Longdraw, HelpAndVersionAnswerWithStatusZero) {
+    const Outcome help = longdraw("-h");
+    EXPECT_EQ(help.status, 0) << help.output;
+    EXPECT_THAT(help.output, testing::HasSubstr("Scenes: Boot, Menu, Game, BirdHunt"));
+    EXPECT_THAT(help.output, testing::HasSubstr("Exit status:"));
+    const Outcome version = longdraw("--version");
+    EXPECT_EQ(version.status, 0) << version.output;
+    EXPECT_THAT(version.output, testing::MatchesRegex("longdraw [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+    const Outcome joined =
+        longdraw("--headless --frames=2 --report=" + (folder / "r.json").string() + prefs());
+    EXPECT_EQ(joined.status, 0) << joined.output;
+    EXPECT_TRUE(fs::exists(folder / "r.json"));
 
 // The bot's hunt leaves its recording in the --prefs folder; played back from that file, the run ends in
 // the same report, pays the player nothing, and a copy damaged by one character is refused in one line.

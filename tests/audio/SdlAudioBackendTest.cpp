@@ -4,6 +4,7 @@
 #include "engine/audio/SoundSynth.h"
 
 #include <SDL_mixer.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -55,4 +56,19 @@ TEST_F(SdlAudio, TheListenerVolumeIsTheMixersMasterVolume) {
     EXPECT_EQ(Mix_MasterVolume(-1), 0);
     engine::AudioListener::setVolume(1);
     EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME);
+}
+
+// ALSA's own lines about a missing card would bury the game's; one line of the game's says it plays silently.
+TEST(SdlAudioWithoutADevice, SaysSoInOneLineOnStandardError) {
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("AUDIODEV", "hw:99", 1);
+    testing::internal::CaptureStderr();
+    auto backend = engine::SdlAudioBackend::open();
+    const std::string said = testing::internal::GetCapturedStderr();
+    unsetenv("AUDIODEV");
+    unsetenv("SDL_AUDIODRIVER");
+    if (backend)
+        GTEST_SKIP() << "this machine has a 100th sound card";
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_THAT(said, testing::StartsWith("audio: no sound")) << said;
 }

@@ -1,6 +1,16 @@
 #include "engine/Log.h"
 
+#include "TestFolder.h"
+
+#include <fstream>
 #include <gtest/gtest.h>
+
+namespace {
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in{file};
+    return {std::istreambuf_iterator<char>{in}, std::istreambuf_iterator<char>{}};
+}
+} // namespace
 
 TEST(Log, CaptureSeesEveryLineUntilItEnds) {
     {
@@ -12,4 +22,32 @@ TEST(Log, CaptureSeesEveryLineUntilItEnds) {
     testing::internal::CaptureStdout();
     engine::log("after");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "after\n");
+}
+
+TEST(Log, TheFileKeepsTwoRunsAndStopsAtItsSizeWhileTheTerminalHearsOnlyErrors) {
+    const std::filesystem::path file = testFolder() / "data" / "game.log";
+    engine::setLogEcho(false);
+    ASSERT_TRUE(engine::openLogFile(file));
+    engine::log("first run");
+    ASSERT_TRUE(engine::openLogFile(file));
+    engine::log("second run");
+    ASSERT_TRUE(engine::openLogFile(file, 40));
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    engine::log("third run");
+    engine::logError("went wrong");
+    engine::log("a line too many for forty bytes");
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    engine::closeLogFile();
+    engine::setLogEcho(true);
+
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(errors, "went wrong\n");
+    EXPECT_EQ(readFile(file.string() + ".1"), "second run\n");
+    EXPECT_EQ(readFile(file.string() + ".1").find("first"), std::string::npos) << "two runs, not three";
+    const std::string third = readFile(file);
+    EXPECT_TRUE(third.starts_with("third run\nwent wrong\n")) << third;
+    EXPECT_EQ(third.find("too many"), std::string::npos);
+    EXPECT_NE(third.find("full"), std::string::npos) << third;
 }

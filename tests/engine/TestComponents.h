@@ -27,11 +27,11 @@ public:
     std::string label = "none";
     engine::Vec3 offset{0};
     engine::Color tint{1, 1, 1, 1};
-    engine::GameObject* target = nullptr;
+    engine::Ref<engine::GameObject> target;
     engine::Prefab* spawn = nullptr;
-    Probe* peer = nullptr;
+    engine::Ref<Probe> peer;
     Mode mode = Mode::calm;
-    std::vector<engine::GameObject*> group;
+    std::vector<engine::Ref<engine::GameObject>> group;
 
     void fields(engine::Fields& f) override {
         f("count", count);

@@ -1,8 +1,10 @@
 #include "engine/Log.h"
 #include "platform/DesktopDevice.h"
+#include "platform/Platform.h"
 #include "platform/ScriptedDevice.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 TEST(DesktopDevice, OpensOnlyWebAddresses) {
@@ -57,4 +59,31 @@ TEST(Device, PassesEveryFocusReportOnAndKeepsTheLast) {
         device.reportFocus(focus);
     EXPECT_EQ(heard, (std::vector<bool>{true, false, true, false}));
     EXPECT_FALSE(device.hasFocus());
+}
+
+// Platforms made one after another and let go in every order: current() is always the newest still alive,
+// never one already freed (the sanitizer run would report it).
+TEST(CurrentPlatform, IsTheNewestAliveWhateverOrderPlatformsGoIn) {
+    const std::vector<std::vector<int>> orders{{0, 1, 2}, {0, 2, 1}, {1, 0, 2},
+                                               {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+    for (const std::vector<int>& order : orders) {
+        SCOPED_TRACE(testing::PrintToString(order));
+        std::unique_ptr<platform::Platform> made[3];
+        std::vector<platform::Device*> devices;
+        for (auto& platform : made) {
+            platform = std::make_unique<platform::Platform>(platform::PlatformParts{});
+            devices.push_back(&platform->device());
+        }
+        for (const int going : order) {
+            made[going].reset();
+            platform::Device* newest = nullptr;
+            for (int i = 0; i < 3; ++i)
+                if (made[i])
+                    newest = devices[static_cast<std::size_t>(i)];
+            if (newest)
+                EXPECT_EQ(&platform::Platform::current().device(), newest);
+            else
+                EXPECT_FALSE(platform::Platform::current().device().isAndroid()) << "the stand-in answers";
+        }
+    }
 }

@@ -36,7 +36,6 @@ public:
         : folder(testFolder()), settings(folder / "prefs"), runtime(engine::Resources{fixtures}, settings),
           textures(device, fixtures / "art"), art(textures), world(runtime, device) {
         runtime.setAssetLibrary(&art);
-        runtime.addDrawer(world);
         runtime.loadSceneNow(scene);
     }
 

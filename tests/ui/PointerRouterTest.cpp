@@ -136,7 +136,7 @@ TEST_F(UiTest, PointerOverUiSeesOnlyWhatCatchesThePointer) {
 TEST_F(UiTest, AClickListenerAddedDuringAClickHearsTheNextOne) {
     engine::ui::Button& front = button("Canvas/Front");
     int late = 0;
-    front.onClick.push_back([&] { front.onClick.push_back([&] { ++late; }); });
+    front.onClick.connectUnowned([&] { front.onClick.connectUnowned([&] { ++late; }); });
     gesture({frontOnly});
     EXPECT_EQ(late, 0);
     gesture({frontOnly});
@@ -148,6 +148,7 @@ namespace {
 // Notes whether a frame is being drawn.
 class DrawWatcher : public engine::FrameDrawer {
 public:
+    explicit DrawWatcher(engine::Runtime& runtime) : FrameDrawer(runtime) {}
     void draw() override { drawn = true; }
     bool drawn = false;
 };
@@ -157,10 +158,9 @@ TEST_F(RuntimeTest, ClicksReachTheirListenersWithoutADrawerAndNeverWhileAFrameIs
     engine::ScriptedInput input;
     runtime.setInputSource(&input);
     runtime.loadSceneNow("Panels");
-    DrawWatcher watcher;
-    runtime.addDrawer(watcher);
+    DrawWatcher watcher{runtime};
     int clicks = 0;
-    runtime.find("Canvas/Front")->getComponent<engine::ui::Button>()->onClick.push_back([&] {
+    runtime.find("Canvas/Front")->getComponent<engine::ui::Button>()->onClick.connectUnowned([&] {
         EXPECT_FALSE(watcher.drawn) << "a listener ran while the frame was drawn";
         ++clicks;
     });

@@ -45,7 +45,6 @@ protected:
 } // namespace
 
 TEST_F(Screenshot, TextShowsUpInTheDrawnPixels) {
-    runtime.addDrawer(ui);
     // The score label's box, 300x50 reference pixels at the top centre, over nothing but the background.
     EXPECT_GT(brightPixels(245, 5, 150, 25), 40);
     runtime.find("Canvas/Score")->getComponent<engine::ui::Text>()->text.clear();

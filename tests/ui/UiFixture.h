@@ -18,10 +18,9 @@ class UiTest : public RuntimeTest {
 protected:
     explicit UiTest(RecordingDevice recording = RecordingDevice{}) : device(std::move(recording)) {
         runtime.setInputSource(&input);
-        runtime.addDrawer(ui);
         runtime.loadSceneNow("Panels");
         for (const char* name : {"Canvas/Back", "Canvas/Front", "Canvas/Panel/Inner"})
-            button(name).onClick.push_back([this, name] { ++clicks[name]; });
+            button(name).onClick.connectUnowned([this, name] { ++clicks[name]; });
     }
 
     engine::GameObject& object(const std::string& path) {

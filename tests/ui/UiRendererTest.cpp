@@ -179,3 +179,29 @@ TEST_F(Letterboxed, TheCanvasScalesToTheGameViewAndInputFollows) {
     EXPECT_EQ(clicks["Canvas/Front"], 1);
     EXPECT_EQ(clicks["Canvas/Back"], 0);
 }
+
+// UI drawers made on one runtime and let go in every order: the runtime's current UI drawer is the newest
+// still alive, and the frames drawn in between draw only through live ones (the sanitizer run checks).
+TEST_F(UiTest, TheCurrentUiDrawerIsTheNewestAliveWhateverOrderDrawersGoIn) {
+    const std::vector<std::vector<int>> orders{{0, 1, 2}, {0, 2, 1}, {1, 0, 2},
+                                               {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+    for (const std::vector<int>& order : orders) {
+        SCOPED_TRACE(testing::PrintToString(order));
+        RecordingDevice devices[3];
+        std::unique_ptr<engine::ui::UiRenderer> drawers[3];
+        for (int i = 0; i < 3; ++i)
+            drawers[i] = std::make_unique<engine::ui::UiRenderer>(runtime, devices[i]);
+        EXPECT_EQ(engine::ui::UiRenderer::current(), drawers[2].get());
+        for (const int going : order) {
+            drawers[going].reset();
+            engine::ui::UiRenderer* newest = &ui;
+            for (auto& drawer : drawers)
+                if (drawer)
+                    newest = drawer.get();
+            EXPECT_EQ(runtime.uiDrawer(), newest);
+            device.draws.clear();
+            run(1);
+            EXPECT_FALSE(device.draws.empty()) << "the fixture's own drawer still draws";
+        }
+    }
+}

@@ -7,6 +7,7 @@
 #include <SDL_mixer.h>
 #include <algorithm>
 #include <cmath>
+#include <dlfcn.h>
 #include <string>
 
 namespace engine {
@@ -46,6 +47,26 @@ std::vector<std::uint8_t> wavFile(const AudioClip& clip) {
     return out;
 }
 
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA prints its own error lines to stderr whenever a device is missing, eight of them on a machine without
+// a sound card; the game says so in one line instead. SDL loads ALSA at run time, and so does this: a
+// machine without ALSA has nothing to silence. The library stays loaded, with the handler, for the process.
+void silenceAlsa() {
+    static const bool done = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!alsa)
+            return false;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        const auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+        if (set)
+            set(ignoreAlsaError);
+        return set != nullptr;
+    }();
+    (void)done;
+}
+
 int mixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
@@ -57,6 +78,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open() {
         logError("audio: a sound device is already open; this backend stays silent");
         return nullptr;
     }
+    silenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         logError(std::string{"audio: no sound ("} + SDL_GetError() + "); playing silently");
         return nullptr;

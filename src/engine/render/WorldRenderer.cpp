@@ -100,11 +100,11 @@ struct WorldRenderer::Item {
 };
 
 WorldRenderer::WorldRenderer(Runtime& runtime, RenderDevice& device)
-    : runtime(runtime), device(device), view(device.gameView()) {
+    : FrameDrawer(runtime), runtime(runtime), device(device), view(device.gameView()) {
     runtime.setScreenSize({view.width, view.height});
 }
 
-WorldRenderer::~WorldRenderer() { runtime.removeDrawer(*this); }
+WorldRenderer::~WorldRenderer() = default;
 
 void WorldRenderer::draw() {
     view = device.gameView();

@@ -14,8 +14,8 @@ class SpriteRenderer;
 // visible, back to front (see SpriteRenderer), skipping those wholly outside the game view. Sprites of equal
 // order and depth are grouped by atlas page, and consecutive sprites of one page go to the device as one
 // batch. It also keeps Screen's size equal to the device's game view.
-// The app adds it to the runtime's drawers before the UI's; it takes itself off when destroyed. The runtime
-// and the device must outlive it.
+// It joins the runtime's drawers when made (the app makes it before the UI's) and leaves them when
+// destroyed. The device must outlive it.
 class WorldRenderer : public FrameDrawer {
 public:
     // What the last frame drew.

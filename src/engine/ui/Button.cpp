@@ -25,11 +25,6 @@ bool Button::canTakeClicks() const {
     return true;
 }
 
-void Button::click() {
-    // A copy: a listener may add listeners, or destroy this button's object.
-    const std::vector<std::function<void()>> listeners = onClick;
-    for (const auto& listener : listeners)
-        listener();
-}
+void Button::click() { onClick.raise(); }
 
 } // namespace engine::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Listeners.h"
 #include "engine/Math.h"
 
 #include <cstdint>
@@ -21,9 +22,10 @@ public:
     void onDisable() override;
 
     // Called in order on each click, right after the frame's input is read (before start and update), so
-    // never while a frame is drawn, with or without a UI drawer. Game code adds to it; a listener added
+    // never while a frame is drawn, with or without a UI drawer. Game code connects to it with the
+    // component that owns the listener; a listener whose owner is gone is dropped, and one connected
     // during a click is called from the next click on.
-    std::vector<std::function<void()>> onClick;
+    Listeners onClick;
 
     bool interactable = true;
     Color normalColor{1};

@@ -16,18 +16,14 @@
 namespace engine::ui {
 
 UiRenderer::UiRenderer(Runtime& runtime, RenderDevice& device)
-    : runtime(runtime), device(device),
+    : FrameDrawer(runtime), runtime(runtime), device(device),
       rasterizer(std::make_unique<TextRasterizer>(runtime.resources().root(), runtime.resources().font())),
-      textTextures(std::make_unique<TextTextureCache>(device, *rasterizer)), previous(runtime.uiDrawer()) {
-    runtime.setUiDrawer(this);
+      textTextures(std::make_unique<TextTextureCache>(device, *rasterizer)),
+      asUiDrawer(runtime.uiDrawers(), *this) {
     runtime.setScreenSize(viewSize());
 }
 
-UiRenderer::~UiRenderer() {
-    runtime.removeDrawer(*this);
-    if (runtime.uiDrawer() == this)
-        runtime.setUiDrawer(previous);
-}
+UiRenderer::~UiRenderer() = default;
 
 UiRenderer* UiRenderer::current() { return Runtime::current().uiDrawer(); }
 

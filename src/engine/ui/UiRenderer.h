@@ -23,12 +23,13 @@ class TextRasterizer;
 class TextTextureCache;
 struct UiElement;
 
-// Lays out and draws the UI of one runtime: world-space labels, then every enabled screen canvas. The app
-// adds it to the runtime's drawers after the world renderer, so the UI lies over the world; it takes itself
-// off when destroyed. Clicks are not its business: the runtime routes them right after reading input, so no
-// game code runs while a frame is drawn. It tells the runtime its device's game-view size when made and
-// every frame. The runtime and the device must outlive it.
-// Pointer positions are game-view pixels with the origin at the bottom left, as in InputState.
+// Lays out and draws the UI of one runtime: world-space labels, then every enabled screen canvas. It joins
+// the runtime's drawers when made (after the world renderer, so the UI lies over the world) and its UI
+// drawers, whose newest is current(); it leaves both when destroyed, in whatever order drawers go. Clicks are
+// not its business: the runtime routes them right after reading input, so no game code runs while a frame is
+// drawn. It tells the runtime its device's game-view size when made and every frame. The runtime and the
+// device must outlive it. Pointer positions are game-view pixels with the origin at the bottom left, as in
+// InputState.
 class UiRenderer : public FrameDrawer {
 public:
     UiRenderer(Runtime& runtime, RenderDevice& device);
@@ -61,7 +62,7 @@ private:
     RenderDevice& device;
     std::unique_ptr<TextRasterizer> rasterizer;
     std::unique_ptr<TextTextureCache> textTextures;
-    UiRenderer* previous = nullptr;
+    Registration<UiRenderer> asUiDrawer;
 };
 
 // Whether the pointer is over UI of the current runtime that catches it, drawn or not.

@@ -28,8 +28,8 @@ void MenuController::awake() {
 }
 
 void MenuController::start() {
-    ComputerBTN->onClick.push_back([this] { ClickToComputer(); });
-    HuntingBTN->onClick.push_back([this] { ClickToHunting(); });
+    ComputerBTN->onClick.connect(*this, [this] { ClickToComputer(); });
+    HuntingBTN->onClick.connect(*this, [this] { ClickToHunting(); });
 }
 
 void MenuController::ClickToComputer() { startMatch(1, "Game"); }

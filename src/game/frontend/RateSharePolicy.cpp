@@ -29,9 +29,9 @@ void RateSharePolicy::fields(engine::Fields& f) {
 void RateSharePolicy::awake() { isFocus = device().hasFocus(); }
 
 void RateSharePolicy::start() {
-    shareButton->onClick.push_back([this] { ShareText(); });
-    rateButton->onClick.push_back([this] { OpenReviewDialog(); });
-    PolicyButton->onClick.push_back([this] { ClickToPolicy(); });
+    shareButton->onClick.connect(*this, [this] { ShareText(); });
+    rateButton->onClick.connect(*this, [this] { OpenReviewDialog(); });
+    PolicyButton->onClick.connect(*this, [this] { ClickToPolicy(); });
 }
 
 void RateSharePolicy::onApplicationFocus(bool focus) { isFocus = focus; }

@@ -213,8 +213,8 @@ void GameController::addBonusTime() { gameTimer += static_cast<float>(bonusTime)
 void GameController::SetClickListners() {
     const auto bind = [this](engine::ui::Button* button, void (GameController::*action)()) {
         if (button)
-            button->onClick.push_back(
-                [this, button, action] { click(button, [this, action] { (this->*action)(); }); });
+            button->onClick.connect(
+                *this, [this, button, action] { click(button, [this, action] { (this->*action)(); }); });
     };
     bind(PlayButton, &GameController::ClickToPlayButton);
     bind(MenuButton, &GameController::ClickToMenuButton);

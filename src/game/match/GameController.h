@@ -49,7 +49,8 @@ public:
     static inline float gameTimer = 0;
 
     // Hands out the next turn: odd rounds are the player's, even ones the enemy's; then, 0.9 s later, the
-    // camera glides to the one whose turn it is. Started by the side that was just shot at.
+    // camera glides to the one whose turn it is. Started on this controller, at the first turn and when the
+    // side just shot at hands the turn on (changeTurns).
     engine::Routine roundTurnManager();
     // Ends the match: 0 the player lost, 1 won, 2 the hunt is over.
     engine::Routine finishTheGame(int res);

@@ -30,7 +30,7 @@ void PauseManager::start() {
     pauseBTN = getComponent<engine::ui::Button>();
     const auto bind = [this](engine::ui::Button* button, void (PauseManager::*action)()) {
         if (button)
-            button->onClick.push_back([this, action] { (this->*action)(); });
+            button->onClick.connect(*this, [this, action] { (this->*action)(); });
     };
     bind(pauseBTN, &PauseManager::ClickToPauseBTN);
     bind(ClosePauseBTN, &PauseManager::UnPauseGame);

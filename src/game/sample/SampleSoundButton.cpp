@@ -11,7 +11,7 @@ void SampleSoundButton::start() {
     auto* source = getComponent<engine::AudioSource>();
     if (!button || !source)
         return;
-    button->onClick.push_back([source] {
+    button->onClick.connect(*this, [source] {
         source->play();
         engine::log("sample button: played " +
                     (source->clip ? source->clip->name() : std::string{"nothing"}));

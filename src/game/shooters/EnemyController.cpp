@@ -11,6 +11,7 @@
 #include "game/match/MatchSettings.h"
 #include "game/match/PlaySfx.h"
 #include "game/projectiles/MainLauncherController.h"
+#include "game/shooters/ChangeTurns.h"
 
 #include <algorithm>
 
@@ -139,13 +140,8 @@ Routine EnemyController::resetBodyRotation() {
 }
 
 void EnemyController::changeTurns() {
-    engine::log("enemyCurrentHealth: " + std::to_string(enemyCurrentHealth));
-    if (enemyCurrentHealth >= 1) {
-        if (auto* controller = gc ? gc->getComponent<GameController>() : nullptr)
-            startRoutine(controller->roundTurnManager());
-        return;
-    }
-    GameController::noMoreShooting = true;
+    ::changeTurns("enemyCurrentHealth", enemyCurrentHealth,
+                  gc ? gc->getComponent<GameController>() : nullptr);
 }
 
 void EnemyController::playRandomHitSound() { playRandomSfx(gameObject(), hitSfx); }

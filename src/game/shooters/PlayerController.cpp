@@ -15,6 +15,7 @@
 #include "game/match/PauseManager.h"
 #include "game/match/PlaySfx.h"
 #include "game/projectiles/MainLauncherController.h"
+#include "game/shooters/ChangeTurns.h"
 
 #include <algorithm>
 #include <cmath>
@@ -192,13 +193,8 @@ engine::Routine PlayerController::shootTrajectoryHelper() {
 }
 
 void PlayerController::changeTurns() {
-    engine::log("playerCurrentHealth: " + std::to_string(playerCurrentHealth));
-    if (playerCurrentHealth >= 1) {
-        if (auto* controller = gc ? gc->getComponent<GameController>() : nullptr)
-            startRoutine(controller->roundTurnManager());
-        return;
-    }
-    GameController::noMoreShooting = true;
+    ::changeTurns("playerCurrentHealth", playerCurrentHealth,
+                  gc ? gc->getComponent<GameController>() : nullptr);
 }
 
 void PlayerController::playRandomHitSound() { playRandomSfx(gameObject(), hitSfx); }

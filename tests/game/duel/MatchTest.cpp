@@ -110,3 +110,17 @@ TEST_F(DuelTest, AWholeDuelPlayedByTheBotEndsWithItsPrizeSaved) {
               "Prize Coins: " + std::to_string(settings.getInt("PlayerCoins")));
     EXPECT_GT(GameController::playerArrowShot, 0);
 }
+
+// The turn routine belongs to the match controller: a controller that goes while the next turn is being
+// handed out takes the routine with it, and nothing resumes on what it left behind.
+TEST_F(DuelTest, AControllerThatGoesDuringTheTurnChangeTakesItsTurnRoutineWithIt) {
+    engine::LogCapture log;
+    startDuel();
+    pullAndRelease({-2.5f, -2.5f});
+    ASSERT_TRUE(runUntil([] { return GameController::enemysTurn; }, 900)) << "the shot never landed";
+    engine::GameObject* controller = runtime.findWithTag("GameController");
+    ASSERT_NE(controller, nullptr);
+    runtime.destroy(*controller);
+    run(120);
+    EXPECT_FALSE(log.contains("whosTurn: Enemy")) << "the turn routine outlived its controller";
+}

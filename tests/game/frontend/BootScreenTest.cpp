@@ -14,8 +14,7 @@ namespace {
 // Writes down, as each frame is drawn, how full the boot screen's bar looks.
 class BarWatcher : public engine::FrameDrawer {
 public:
-    explicit BarWatcher(engine::Runtime& runtime) : runtime(runtime) { runtime.addDrawer(*this); }
-    ~BarWatcher() override { runtime.removeDrawer(*this); }
+    explicit BarWatcher(engine::Runtime& runtime) : FrameDrawer(runtime), runtime(runtime) {}
     void draw() override {
         if (const auto* bar = runtime.find("Canvas/BootScreen/ProgressBar"))
             shown.push_back(bar->getComponent<engine::ui::Slider>()->normalizedValue());
