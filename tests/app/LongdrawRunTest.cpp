@@ -164,6 +164,7 @@ TEST_F(Longdraw, HelpAndVersionAnswerWithStatusZero) {
         longdraw("--headless --frames=2 --report=" + (folder / "r.json").string() + prefs());
     EXPECT_EQ(joined.status, 0) << joined.output;
     EXPECT_TRUE(fs::exists(folder / "r.json"));
+}
 
 // The bot's hunt leaves its recording in the --prefs folder; played back from that file, the run ends in
 // the same report, pays the player nothing, and a copy damaged by one character is refused in one line.
