@@ -13,7 +13,10 @@
 #include <btBulletDynamicsCommon.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 namespace {
@@ -226,6 +229,59 @@ void sceneLoad500(benchmark::State& state) {
 }
 BENCHMARK(sceneLoad500)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
+// The yardstick of the scene load: the same file read and parsed by nlohmann-json alone, and as many bare
+// objects made from it, each with its name, tag, pose, children and a component per entry holding what the
+// entry says.
+struct BarePart {
+    virtual ~BarePart() = default;
+    std::string type;
+    std::map<std::string, nlohmann::json> values;
+};
+struct BareObject {
+    std::string name;
+    std::string tag;
+    glm::vec3 position{0};
+    glm::vec3 rotation{0};
+    std::vector<std::unique_ptr<BarePart>> parts;
+    std::vector<std::unique_ptr<BareObject>> children;
+};
+
+std::unique_ptr<BareObject> bareObject(const nlohmann::json& description) {
+    auto object = std::make_unique<BareObject>();
+    object->name = description.value("name", "");
+    object->tag = description.value("tag", "Untagged");
+    if (const auto at = description.find("position"); at != description.end())
+        object->position = {(*at)[0].get<float>(), (*at)[1].get<float>(), (*at)[2].get<float>()};
+    if (const auto at = description.find("rotation"); at != description.end())
+        object->rotation = {(*at)[0].get<float>(), (*at)[1].get<float>(), (*at)[2].get<float>()};
+    for (const nlohmann::json& entry : description.value("components", nlohmann::json::array())) {
+        auto& part = object->parts.emplace_back(std::make_unique<BarePart>());
+        for (const auto& [key, value] : entry.items())
+            if (key == "type")
+                part->type = value.get<std::string>();
+            else
+                part->values.emplace(key, value);
+    }
+    for (const nlohmann::json& child : description.value("children", nlohmann::json::array()))
+        object->children.push_back(bareObject(child));
+    return object;
+}
+
+void bareSceneLoad500(benchmark::State& state) {
+    const fs::path assets = scratchFolder("bare-load-assets");
+    writeBigScene(assets);
+    std::vector<std::unique_ptr<BareObject>> objects;
+    for (auto _ : state) {
+        objects.clear();
+        std::ifstream file{assets / "scenes" / "Big.json"};
+        const nlohmann::json scene = nlohmann::json::parse(file);
+        for (const nlohmann::json& description : scene["objects"])
+            objects.push_back(bareObject(description));
+        benchmark::DoNotOptimize(objects.data());
+    }
+}
+BENCHMARK(bareSceneLoad500)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -233,6 +289,7 @@ int main(int argc, char** argv) {
         argc, argv,
         {
             {"frame / bare Bullet steps of the same world (ratio)", "runtimeFrame", "bareBulletFrame", 1.25},
-            {"scene load of 500 objects and 50 children from JSON (ms)", "sceneLoad500", "", 20},
+            {"scene load of 550 objects / nlohmann-json and bare objects (ratio)", "sceneLoad500",
+             "bareSceneLoad500", 6},
         });
 }

@@ -5,11 +5,12 @@ Usage: bench/duel/duel_speed.py [BUILD_BIN_DIR]
 For each seed 1 to 10 the duel is first played to find the second its result panel shows (a search on the
 run's report, so the timed run is the duel itself and not the idle panel after it). Then the timed run:
 `longdraw --headless --scene Game --pref GAMEMODE=1 --bot --seed S --seconds END`, drawing nothing, with the
-physics at 0.002 s. Its ratio is simulated seconds over wall seconds, process start-up included; beside it,
-duel_physics steps the same scene's boxes and a flying projectile in bare Bullet for as long. The bound is
-the median ratio of the ten seeds: at least 200 times real time. Exits non-zero when it is broken. The
-table also shows each duel's pace once started (its wall time less a one-frame run's) and the milliseconds
-the game spends per simulated second beside what bare Bullet spends, so the game's own share is visible.
+physics at 0.002 s. Beside it, duel_physics steps the same scene's boxes and a flying projectile in bare
+Bullet for as long. The bound is the median over the ten seeds of the game's wall milliseconds per simulated
+second once started (its wall time less a one-frame run's) over bare Bullet's, measured in the same run: at
+most 1.5. A ratio, because the machine's own speed moves by half within an hour. The real-time figure
+(simulated seconds over wall seconds, process start-up included) is printed beside it; on a quiet machine
+it reaches about 800x. Exits non-zero when the bound is broken.
 """
 import json
 import statistics
@@ -21,7 +22,7 @@ from pathlib import Path
 
 BIN = Path(sys.argv[1] if len(sys.argv) > 1 else "build/release/bin").resolve()
 SCENE = BIN / "assets" / "scenes" / "Game.json"
-BOUND = 200
+BOUND = 1.5
 LONGEST = 900
 RESULTS = ("You have Won the game!", "You have Lost :(")
 
@@ -70,7 +71,7 @@ def bare_physics_ms(seconds):
 
 def main():
     scratch = Path(tempfile.mkdtemp(prefix="longdraw-duel-bench-"))
-    ratios = []
+    speeds, costs = [], []
     opening = start_up(scratch)
     print(f"start-up and scene load: {opening:.3f} s of every run")
     print(f"{'seed':>4} {'duel s':>7} {'wall s':>7} {'game x':>8} {'after start-up x':>17} {'game ms/s':>10}"
@@ -81,15 +82,19 @@ def main():
         if not finished:
             sys.exit(f"seed {seed}: the timed run ended without its result")
         physics = bare_physics_ms(seconds)
-        ratio = seconds / wall
-        ratios.append(ratio)
+        speed = seconds / wall
+        speeds.append(speed)
         running = max(wall - opening, 1e-6)
-        print(f"{seed:>4} {seconds:>7} {wall:>7.3f} {ratio:>8.0f} {seconds / running:>17.0f}"
-              f" {1000 * running / seconds:>10.3f} {physics:>13.3f} {1000 / physics:>10.0f}")
-    median = statistics.median(ratios)
-    verdict = "ok" if median >= BOUND else "BROKEN"
-    print(f"headless bot duel, median of seeds 1-10: {median:.0f}x real time (bound: at least {BOUND}x) {verdict}")
-    return 0 if median >= BOUND else 1
+        game = 1000 * running / seconds
+        costs.append(game / physics)
+        print(f"{seed:>4} {seconds:>7} {wall:>7.3f} {speed:>8.0f} {seconds / running:>17.0f}"
+              f" {game:>10.3f} {physics:>13.3f} {1000 / physics:>10.0f}")
+    cost = statistics.median(costs)
+    print(f"headless bot duel, median of seeds 1-10: {statistics.median(speeds):.0f}x real time")
+    print(f"\n{'bound':<58} {'figure':>10} {'limit':>8}")
+    verdict = "ok" if cost <= BOUND else "BROKEN"
+    print(f"{'game ms per simulated s / bare physics (ratio)':<58} {cost:>10.3f} {BOUND:>8.2f}  {verdict}")
+    return 0 if cost <= BOUND else 1
 
 
 if __name__ == "__main__":

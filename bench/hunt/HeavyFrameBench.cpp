@@ -1,8 +1,13 @@
 // The heaviest frame of the duel: nine aiming dots and a projectile in flight while an explosion plays, on
-// the curved ground with its backdrop. Once headless with and without the dots, to show what the dots
-// cost, and once drawn at 1280x720 through OpenGL.
+// the curved ground with its backdrop. Headless, against bare Bullet stepping the same world with nine more
+// bodies, to show what the frame costs beyond its physics (and without the dots, for comparison); and drawn
+// at 1280x720 through OpenGL, against a bare SDL program drawing the same triangles from textures of the
+// same sizes, the two in alternating rounds with Mesa on one thread, as in render_bench.
 
 #include "../BoundReporter.h"
+#include "../duel/BareDuelWorld.h"
+#include "DrawTap.h"
+#include "engine/Clock.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
 #include "engine/Stage.h"
@@ -13,9 +18,13 @@
 #include "game/match/GameController.h"
 #include "game/projectiles/MainLauncherController.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -27,18 +36,22 @@ constexpr int framesPerStaging = 30;
 // A strong release at 60 degrees: the impulse that both the throw and its preview get.
 const engine::Vec3 release = engine::Vec3{0.5f, 0.866f, 0} * 2.0f;
 
-// The duel scene played to the player's first turn, ready to stage its heaviest moment.
+// The duel scene played to the player's first turn, ready to stage its heaviest moment. The opening is
+// played undrawn; from then on the frames are drawn through a tap on the display's device.
 class DuelMoment {
 public:
     explicit DuelMoment(const engine::DisplayOptions& display)
         : stage(display, fs::path{LONGDRAW_ASSETS} / "art", false), settings(scratch()),
-          runtime(engine::Resources{LONGDRAW_ASSETS}, settings), drawers(stage.show(runtime)) {
+          runtime(engine::Resources{LONGDRAW_ASSETS}, settings), shown(stage.show(runtime)),
+          tap(stage.display().device()) {
+        shown.reset();
         addGameSounds(stage.sounds());
         registerGameComponents(runtime.components());
         settings.setInt("GAMEMODE", 1);
         runtime.loadSceneNow("Game");
         for (int frame = 0; frame < 60 * 20 && !GameController::gameIsStarted; ++frame)
             runtime.frame(1.0 / 60);
+        drawers = std::make_unique<engine::StageDrawers>(runtime, tap);
     }
 
     // Clears what the last staging left and throws, explodes and, with `dots`, previews again.
@@ -68,6 +81,7 @@ public:
     void frame() { runtime.frame(1.0 / 60); }
     void present() { stage.display().device().present(); }
     std::string rendererName() { return stage.display().rendererName(); }
+    DrawTap& drawTap() { return tap; }
 
 private:
     static fs::path scratch() {
@@ -79,10 +93,12 @@ private:
     engine::Stage stage;
     engine::SettingsStore settings;
     engine::Runtime runtime;
+    std::unique_ptr<engine::StageDrawers> shown;
+    DrawTap tap;
     std::unique_ptr<engine::StageDrawers> drawers;
 };
 
-void playStaged(benchmark::State& state, DuelMoment& moment, bool dots, bool draw) {
+void playStaged(benchmark::State& state, DuelMoment& moment, bool dots) {
     int framesLeft = 0;
     for (auto _ : state) {
         if (framesLeft-- <= 0) {
@@ -93,41 +109,107 @@ void playStaged(benchmark::State& state, DuelMoment& moment, bool dots, bool dra
             state.ResumeTiming();
         }
         moment.frame();
-        if (draw)
-            moment.present();
     }
 }
 
 void headlessWithDots(benchmark::State& state) {
     DuelMoment moment{{.mode = engine::DisplayMode::None}};
-    playStaged(state, moment, true, false);
+    playStaged(state, moment, true);
 }
 BENCHMARK(headlessWithDots)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void headlessWithoutDots(benchmark::State& state) {
     DuelMoment moment{{.mode = engine::DisplayMode::None}};
-    playStaged(state, moment, false, false);
+    playStaged(state, moment, false);
 }
 BENCHMARK(headlessWithoutDots)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-void drawnThroughOpenGl(benchmark::State& state) {
-    DuelMoment moment{{.mode = engine::DisplayMode::Offscreen, .width = 1280, .height = 720}};
-    playStaged(state, moment, true, true);
-    state.SetLabel(moment.rendererName());
+// The same frames of bare physics: the duel's boxes, the projectile and nine bodies, by the game's clock.
+void barePhysicsWithNineBodies(benchmark::State& state) {
+    BareDuelWorld world{fs::path{LONGDRAW_ASSETS} / "scenes" / "Game.json", dotCount};
+    engine::Clock clock;
+    clock.setFixedDeltaTime(BareDuelWorld::physicsStep);
+    for (auto _ : state) {
+        clock.beginFrame(1.0 / 60);
+        while (clock.takePhysicsStep())
+            world.step();
+    }
 }
-BENCHMARK(drawnThroughOpenGl)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(barePhysicsWithNineBodies)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+constexpr int drawnRounds = 15;
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Milliseconds per frame of `frames` calls.
+double timeFrames(int frames, const std::function<void(int)>& frame) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i)
+        frame(i);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+           frames;
+}
+
+// The drawn frame and the bare program in turns; false when the two do not draw alike.
+bool drawnAgainstBare(std::vector<Figure>& figures) {
+    DuelMoment moment{{.mode = engine::DisplayMode::Offscreen, .width = 1280, .height = 720}};
+    const auto staging = [&moment] {
+        moment.restage(true);
+        moment.frame();
+        moment.present();
+    };
+    const std::function<void(int)> engineFrame = [&moment](int) {
+        moment.frame();
+        moment.present();
+    };
+    staging();
+    moment.drawTap().record(true);
+    for (int i = 0; i < framesPerStaging; ++i)
+        engineFrame(i);
+    moment.drawTap().record(false);
+    BareReplay bare{1280, 720, moment.drawTap()};
+    std::printf("renderers: engine %s, bare SDL program %s\n", moment.rendererName().c_str(),
+                bare.rendererName().c_str());
+    if (moment.rendererName() != bare.rendererName()) {
+        std::fputs("refused: the two sides must draw with the same renderer\n", stderr);
+        return false;
+    }
+    const std::function<void(int)> bareFrame = [&bare](int i) { bare.frame(static_cast<std::size_t>(i)); };
+    std::vector<double> engineMs, bareMs, ratios;
+    for (int round = 0; round < drawnRounds; ++round) {
+        staging();
+        const bool engineFirst = round % 2 == 0;
+        const double first = timeFrames(framesPerStaging, engineFirst ? engineFrame : bareFrame);
+        const double second = timeFrames(framesPerStaging, engineFirst ? bareFrame : engineFrame);
+        engineMs.push_back(engineFirst ? first : second);
+        bareMs.push_back(engineFirst ? second : first);
+        ratios.push_back(engineMs.back() / bareMs.back());
+    }
+    std::printf("drawn through OpenGL, medians of %d rounds of %d frames: engine %.3f ms, bare SDL program "
+                "%.3f ms per frame\n",
+                drawnRounds, framesPerStaging, median(engineMs), median(bareMs));
+    figures.push_back(
+        {"heaviest duel frame through OpenGL / bare SDL program's (ratio)", median(ratios), 1.3});
+    return true;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    // Drawn through OpenGL with no window: the offscreen driver (EGL).
+    // Drawn through OpenGL with no window: the offscreen driver (EGL), Mesa's rasteriser on one thread.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_RENDER_DRIVER", "opengl", 1);
-    return runWithBounds(
-        argc, argv,
-        {
-            {"heaviest duel frame / the same without dots (ratio)", "headlessWithDots", "headlessWithoutDots",
-             1.25},
-            {"heaviest duel frame through OpenGL offscreen (ms)", "drawnThroughOpenGl", "", 3},
-        });
+    setenv("LP_NUM_THREADS", "1", 0);
+    std::vector<Figure> figures;
+    if (!drawnAgainstBare(figures))
+        return 2;
+    const int headless = runWithBounds(argc, argv,
+                                       {
+                                           {"heaviest duel frame / bare physics with nine bodies (ratio)",
+                                            "headlessWithDots", "barePhysicsWithNineBodies", 1.25},
+                                       });
+    return printFigures(figures) && headless == 0 ? 0 : 1;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/Ref.h"
 #include "engine/Routine.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace engine {
@@ -39,8 +41,10 @@ public:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
+    // A component that keeps these two is called once and then no more: the frame walks only those with
+    // something to do.
+    virtual void update() { idleUpdate = true; }
+    virtual void lateUpdate() { idleLateUpdate = true; }
     virtual void onCollisionEnter(const Collision&) {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
@@ -62,6 +66,9 @@ public:
     RoutineHandle startRoutine(Routine routine);
     void stopAllRoutines();
 
+    // Where the frame's walks meet this component: its object's creation, then its place on the object.
+    std::uint64_t walkOrder() const { return order; }
+
 private:
     friend class GameObject;
     friend class Lifecycle;
@@ -73,6 +80,10 @@ private:
     bool started = false;
     // Whether onEnable has run without a matching onDisable.
     bool live = false;
+    // The base hooks ran: the class has no update or lateUpdate of its own.
+    bool idleUpdate = false;
+    bool idleLateUpdate = false;
+    std::uint64_t order = 0;
 };
 
 } // namespace engine

@@ -97,12 +97,6 @@ private:
 
     using Problem = std::optional<std::string>;
 
-    void read(GameObject** target, const json& value) {
-        defer(value, [target, &loader = loader](const std::string& name) -> Problem {
-            *target = loader.findByName(name);
-            return *target ? Problem{} : Problem{"no object named \"" + name + "\""};
-        });
-    }
     void read(Ref<GameObject>* target, const json& value) {
         defer(value, [target, &loader = loader](const std::string& name) -> Problem {
             *target = loader.findByName(name);

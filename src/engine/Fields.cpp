@@ -30,9 +30,6 @@ private:
             array.push_back((*value)[i]);
         return array;
     }
-    static nlohmann::json write(GameObject** value) {
-        return *value ? nlohmann::json((*value)->name) : nullptr;
-    }
     static nlohmann::json write(Ref<GameObject>* value) {
         return *value ? nlohmann::json((*value)->name) : nullptr;
     }

@@ -38,11 +38,10 @@ struct EnumSlot {
 
 // Fields that name scene objects are handles (Ref), so a component never keeps a pointer to an object
 // that may go before it. Templates, textures and sounds live as long as the run, so they are pointers.
-using FieldSlot =
-    std::variant<bool*, int*, float*, std::string*, Vec2*, Vec3*, Color*, Ref<GameObject>*, GameObject**,
-                 Prefab**, Texture**, AudioClip**, ComponentSlot, EnumSlot, std::vector<float>*,
-                 std::vector<Vec3>*, std::vector<Ref<GameObject>>*, std::vector<GameObject*>*,
-                 std::vector<Prefab*>*, std::vector<Texture*>*, std::vector<AudioClip*>*>;
+using FieldSlot = std::variant<bool*, int*, float*, std::string*, Vec2*, Vec3*, Color*, Ref<GameObject>*,
+                               Prefab**, Texture**, AudioClip**, ComponentSlot, EnumSlot, std::vector<float>*,
+                               std::vector<Vec3>*, std::vector<Ref<GameObject>>*, std::vector<Prefab*>*,
+                               std::vector<Texture*>*, std::vector<AudioClip*>*>;
 
 template <class T>
 concept PlainField = std::constructible_from<FieldSlot, T*>;
@@ -72,12 +71,6 @@ public:
         visit(name, FieldSlot{&value});
     }
 
-    template <ComponentType T> void operator()(std::string_view name, T*& value) {
-        visit(name,
-              ComponentSlot{T::typeId,
-                            [&value](GameObject& object) { return (value = findOn<T>(object)) != nullptr; },
-                            [&value]() -> const GameObject* { return ownerOf(value); }});
-    }
     template <ComponentType T> void operator()(std::string_view name, Ref<T>& value) {
         visit(name, ComponentSlot{T::typeId,
                                   [&value](GameObject& object) {

@@ -5,15 +5,16 @@
 namespace engine {
 
 GameObject::GameObject(Runtime& runtime, std::string name)
-    : name(std::move(name)), owner(runtime), objectId(runtime.objectSlots->add(*this)) {}
+    : name(std::move(name)), owner(runtime), serial(runtime.objectsMade++),
+      objectId(runtime.objectSlots->add(*this)) {}
 
 GameObject::~GameObject() { owner.objectSlots->remove(objectId); }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &ownTransform; t; t = t->parent())
-        if (!t->gameObject().active)
-            return false;
-    return true;
+void GameObject::refreshActiveInHierarchy() {
+    const Transform* parent = ownTransform.parent();
+    activeInTree = active && (!parent || parent->gameObject().activeInTree);
+    for (Transform* child : ownTransform.children())
+        child->gameObject().refreshActiveInHierarchy();
 }
 
 bool GameObject::survivesSceneLoad() const {
@@ -25,6 +26,8 @@ bool GameObject::survivesSceneLoad() const {
 
 Component& GameObject::attach(std::unique_ptr<Component> component, bool wake) {
     component->owner = this;
+    // Parts of one object never number near a million.
+    component->order = (serial << 20) | parts.size();
     Component& added = *component;
     parts.push_back(std::move(component));
     if (wake)
@@ -32,11 +35,25 @@ Component& GameObject::attach(std::unique_ptr<Component> component, bool wake) {
     return added;
 }
 
+void GameObject::reparented(bool wasActive) {
+    refreshActiveInHierarchy();
+    if (wasActive == activeInTree || doomed)
+        return;
+    if (activeInTree) {
+        for (GameObject* object : Lifecycle::activeSubtree(*this))
+            for (std::size_t i = 0; i < object->parts.size() && object->activeInHierarchy(); ++i)
+                owner.lifecycle.enable(*object->parts[i]);
+    } else {
+        owner.lifecycle.deactivate(*this);
+    }
+}
+
 void GameObject::setActive(bool value) {
     if (active == value)
         return;
     const bool before = activeInHierarchy();
     active = value;
+    refreshActiveInHierarchy();
     if (before == activeInHierarchy())
         return;
     if (value)

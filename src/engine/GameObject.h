@@ -35,7 +35,7 @@ public:
 
     bool activeSelf() const { return active; }
     // Active itself and every ancestor active.
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInTree; }
     // Switching off calls onDisable and stops the routines of every component below; switching on calls
     // onEnable (and awake, for components never woken).
     void setActive(bool active);
@@ -62,12 +62,23 @@ private:
     friend class Lifecycle;
     // Builds objects before any hook may run, so it sets flags without notifying.
     friend class SceneLoader;
+    // Re-parenting changes what is active in the hierarchy.
+    friend class Transform;
+
+    // Works out activeInHierarchy again for this object and every object below it.
+    void refreshActiveInHierarchy();
+    // The object has a new parent: what it switched on or off with it hears so, as with setActive (components
+    // never woken stay asleep).
+    void reparented(bool wasActive);
 
     Runtime& owner;
+    // Counts the objects of the run in the order they were made.
+    std::uint64_t serial;
     ObjectId objectId;
     Transform ownTransform{*this};
     std::vector<std::unique_ptr<Component>> parts;
     bool active = true;
+    bool activeInTree = true;
     bool doomed = false;
     bool keepOnLoad = false;
     double destroyAt = -1;

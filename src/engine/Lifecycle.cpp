@@ -31,9 +31,27 @@ void Lifecycle::deactivate(GameObject& object) {
             deactivate(child->gameObject());
 }
 
+void Lifecycle::joinFrame(Component& part) {
+    if (!part.started) {
+        waitingToStart.add(part);
+        return;
+    }
+    if (!part.idleUpdate)
+        withUpdate.add(part);
+    if (!part.idleLateUpdate)
+        withLateUpdate.add(part);
+}
+
+void Lifecycle::leaveFrame(Component& part) {
+    waitingToStart.remove(part);
+    withUpdate.remove(part);
+    withLateUpdate.remove(part);
+}
+
 void Lifecycle::enable(Component& part) {
     if (part.awoken && part.isEnabled && !part.live && part.owner->activeInHierarchy()) {
         part.live = true;
+        joinFrame(part);
         call(part, "onEnable", [&] { part.onEnable(); });
     }
 }
@@ -41,6 +59,7 @@ void Lifecycle::enable(Component& part) {
 void Lifecycle::disable(Component& part) {
     if (part.live) {
         part.live = false;
+        leaveFrame(part);
         call(part, "onDisable", [&] { part.onDisable(); });
     }
 }
@@ -48,6 +67,9 @@ void Lifecycle::disable(Component& part) {
 void Lifecycle::start(Component& part) {
     if (!part.started && part.isActiveAndEnabled()) {
         part.started = true;
+        waitingToStart.remove(part);
+        if (part.live)
+            joinFrame(part);
         call(part, "start", [&] { part.start(); });
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/HookList.h"
+
 #include <exception>
 #include <string_view>
 #include <vector>
@@ -35,6 +37,13 @@ public:
     // The object and every object below it that is active itself, parents first.
     static std::vector<GameObject*> activeSubtree(GameObject& root);
 
+    // Components enabled now that have started, and so take part in the frame: those with an update, and
+    // those with a lateUpdate (a component whose base hook ran leaves the list for good).
+    HookList& updating() { return withUpdate; }
+    HookList& lateUpdating() { return withLateUpdate; }
+    // Components enabled now that have not started.
+    HookList& unstarted() { return waitingToStart; }
+
     // Runs one hook of the component. A hook that throws costs one log line naming the object, the
     // component, the hook and the error; the frame goes on, as it would for a hook that returned.
     template <class Hook> static void call(Component& part, std::string_view hook, Hook&& run) {
@@ -49,7 +58,13 @@ public:
     static void reportFault(const Component& part, std::string_view hook, std::string_view error);
 
 private:
+    void joinFrame(Component& part);
+    void leaveFrame(Component& part);
+
     Scheduler& routines;
+    HookList withUpdate;
+    HookList withLateUpdate;
+    HookList waitingToStart;
 };
 
 } // namespace engine

@@ -61,6 +61,8 @@ Runtime::~Runtime() {
     }
 }
 
+Runtime* Runtime::currentOrNull() { return liveRuntimes().newest(); }
+
 Runtime& Runtime::current() {
     Runtime* newest = liveRuntimes().newest();
     if (!newest)
@@ -90,9 +92,9 @@ void Runtime::frame(double realSeconds) {
     startPending();
     // Physics before update, so hooks see this frame's positions and contacts.
     stepPhysics();
-    callEach("update", &Component::update);
+    callHook(lifecycle.updating(), "update", &Component::update, &Component::idleUpdate);
     routines.resumeAfterUpdate();
-    callEach("lateUpdate", &Component::lateUpdate);
+    callHook(lifecycle.lateUpdating(), "lateUpdate", &Component::lateUpdate, &Component::idleLateUpdate);
     for (FrameDrawer* drawer : drawerList.all())
         drawer->draw();
     routines.resumeAtEndOfFrame();
@@ -114,15 +116,23 @@ template <class Hook> void Runtime::callEach(std::string_view name, Hook hook) {
             Lifecycle::call(*part, name, [&] { std::invoke(hook, *part); });
 }
 
+template <class Hook>
+void Runtime::callHook(HookList& list, std::string_view name, Hook hook, bool Component::*idle) {
+    list.forEach([&](Component& part) {
+        if (part.isEnabled && !part.owner->doomed && part.owner->activeInHierarchy()) {
+            Lifecycle::call(part, name, [&] { std::invoke(hook, part); });
+            // The walk holds a copy, so the list may lose it at once.
+            if (part.*idle)
+                list.remove(part);
+        }
+    });
+}
+
 void Runtime::startPending() {
-    std::vector<Component*> due;
-    for (const auto& object : objects)
-        if (!object->doomed && object->activeInHierarchy())
-            for (const auto& part : object->parts)
-                if (part->awoken && !part->started && part->isEnabled)
-                    due.push_back(part.get());
-    for (Component* part : due)
-        lifecycle.start(*part);
+    lifecycle.unstarted().forEach([this](Component& part) {
+        if (!part.owner->doomed)
+            lifecycle.start(part);
+    });
 }
 
 void Runtime::stepPhysics() {

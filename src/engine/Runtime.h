@@ -73,6 +73,8 @@ public:
 
     // Throws std::logic_error when no runtime is alive.
     static Runtime& current();
+    // The same, or null when no runtime is alive.
+    static Runtime* currentOrNull();
 
     ComponentRegistry& components() { return registry; }
     Clock& clock() { return time; }
@@ -166,6 +168,9 @@ private:
     friend class GameObject;
     friend class Component;
     template <class Hook> void callEach(std::string_view name, Hook hook);
+    // Calls the hook of every component of the list that is switched on now.
+    template <class Hook>
+    void callHook(HookList& list, std::string_view name, Hook hook, bool Component::*idle);
     void startPending();
     void stepPhysics();
     void removeDoomed();
@@ -206,6 +211,7 @@ private:
     // Per-run state by type; declared before the objects so it outlives them.
     std::map<std::type_index, std::shared_ptr<void>> runState;
     std::vector<std::unique_ptr<GameObject>> objects;
+    std::uint64_t objectsMade = 0;
     std::vector<GameObject*> delayedRemovals;
     bool anyDoomed = false;
     std::map<std::string, std::unique_ptr<Prefab>, std::less<>> prefabs;

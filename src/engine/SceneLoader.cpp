@@ -92,6 +92,7 @@ GameObject& SceneLoader::addObject(const json& description, GameObject* parent) 
         if (!description["active"].is_boolean())
             fail(&result, "active", "expected true or false");
         result.active = description["active"].get<bool>();
+        result.refreshActiveInHierarchy();
     }
     if (parent)
         result.transform().setParent(&parent->transform(), false);

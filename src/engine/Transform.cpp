@@ -24,10 +24,18 @@ void Transform::setLocalScale(Vec3 localScale) {
     changed();
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
+void Transform::refreshWorld() const {
     glm::mat4 local = glm::translate(glm::mat4{1}, localPos) * glm::mat4_cast(localRot);
     local = glm::scale(local, scale);
-    return parentTransform ? parentTransform->localToWorldMatrix() * local : local;
+    world = parentTransform ? parentTransform->localToWorldMatrix() * local : local;
+    worldRotation = parentTransform ? parentTransform->rotation() * localRot : localRot;
+    worldKnown = true;
+}
+
+glm::mat4 Transform::localToWorldMatrix() const {
+    if (!worldKnown)
+        refreshWorld();
+    return world;
 }
 
 Vec3 Transform::position() const {
@@ -35,7 +43,9 @@ Vec3 Transform::position() const {
 }
 
 Quat Transform::rotation() const {
-    return parentTransform ? parentTransform->rotation() * localRot : localRot;
+    if (!worldKnown)
+        refreshWorld();
+    return worldRotation;
 }
 
 Vec3 Transform::lossyScale() const { return parentTransform ? parentTransform->lossyScale() * scale : scale; }
@@ -63,8 +73,18 @@ void Transform::setWorldPoseFromPhysics(Vec3 position, Quat rotation) {
 }
 
 void Transform::changed() {
+    invalidate();
     if (!quiet)
         changeStamp = owner.runtime().countTransformChange();
+}
+
+void Transform::invalidate() {
+    // Known values below an unknown one are never kept, so the walk may stop there.
+    if (!worldKnown)
+        return;
+    worldKnown = false;
+    for (Transform* child : childTransforms)
+        child->invalidate();
 }
 
 bool Transform::movedSince(std::uint64_t changes) const {
@@ -77,6 +97,7 @@ bool Transform::movedSince(std::uint64_t changes) const {
 void Transform::setParent(Transform* newParent, bool keepWorldPose) {
     if (newParent == parentTransform || newParent == this || (newParent && newParent->isChildOf(*this)))
         return;
+    const bool wasActive = owner.activeInHierarchy();
     const Vec3 worldPosition = position();
     const Quat worldRotation = rotation();
     const Vec3 worldScale = lossyScale();
@@ -85,6 +106,9 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
     parentTransform = newParent;
     if (newParent)
         newParent->childTransforms.push_back(this);
+    worldKnown = true;
+    invalidate();
+    owner.reparented(wasActive);
     if (keepWorldPose) {
         setWorldPose(worldPosition, worldRotation);
         Vec3 parentScale = newParent ? newParent->lossyScale() : Vec3{1};

@@ -10,8 +10,8 @@ namespace engine {
 
 class GameObject;
 
-// Position, rotation and scale of one object, local to its parent. World values are derived on request.
-// Positions are in world units, angles in degrees.
+// Position, rotation and scale of one object, local to its parent. World values are derived on request
+// and kept until this transform or an ancestor changes. Positions are in world units, angles in degrees.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner(owner) {}
@@ -65,6 +65,9 @@ public:
 private:
     void setWorldPose(Vec3 position, Quat rotation);
     void changed();
+    // Forgets the world values kept here and below.
+    void invalidate();
+    void refreshWorld() const;
 
     GameObject& owner;
     Vec3 localPos{0};
@@ -76,6 +79,10 @@ private:
     bool quiet = false;
     // The runtime's change count at this transform's last counted change.
     std::uint64_t changeStamp = 0;
+    // World values, good while `worldKnown`; an ancestor's change clears it.
+    mutable glm::mat4 world{1};
+    mutable Quat worldRotation{1, 0, 0, 0};
+    mutable bool worldKnown = false;
 };
 
 } // namespace engine

@@ -49,6 +49,8 @@ bool DesktopAdOverlay::coverGame(double seconds) {
         network.closeCovering();
     // The rest of a press made on the ad belongs to it, also once the game is back.
     swallowing = state.held && !state.released;
+    if (device.showsNothing())
+        return true;
     device.beginFrame(shade);
     if (network.covering())
         drawCovering();
@@ -71,6 +73,8 @@ void DesktopAdOverlay::poll(engine::InputState& state) {
 }
 
 void DesktopAdOverlay::draw() {
+    if (device.showsNothing())
+        return;
     drawBanner();
     if (network.covering())
         drawCovering();

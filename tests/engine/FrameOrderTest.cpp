@@ -3,8 +3,12 @@
 #include "engine/LoadError.h"
 #include "engine/Prefab.h"
 
+#include <functional>
+
 using engine::GameObject;
 using engine::Routine;
+using engine::Transform;
+using engine::Vec3;
 using testing::ElementsAre;
 
 namespace {
@@ -241,4 +245,96 @@ TEST_F(FrameOrder, InstantiateCopiesATemplateAtAPoseAndWakesItInsideTheCallAwake
     EXPECT_NEAR(lid.y, 4.0f, 1e-5);
     // A reference inside a template points into the same copy.
     EXPECT_EQ(second.getComponent<Probe>()->target, &second.transform().find("lid")->gameObject());
+}
+
+namespace {
+// Has no update or lateUpdate of its own, as most of a scene's objects (ground tiles, labels).
+class Idle : public engine::Component {
+public:
+    static constexpr std::string_view typeId = "Idle";
+    std::string_view typeName() const override { return typeId; }
+};
+
+std::vector<std::string> updatesOf(const std::vector<std::string>& lines) {
+    std::vector<std::string> updates;
+    for (const std::string& line : lines)
+        if (line.ends_with(":update"))
+            updates.push_back(line.substr(0, line.find(':')));
+    return updates;
+}
+} // namespace
+
+TEST_F(FrameOrder, UpdatesFollowCreationOrderAsComponentsComeAndGo) {
+    GameObject& hidden = runtime.createObject("hidden");
+    hidden.setActive(false);
+    Probe* probes[3] = {};
+    const char* names[] = {"a", "b", "c"};
+    for (int i = 0; i < 3; ++i) {
+        for (int idle = 0; idle < 20; ++idle)
+            runtime.createObject("tile").addComponent<Idle>();
+        probes[i] = &runtime.createObject(names[i]).addComponent<Probe>();
+    }
+    Transform& c = probes[2]->transform();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::string> updated;
+    };
+    const Step steps[] = {
+        {"all on", [] {}, {"a", "b", "c"}},
+        {"b switched off", [&] { probes[1]->setEnabled(false); }, {"a", "c"}},
+        {"b on again keeps its place", [&] { probes[1]->setEnabled(true); }, {"a", "b", "c"}},
+        {"a's object off", [&] { probes[0]->gameObject().setActive(false); }, {"b", "c"}},
+        {"a's object on again", [&] { probes[0]->gameObject().setActive(true); }, {"a", "b", "c"}},
+        {"c under a switched-off parent", [&] { c.setParent(&hidden.transform()); }, {"a", "b"}},
+        {"c at the root again", [&] { c.setParent(nullptr); }, {"a", "b", "c"}},
+        {"b's object being removed", [&] { runtime.destroy(probes[1]->gameObject()); }, {"a", "c"}},
+        {"b gone", [] {}, {"a", "c"}},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        journal().clear();
+        run(1);
+        EXPECT_EQ(updatesOf(journal()), step.updated) << step.what;
+    }
+}
+
+TEST_F(FrameOrder, ReparentingSwitchesComponentsOffAndOnAsSetActiveDoes) {
+    GameObject& hidden = runtime.createObject("hidden");
+    hidden.setActive(false);
+    GameObject& moved = runtime.createObject("moved");
+    moved.addComponent<Probe>();
+    run(1);
+    journal().clear();
+    moved.transform().setParent(&hidden.transform());
+    EXPECT_FALSE(moved.activeInHierarchy());
+    moved.transform().setParent(nullptr);
+    EXPECT_TRUE(moved.activeInHierarchy());
+    EXPECT_THAT(journal(), ElementsAre("moved:onDisable", "moved:onEnable"));
+}
+
+TEST(Transform, WorldPosesFollowEveryMoveOfAnAncestor) {
+    engine::SettingsStore settings{testFolder()};
+    engine::Runtime runtime{engine::Resources{LONGDRAW_TEST_FIXTURES}, settings};
+    Transform& top = runtime.createObject("top").transform();
+    Transform& middle = runtime.createObject("middle").transform();
+    Transform& bottom = runtime.createObject("bottom").transform();
+    middle.setParent(&top);
+    bottom.setParent(&middle);
+    middle.setLocalPosition({1, 0, 0});
+    bottom.setLocalPosition({0, 1, 0});
+    EXPECT_EQ(bottom.position(), (Vec3{1, 1, 0}));
+    top.setPosition({10, 0, 0});
+    EXPECT_EQ(bottom.position(), (Vec3{11, 1, 0})) << "a move two levels up";
+    top.setEulerAngles({0, 0, 90});
+    EXPECT_NEAR(bottom.position().x, 9, 1e-5f) << "a turn two levels up";
+    EXPECT_NEAR(bottom.position().y, 1, 1e-5f);
+    EXPECT_NEAR(bottom.eulerAngles().z, 90, 1e-3f);
+    bottom.setParent(nullptr);
+    top.setPosition({0, 0, 0});
+    EXPECT_NEAR(bottom.position().x, 9, 1e-5f) << "no longer below the moved one";
+    // Its local (9, 1) under a parent at (0, 1) turned by 90 degrees.
+    bottom.setParent(&middle, false);
+    EXPECT_NEAR(bottom.position().x, -1, 1e-4f) << "placed under a parent again";
+    EXPECT_NEAR(bottom.position().y, 10, 1e-4f);
 }

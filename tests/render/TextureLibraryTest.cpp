@@ -72,3 +72,36 @@ TEST(TextureLibrary, ForADisplayThatShowsNothingArtIsNamedAndCheckedButNeverRast
     EXPECT_THAT([&] { textures.get("Torn"); },
                 testing::ThrowsMessage<engine::LoadError>(HasSubstr("Torn.svg: not an SVG image")));
 }
+
+TEST(TextureLibrary, ArtAddedAfterItsPageWentToTheDeviceIsDrawnFromThere) {
+    auto display = engine::Display::open(
+        {.mode = engine::DisplayMode::Offscreen, .width = 640, .height = 360, .softwareRenderer = true});
+    engine::RenderDevice& device = display->device();
+    TextureLibrary textures{device, fixtures / "art"};
+    const engine::Texture& red = textures.get("Red");
+    ASSERT_NE(red.deviceTexture(), nullptr) << "the page is on the device now, and its pixels only there";
+    const engine::Texture& halves = textures.get("Halves");
+    EXPECT_EQ(halves.deviceTexture(), red.deviceTexture()) << "into the room left on the same page";
+
+    // Both pictures side by side at their own size, from the page.
+    device.beginFrame({0, 0, 0, 1});
+    float left = 0;
+    for (const engine::Texture* texture : {&red, &halves}) {
+        const float right = left + static_cast<float>(texture->width());
+        const float bottom = static_cast<float>(texture->height());
+        const engine::Color white{1, 1, 1, 1};
+        const engine::Vertex corners[] = {{{left, 0}, white, texture->pageUv({0, 1})},
+                                          {{right, 0}, white, texture->pageUv({1, 1})},
+                                          {{right, bottom}, white, texture->pageUv({1, 0})},
+                                          {{left, bottom}, white, texture->pageUv({0, 0})}};
+        const int indices[] = {0, 1, 2, 0, 2, 3};
+        device.drawTriangles(texture->deviceTexture(), corners, indices);
+        left = right;
+    }
+    const auto file = testFolder() / "page.png";
+    ASSERT_TRUE(device.saveScreenshot(file));
+    const engine::Image shot = SpriteScene::readPng(file);
+    EXPECT_TRUE(looksLike(pixelAt(shot, 18, 18), "#ff0000")) << pixelAt(shot, 18, 18);
+    EXPECT_TRUE(looksLike(pixelAt(shot, 36 + 18, 18), "#0000ff")) << pixelAt(shot, 36 + 18, 18);
+    EXPECT_TRUE(looksLike(pixelAt(shot, 36 + 54, 18), "#ffff00")) << pixelAt(shot, 36 + 54, 18);
+}

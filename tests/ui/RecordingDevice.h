@@ -42,6 +42,7 @@ public:
         return std::make_unique<Texture>(*this, image);
     }
     void updateTexture(engine::DeviceTexture&, const engine::Image&) override {}
+    void updateTextureRegion(engine::DeviceTexture&, int, int, const engine::Image&) override {}
     void beginFrame(engine::Color) override { draws.clear(); }
     void drawTriangles(const engine::DeviceTexture* texture, std::span<const engine::Vertex> vertices,
                        std::span<const int> indices) override {
@@ -52,6 +53,7 @@ public:
     }
     void present() override {}
     bool saveScreenshot(const std::filesystem::path&) override { return false; }
+    bool showsNothing() const override { return blind; }
 
     // The first draw of this colour (red, green, blue), or null.
     const Draw* drawOfColour(engine::Vec3 rgb) const {
@@ -68,6 +70,8 @@ public:
         return found;
     }
 
+    // Stands for a display that shows nothing.
+    bool blind = false;
     std::vector<Draw> draws;
     std::vector<engine::Image> created;
     int liveTextures = 0;

@@ -205,3 +205,24 @@ TEST_F(UiTest, TheCurrentUiDrawerIsTheNewestAliveWhateverOrderDrawersGoIn) {
         }
     }
 }
+
+namespace {
+RecordingDevice blindDevice() {
+    RecordingDevice device;
+    device.blind = true;
+    return device;
+}
+class ShowingNothing : public UiTest {
+protected:
+    ShowingNothing() : UiTest(blindDevice()) {}
+};
+} // namespace
+
+TEST_F(ShowingNothing, DrawsAndRasterisesNothingYetClicksAndTextsAreAsOnAScreen) {
+    EXPECT_TRUE(drawFrame().empty());
+    EXPECT_TRUE(device.created.empty()) << "no text rasterised for a display nobody sees";
+    EXPECT_FALSE(ui.visibleTexts().empty());
+    gesture({*ui.centreOf("Canvas/Front")});
+    EXPECT_EQ(clicks["Canvas/Front"], 1);
+    EXPECT_TRUE(device.draws.empty());
+}

@@ -30,7 +30,8 @@ struct StaticEntry {
     Vec3 scale{0};
 };
 
-// A body: one compound shape made of the enabled colliders of its object.
+// A body: one compound shape made of the enabled colliders of its object. A body of no colliders (an aiming
+// dot) can touch nothing, so it stays out of Bullet's world and moves by the same rules in step().
 struct BodyEntry {
     Rigidbody* body = nullptr;
     std::vector<Collider*> parts;
@@ -41,6 +42,7 @@ struct BodyEntry {
     btTransform written;
     Vec3 scale{0};
     Vec3 velocityBeforeStep{0};
+    bool inWorld = false;
 };
 
 // Bullet's default pools hold 4096 contact manifolds and algorithms up front (about 4 MB); a scene of this
@@ -61,7 +63,9 @@ struct PhysicsWorld::Impl {
 
     std::map<Collider*, std::unique_ptr<StaticEntry>> statics;
     std::map<Rigidbody*, std::unique_ptr<BodyEntry>> bodies;
-    std::set<std::pair<Collider*, Collider*>> touching;
+    // Pairs touching after the last step, sorted; and the next step's, kept to reuse its storage.
+    std::vector<std::pair<Collider*, Collider*>> touching;
+    std::vector<std::pair<Collider*, Collider*>> touchingNow;
     std::vector<ContactBegan> began;
     std::uint64_t syncedChanges = ~0ull;
 

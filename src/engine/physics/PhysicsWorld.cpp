@@ -57,7 +57,8 @@ PhysicsWorld::~PhysicsWorld() {
         collider->physicsHandle = nullptr;
     }
     for (auto& [body, entry] : state->bodies) {
-        state->world.removeRigidBody(entry->rigid.get());
+        if (entry->inWorld)
+            state->world.removeRigidBody(entry->rigid.get());
         body->physicsHandle = nullptr;
         for (Collider* part : entry->parts)
             part->physicsHandle = nullptr;
@@ -66,7 +67,12 @@ PhysicsWorld::~PhysicsWorld() {
 
 Vec3 PhysicsWorld::gravity() const { return fromBullet(state->world.getGravity()); }
 
-void PhysicsWorld::setGravity(Vec3 acceleration) { state->world.setGravity(toBullet(acceleration)); }
+void PhysicsWorld::setGravity(Vec3 acceleration) {
+    state->world.setGravity(toBullet(acceleration));
+    for (auto& [body, entry] : state->bodies)
+        if (!entry->inWorld && !(entry->rigid->getFlags() & BT_DISABLE_WORLD_GRAVITY))
+            entry->rigid->setGravity(toBullet(acceleration));
+}
 
 namespace {
 
@@ -106,7 +112,9 @@ void addStatic(PhysicsWorld::Impl& impl, Collider& collider) {
     // Asleep, a static is left out of the per-step refresh of bounds; placeStatic refreshes it when it moves,
     // and it still meets every body, since bodies never sleep.
     entry->object->setActivationState(ISLAND_SLEEPING);
-    impl.world.addCollisionObject(entry->object.get());
+    // In the static group, which meets only bodies: two statics never make a pair to keep.
+    impl.world.addCollisionObject(entry->object.get(), btBroadphaseProxy::StaticFilter,
+                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     collider.physicsHandle = entry.get();
     impl.statics[&collider] = std::move(entry);
 }
@@ -168,11 +176,15 @@ void buildBody(PhysicsWorld::Impl& impl, Rigidbody& body, const Collider* leavin
         if (body.freezeRotation())
             rigid.setAngularFactor(0);
     }
-    impl.world.addRigidBody(&rigid);
+    entry->inWorld = !entry->parts.empty();
+    if (entry->inWorld)
+        impl.world.addRigidBody(&rigid);
     // Gravity is set after adding, because adding a body hands it the world's gravity.
     if (!body.useGravity() || kinematic) {
         rigid.setFlags(rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         rigid.setGravity({0, 0, 0});
+    } else if (!entry->inWorld) {
+        rigid.setGravity(impl.world.getGravity());
     }
     body.physicsHandle = entry.get();
     impl.bodies[&body] = std::move(entry);
@@ -186,7 +198,8 @@ std::pair<Vec3, Vec3> takeOutBody(PhysicsWorld::Impl& impl, Rigidbody& body) {
     BodyEntry& entry = *found->second;
     const Vec3 velocity = fromBullet(entry.rigid->getLinearVelocity());
     const Vec3 spin = glm::degrees(fromBullet(entry.rigid->getAngularVelocity()));
-    impl.world.removeRigidBody(entry.rigid.get());
+    if (entry.inWorld)
+        impl.world.removeRigidBody(entry.rigid.get());
     for (Collider* part : entry.parts) {
         part->physicsHandle = nullptr;
         forgetPairs(impl, part);
@@ -283,6 +296,22 @@ void PhysicsWorld::catchUpWithTransforms() {
     impl.syncedChanges = runtime.transformChanges();
 }
 
+namespace {
+
+// One step of a body that is outside Bullet's world, in the order and arithmetic of Bullet's own step for a
+// body that touches nothing: gravity as a force, damping, the forces' impulse, then the move.
+void stepAlone(btRigidBody& rigid, float seconds) {
+    rigid.applyGravity();
+    rigid.applyDamping(seconds);
+    rigid.setLinearVelocity(rigid.getLinearVelocity() + rigid.getTotalForce() * rigid.getInvMass() * seconds);
+    btTransform moved;
+    rigid.predictIntegratedTransform(seconds, moved);
+    rigid.proceedToTransform(moved);
+    rigid.clearForces();
+}
+
+} // namespace
+
 const std::vector<ContactBegan>& PhysicsWorld::step(float seconds) {
     Impl& impl = *state;
     catchUpWithTransforms();
@@ -292,6 +321,8 @@ const std::vector<ContactBegan>& PhysicsWorld::step(float seconds) {
     for (auto& [body, entry] : impl.bodies) {
         if (body->isKinematic())
             continue;
+        if (!entry->inWorld)
+            stepAlone(*entry->rigid, seconds);
         const btTransform& pose = entry->rigid->getWorldTransform();
         body->transform().setWorldPoseFromPhysics(fromBullet(pose.getOrigin()),
                                                   fromBullet(pose.getRotation()));
@@ -299,7 +330,8 @@ const std::vector<ContactBegan>& PhysicsWorld::step(float seconds) {
     }
 
     impl.began.clear();
-    std::set<std::pair<Collider*, Collider*>> now;
+    std::vector<std::pair<Collider*, Collider*>>& now = impl.touchingNow;
+    now.clear();
     const int manifolds = impl.dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* manifold = impl.dispatcher.getManifoldByIndexInternal(i);
@@ -311,20 +343,20 @@ const std::vector<ContactBegan>& PhysicsWorld::step(float seconds) {
         Collider* second = colliderOf(b, manifold->getContactPoint(0).m_index1);
         if (!first || !second)
             continue;
-        const auto key = std::minmax(first, second);
+        const std::pair<Collider*, Collider*> key = std::minmax(first, second);
         // A begun contact lasts while Bullet keeps any point, so a body settling on the ground, which
         // hovers around zero distance, does not begin again and again.
-        if (impl.touching.contains(key)) {
-            now.insert(key);
+        if (std::binary_search(impl.touching.begin(), impl.touching.end(), key)) {
+            now.push_back(key);
             continue;
         }
         for (int j = 0; j < manifold->getNumContacts(); ++j) {
             const btManifoldPoint& point = manifold->getContactPoint(j);
             if (point.getDistance() > touchingSlop)
                 continue;
-            now.insert(key);
+            now.push_back(key);
             auto event = std::find_if(impl.began.begin(), impl.began.end(), [&](const ContactBegan& c) {
-                return std::minmax(c.first, c.second) == key;
+                return std::pair<Collider*, Collider*>{std::minmax(c.first, c.second)} == key;
             });
             if (event == impl.began.end()) {
                 impl.began.push_back({first, second, {}, velocityBefore(a) - velocityBefore(b)});
@@ -337,7 +369,9 @@ const std::vector<ContactBegan>& PhysicsWorld::step(float seconds) {
             event->points.push_back({at, normal});
         }
     }
-    impl.touching = std::move(now);
+    std::sort(now.begin(), now.end());
+    now.erase(std::unique(now.begin(), now.end()), now.end());
+    std::swap(impl.touching, now);
     return impl.began;
 }
 

@@ -7,13 +7,32 @@ namespace engine {
 
 namespace {
 constexpr int firstSize = 256;
+
+// Copies the picture into the page with its top left at (left, top), edge pixels repeated into the margin.
+void copyWithMargin(Image& page, const Image& picture, int left, int top) {
+    const auto pageRow = [&page](int y) {
+        return page.rgba.data() + static_cast<std::size_t>(y) * page.width * 4;
+    };
+    for (int y = -AtlasPage::margin; y < picture.height + AtlasPage::margin; ++y) {
+        const int sourceY = std::clamp(y, 0, picture.height - 1);
+        const std::uint8_t* source =
+            picture.rgba.data() + static_cast<std::size_t>(sourceY) * picture.width * 4;
+        std::uint8_t* row = pageRow(top + y) + static_cast<std::size_t>(left) * 4;
+        std::memcpy(row, source, static_cast<std::size_t>(picture.width) * 4);
+        for (int x = 1; x <= AtlasPage::margin; ++x) {
+            std::memcpy(row - x * 4, source, 4);
+            std::memcpy(row + (picture.width - 1 + x) * 4, source + (picture.width - 1) * 4, 4);
+        }
+    }
 }
+} // namespace
 
 AtlasPage::AtlasPage(RenderDevice& device, int id, int maxWidth, int maxHeight)
     : device(device), pageId(id), maxWidth(maxWidth), maxHeight(maxHeight) {
     pixels.width = std::min(firstSize, maxWidth);
     pixels.height = std::min(firstSize, maxHeight);
     pixels.rgba.assign(static_cast<std::size_t>(pixels.width) * pixels.height * 4, 0);
+    size = {pixels.width, pixels.height};
 }
 
 std::optional<std::pair<int, int>> AtlasPage::reserve(int width, int height) {
@@ -26,6 +45,9 @@ std::optional<std::pair<int, int>> AtlasPage::reserve(int width, int height) {
 }
 
 bool AtlasPage::grow() {
+    // Its pixels live only on the device now.
+    if (texture)
+        return false;
     const bool taller =
         pixels.height < maxHeight && (pixels.height <= pixels.width || pixels.width == maxWidth);
     if (!taller && pixels.width == maxWidth)
@@ -40,20 +62,19 @@ bool AtlasPage::grow() {
                     pixels.rgba.data() + static_cast<std::size_t>(y) * pixels.width * 4,
                     static_cast<std::size_t>(pixels.width) * 4);
     pixels = std::move(larger);
-    texture.reset();
-    changed = true;
+    size = {pixels.width, pixels.height};
     return true;
 }
 
 std::optional<std::pair<int, int>> AtlasPage::reserveInPlace(int width, int height) {
     for (Shelf& shelf : shelves)
-        if (height <= shelf.height && shelf.used + width <= pixels.width) {
+        if (height <= shelf.height && shelf.used + width <= size.first) {
             const int left = shelf.used;
             shelf.used += width;
             return std::pair{left, shelf.top};
         }
     const int top = shelves.empty() ? 0 : shelves.back().top + shelves.back().height;
-    if (top + height > pixels.height || width > pixels.width)
+    if (top + height > size.second || width > size.first)
         return std::nullopt;
     shelves.push_back({top, height, width});
     return std::pair{0, top};
@@ -65,35 +86,29 @@ std::optional<PixelRect> AtlasPage::add(const Image& picture) {
         return std::nullopt;
     const int left = corner->first + margin;
     const int top = corner->second + margin;
-    copyIn(picture, left, top);
-    changed = true;
+    if (texture)
+        device.updateTextureRegion(*texture, corner->first, corner->second, withMargin(picture));
+    else
+        copyWithMargin(pixels, picture, left, top);
     return PixelRect{static_cast<float>(left), static_cast<float>(top), static_cast<float>(picture.width),
                      static_cast<float>(picture.height)};
 }
 
-void AtlasPage::copyIn(const Image& picture, int left, int top) {
-    const auto pageRow = [this](int y) {
-        return pixels.rgba.data() + static_cast<std::size_t>(y) * pixels.width * 4;
-    };
-    for (int y = -margin; y < picture.height + margin; ++y) {
-        const int sourceY = std::clamp(y, 0, picture.height - 1);
-        const std::uint8_t* source =
-            picture.rgba.data() + static_cast<std::size_t>(sourceY) * picture.width * 4;
-        std::uint8_t* row = pageRow(top + y) + static_cast<std::size_t>(left) * 4;
-        std::memcpy(row, source, static_cast<std::size_t>(picture.width) * 4);
-        for (int x = 1; x <= margin; ++x) {
-            std::memcpy(row - x * 4, source, 4);
-            std::memcpy(row + (picture.width - 1 + x) * 4, source + (picture.width - 1) * 4, 4);
-        }
-    }
+Image AtlasPage::withMargin(const Image& picture) {
+    Image framed;
+    framed.width = picture.width + 2 * margin;
+    framed.height = picture.height + 2 * margin;
+    framed.rgba.resize(static_cast<std::size_t>(framed.width) * framed.height * 4);
+    copyWithMargin(framed, picture, margin, margin);
+    return framed;
 }
 
 const DeviceTexture* AtlasPage::deviceTexture() {
-    if (!texture)
+    if (!texture) {
         texture = device.createTexture(pixels);
-    else if (changed)
-        device.updateTexture(*texture, pixels);
-    changed = false;
+        // The device holds the pixels from now on.
+        pixels.rgba = {};
+    }
     return texture.get();
 }
 

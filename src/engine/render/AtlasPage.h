@@ -10,9 +10,10 @@ namespace engine {
 
 // One device texture holding many pictures side by side, so that sprites of different art can be drawn
 // in one batch. Pictures are packed in shelves, each with a margin of copies of its own edge pixels, so
-// filtering at a picture's edge never picks up its neighbour. The page keeps its pixels in memory and
-// uploads them when its device texture is next asked for after a change. It starts small and doubles as
-// pictures need room, up to its largest size, so a game with little art keeps little in memory.
+// filtering at a picture's edge never picks up its neighbour. Until its device texture is first asked for,
+// the page keeps its pixels in memory, starting small and doubling as pictures need room, up to its largest
+// size. Once uploaded it keeps no copy: a picture added later goes straight to the device into the room
+// left, and one that does not fit there needs another page.
 class AtlasPage {
 public:
     static constexpr int margin = 2;
@@ -22,8 +23,8 @@ public:
 
     // Numbers the pages of one library in the order they were made; batches are sorted by it.
     int id() const { return pageId; }
-    int width() const { return pixels.width; }
-    int height() const { return pixels.height; }
+    int width() const { return size.first; }
+    int height() const { return size.second; }
 
     // Copies the picture in; where it went, in page pixels from the top left, or empty when it does not fit.
     std::optional<PixelRect> add(const Image& picture);
@@ -39,16 +40,18 @@ private:
     std::optional<std::pair<int, int>> reserve(int width, int height);
     std::optional<std::pair<int, int>> reserveInPlace(int width, int height);
     bool grow();
-    void copyIn(const Image& picture, int left, int top);
+    // The picture with its margin, for a page already on the device.
+    static Image withMargin(const Image& picture);
 
     RenderDevice& device;
     int pageId;
     int maxWidth;
     int maxHeight;
+    // The page's pixels until its first upload, then empty.
     Image pixels;
+    std::pair<int, int> size;
     std::vector<Shelf> shelves;
     std::unique_ptr<DeviceTexture> texture;
-    bool changed = false;
 };
 
 } // namespace engine

@@ -17,11 +17,13 @@ public:
     PixelRect gameView() const override;
     std::unique_ptr<DeviceTexture> createTexture(const Image& image) override;
     void updateTexture(DeviceTexture& texture, const Image& image) override;
+    void updateTextureRegion(DeviceTexture&, int, int, const Image&) override {}
     void beginFrame(Color) override {}
     void drawTriangles(const DeviceTexture*, std::span<const Vertex>, std::span<const int>) override {}
     void present() override {}
     // Always false: there is nothing to save.
     bool saveScreenshot(const std::filesystem::path& file) override;
+    bool showsNothing() const override { return true; }
 
 private:
     Vec2 size;

@@ -54,6 +54,8 @@ public:
 
     virtual std::unique_ptr<DeviceTexture> createTexture(const Image& image) = 0;
     virtual void updateTexture(DeviceTexture& texture, const Image& image) = 0;
+    // Replaces the pixels of the texture from (x, y) (pixels from its top left) with `part`, which must fit.
+    virtual void updateTextureRegion(DeviceTexture& texture, int x, int y, const Image& part) = 0;
 
     // Clears the output (the letterbox bars black, the game view in `background`).
     virtual void beginFrame(Color background) = 0;
@@ -64,6 +66,8 @@ public:
     virtual void present() = 0;
     // Writes what has been drawn this frame as a PNG; false (and a log line) on failure.
     virtual bool saveScreenshot(const std::filesystem::path& file) = 0;
+    // True for a device whose frames nobody ever sees: drawers then skip the work of drawing.
+    virtual bool showsNothing() const { return false; }
 };
 
 } // namespace engine

@@ -6,10 +6,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string_view>
 
 namespace engine {
 
@@ -43,6 +46,31 @@ Image toImage(SDL_Surface* surface, const std::filesystem::path& file) {
                     static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch, rowBytes);
     SDL_FreeSurface(rgba);
     return image;
+}
+
+// A number in pixels ("64" or "64px") of the root element's attribute; empty when it has no such plain size.
+std::optional<float> rootSize(std::string_view svg, std::string_view attribute) {
+    const auto root = svg.find("<svg");
+    if (root == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view element = svg.substr(root, svg.find('>', root) - root);
+    for (auto at = element.find(attribute); at != std::string_view::npos;
+         at = element.find(attribute, at + 1)) {
+        const char before = element[at - 1];
+        std::string_view rest = element.substr(at + attribute.size());
+        if ((before != ' ' && before != '\n' && before != '\t' && before != '\r') || !rest.starts_with("=\""))
+            continue;
+        rest.remove_prefix(2);
+        rest = rest.substr(0, rest.find('"'));
+        if (rest.ends_with("px"))
+            rest.remove_suffix(2);
+        float value = 0;
+        const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
+        if (error != std::errc{} || end != rest.data() + rest.size() || value <= 0)
+            return std::nullopt;
+        return value;
+    }
+    return std::nullopt;
 }
 
 float viewScale(const RenderDevice& device, float fallback) {
@@ -86,6 +114,10 @@ Image TextureLibrary::rasterise(const std::string& name, Entry& entry) const {
     const std::filesystem::path file = fileOf(name);
     const std::string svg = readFile(file);
     SDL_Surface* own = nullptr;
+    if (entry.artSize.x <= 0)
+        if (const auto width = rootSize(svg, "width"), height = rootSize(svg, "height"); width && height)
+            entry.artSize = {*width, *height};
+    // Only a size the file does not state plainly costs a drawing at its own size first.
     if (entry.artSize.x <= 0) {
         own = loadSvg(svg, 0, 0);
         if (!own)

@@ -109,9 +109,11 @@ WorldRenderer::~WorldRenderer() = default;
 void WorldRenderer::draw() {
     view = device.gameView();
     runtime.setScreenSize({view.width, view.height});
+    stats = {};
+    if (device.showsNothing())
+        return;
     const Camera* camera = Camera::main(runtime);
     device.beginFrame(camera ? camera->backgroundColor : Color{0, 0, 0, 1});
-    stats = {};
     batchTexture = nullptr;
     if (!camera)
         return;

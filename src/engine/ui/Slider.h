@@ -18,7 +18,7 @@ public:
     float minValue = 0;
     float maxValue = 1;
     // The image whose fill shows the value; may be null.
-    Image* fillImage = nullptr;
+    Ref<Image> fillImage;
 
     float value() const { return current; }
     // Clamps to minValue..maxValue and shows it on the fill image at once.

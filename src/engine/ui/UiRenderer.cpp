@@ -36,6 +36,8 @@ UiLayout UiRenderer::layout() const { return UiLayout::of(runtime); }
 
 void UiRenderer::draw() {
     runtime.setScreenSize(viewSize());
+    if (device.showsNothing())
+        return;
     const UiLayout now = layout();
     const Button* underPointer = now.buttonAt(runtime.input().pointer);
     for (const UiElement& element : now.elements())

@@ -51,11 +51,6 @@ void CameraController::update() {
 
 bool CameraController::followable() const { return targetToFollow && !targetToFollow->isBeingDestroyed(); }
 
-void CameraController::forget(const engine::GameObject& object) {
-    if (targetToFollow == &object)
-        targetToFollow = nullptr;
-}
-
 void CameraController::lateUpdate() {
     Vec3 position = transform().position();
     position.y = std::min(std::max(position.y, 0.0f), 25.0f);

@@ -38,11 +38,9 @@ public:
     bool startMoveIsDoneFlag = false;
     engine::Vec3 cameraStartingPos{0, 0, -10};
     engine::Vec3 cameraCurrentPos{0, 0, -10};
-    // The projectile in flight. One being removed counts as absent; a projectile calls forget() as it goes.
-    engine::GameObject* targetToFollow = nullptr;
-
-    // Stops following `object`, which is about to be removed.
-    void forget(const engine::GameObject& object);
+    // The projectile in flight. A handle: one destroyed counts as absent at once, and one removed resolves
+    // to null, whether or not this camera was switched on when it went.
+    engine::Ref<engine::GameObject> targetToFollow;
 
 private:
     void handleCps();
@@ -50,9 +48,9 @@ private:
     engine::Routine smoothFollow(engine::Vec3 p);
     bool followable() const;
 
-    engine::Camera* view = nullptr;
-    engine::GameObject* player = nullptr;
-    engine::GameObject* enemy = nullptr;
+    engine::Ref<engine::Camera> view;
+    engine::Ref<engine::GameObject> player;
+    engine::Ref<engine::GameObject> enemy;
     float xVelocity = 0;
     float yVelocity = 0;
 };

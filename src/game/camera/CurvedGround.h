@@ -24,7 +24,7 @@ public:
     // The world height of the wave at world `x`, for a holder that is neither turned nor scaled.
     float surfaceHeight(float x) const;
 
-    engine::GameObject* bgHolder = nullptr;
+    engine::Ref<engine::GameObject> bgHolder;
     engine::Prefab* tile = nullptr;
     // Fixed by construction, not by designers. World units.
     float segmentSize = 1;

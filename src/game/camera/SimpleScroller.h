@@ -22,5 +22,5 @@ public:
     float coef = 1;
 
 private:
-    engine::SpriteRenderer* renderer = nullptr;
+    engine::Ref<engine::SpriteRenderer> renderer;
 };

@@ -13,7 +13,7 @@ void StandOnGround::fields(engine::Fields& f) {
 void StandOnGround::placeFigures() {
     if (!ground || !ground->isActiveAndEnabled())
         return;
-    for (engine::GameObject* figure : figures) {
+    for (const engine::Ref<engine::GameObject>& figure : figures) {
         if (!figure)
             continue;
         const engine::Vec3 at = figure->transform().position();

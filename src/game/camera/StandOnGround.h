@@ -22,8 +22,8 @@ public:
     void onEnable() override { placeFigures(); }
     void lateUpdate() override { placeFigures(); }
 
-    CurvedGround* ground = nullptr;
-    std::vector<engine::GameObject*> figures;
+    engine::Ref<CurvedGround> ground;
+    std::vector<engine::Ref<engine::GameObject>> figures;
     // From a figure's position down to its feet, world units.
     float footHeight = 1.3f;
 

@@ -17,5 +17,5 @@ public:
 
     // Designer range 1 to 5.
     float coef = 1.2f;
-    engine::GameObject* cam = nullptr;
+    engine::Ref<engine::GameObject> cam;
 };

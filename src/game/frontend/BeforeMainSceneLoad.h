@@ -22,9 +22,9 @@ public:
     void start() override;
 
     // The bar, ranging 0 to 1.
-    engine::ui::Slider* SceneProgress = nullptr;
+    engine::Ref<engine::ui::Slider> SceneProgress;
     // The bar's fill.
-    engine::ui::Image* FillImage = nullptr;
+    engine::Ref<engine::ui::Image> FillImage;
     // Set at start; null when the resources hold no settings asset.
     GameSetting* gameSetting = nullptr;
 

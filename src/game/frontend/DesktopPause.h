@@ -16,5 +16,5 @@ public:
     void onApplicationFocus(bool focus) override;
 
 private:
-    PauseManager* pause = nullptr;
+    engine::Ref<PauseManager> pause;
 };

@@ -20,5 +20,5 @@ private:
     // Moves the group's opacity from `start` to `end` over `duration` seconds, the first step at once.
     engine::Routine ChangeFloatVal(float start, float end, float duration);
 
-    engine::ui::CanvasGroup* screen = nullptr;
+    engine::Ref<engine::ui::CanvasGroup> screen;
 };

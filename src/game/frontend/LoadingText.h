@@ -28,7 +28,7 @@ public:
 private:
     engine::Routine Loading();
 
-    engine::ui::Text* UIText = nullptr;
+    engine::Ref<engine::ui::Text> UIText;
     std::string currentText;
     int counter = 0;
 };

@@ -26,10 +26,10 @@ public:
     // "GAMEMODE" instead.
     static inline int gameMode = 1;
 
-    engine::ui::Button* ComputerBTN = nullptr;
-    engine::ui::Button* HuntingBTN = nullptr;
+    engine::Ref<engine::ui::Button> ComputerBTN;
+    engine::Ref<engine::ui::Button> HuntingBTN;
     engine::AudioClip* tapSfx = nullptr;
-    engine::ui::Text* coinLabel = nullptr;
+    engine::Ref<engine::ui::Text> coinLabel;
 
     // The duel against the computer.
     void ClickToComputer();

@@ -26,9 +26,9 @@ public:
     void start() override;
     void onApplicationFocus(bool focus) override;
 
-    engine::ui::Button* shareButton = nullptr;
-    engine::ui::Button* rateButton = nullptr;
-    engine::ui::Button* PolicyButton = nullptr;
+    engine::Ref<engine::ui::Button> shareButton;
+    engine::Ref<engine::ui::Button> rateButton;
+    engine::Ref<engine::ui::Button> PolicyButton;
     // The host of the store's web page of the game, named in the share text.
     std::string storeHost = "play.google.com";
 

@@ -19,8 +19,8 @@ void FightLoadManager::start() {
     playerIconID = 0;
     if (gameMode == 1 || gameMode == 2)
         enemyIconID = gameMode;
-    showIcon(playerIcon, playerIconID);
-    showIcon(enemyIcon, enemyIconID);
+    showIcon(playerIcon.get(), playerIconID);
+    showIcon(enemyIcon.get(), enemyIconID);
 }
 
 void FightLoadManager::showIcon(engine::GameObject* icon, int iconID) const {

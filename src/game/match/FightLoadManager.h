@@ -19,8 +19,8 @@ public:
     void fields(engine::Fields& f) override;
     void start() override;
 
-    engine::GameObject* playerIcon = nullptr;
-    engine::GameObject* enemyIcon = nullptr;
+    engine::Ref<engine::GameObject> playerIcon;
+    engine::Ref<engine::GameObject> enemyIcon;
     int playerIconID = 0;
     int enemyIconID = 0;
     int gameMode = 0;

@@ -135,7 +135,7 @@ Routine GameController::roundTurnManager() {
         co_return;
     if (playerNext && !camera->startMoveIsDoneFlag)
         co_return;
-    if (engine::GameObject* shooter = playerNext ? player : enemy)
+    if (engine::GameObject* shooter = playerNext ? player.get() : enemy.get())
         glideTo(*shooter);
     engine::log("whosTurn: " + whosTurn);
 }
@@ -152,8 +152,8 @@ void GameController::markTurn() {
                                                  {"shots", playerArrowShot},
                                                  {"playerHealth", hand ? hand->playerCurrentHealth : 0},
                                                  {"enemyHealth", rival ? rival->enemyCurrentHealth : 0},
-                                                 {"player", at(player)},
-                                                 {"enemy", at(enemy)}});
+                                                 {"player", at(player.get())},
+                                                 {"enemy", at(enemy.get())}});
 }
 
 void GameController::glideTo(const engine::GameObject& shooter) {
@@ -171,7 +171,7 @@ Routine GameController::finishTheGame(int res) {
     if (gameoverManager)
         gameoverManager->setActive(true);
     // A panel the scene lacks shows nothing; the prize is paid all the same.
-    const auto show = [](engine::ui::Text* label, const std::string& text) {
+    const auto show = [](const engine::Ref<engine::ui::Text>& label, const std::string& text) {
         if (label)
             label->text = text;
     };
@@ -213,21 +213,22 @@ void GameController::addBonusTime() { gameTimer += static_cast<float>(bonusTime)
 void GameController::SetClickListners() {
     const auto bind = [this](engine::ui::Button* button, void (GameController::*action)()) {
         if (button)
-            button->onClick.connect(
-                *this, [this, button, action] { click(button, [this, action] { (this->*action)(); }); });
+            button->onClick.connect(*this, [this, button = engine::Ref<engine::ui::Button>{button}, action] {
+                click(button.get(), [this, action] { (this->*action)(); });
+            });
     };
-    bind(PlayButton, &GameController::ClickToPlayButton);
-    bind(MenuButton, &GameController::ClickToMenuButton);
-    bind(RetryButton, &GameController::ClickToRetryButton);
-    bind(WatchAgainButton, &GameController::ClickToWatchAgain);
+    bind(PlayButton.get(), &GameController::ClickToPlayButton);
+    bind(MenuButton.get(), &GameController::ClickToMenuButton);
+    bind(RetryButton.get(), &GameController::ClickToRetryButton);
+    bind(WatchAgainButton.get(), &GameController::ClickToWatchAgain);
 }
 
 void GameController::click(engine::ui::Button* button, std::function<void()> Task) {
-    if (!canTap)
+    if (!canTap || !button)
         return;
     playSfx(gameObject(), tapSfx);
     canTap = false;
-    startRoutine(animateButton(&button->gameObject(), std::move(Task)));
+    startRoutine(animateButton(engine::Ref<engine::GameObject>{button->gameObject()}, std::move(Task)));
 }
 
 void GameController::ClickToPlayButton() {
@@ -250,23 +251,25 @@ void GameController::ClickToWatchAgain() {
     startRoutine(activateTap());
 }
 
-Routine GameController::animateButton(engine::GameObject* _btn, std::function<void()> Task) {
+Routine GameController::animateButton(engine::Ref<engine::GameObject> _btn, std::function<void()> Task) {
     constexpr float speed = 7;
     canTap = false;
-    engine::Transform& shape = _btn->transform();
-    const engine::Vec3 from = shape.localScale();
+    if (!_btn)
+        co_return;
+    const engine::Vec3 from = _btn->transform().localScale();
     const engine::Vec3 to = from * 1.1f;
+    // The button is looked up again after every wait: a scene change may take it away meanwhile.
     float t = 0;
-    while (t <= 1) {
+    while (t <= 1 && _btn) {
         t += engine::Time::deltaTime() * speed;
-        shape.setLocalScale(
+        _btn->transform().setLocalScale(
             {engine::smoothstep(from.x, to.x, t), engine::smoothstep(from.y, to.y, t), from.z});
         co_await engine::nextFrame();
     }
     float u = 0;
-    while (u <= 1) {
+    while (u <= 1 && _btn) {
         u += engine::Time::deltaTime() * speed;
-        shape.setLocalScale(
+        _btn->transform().setLocalScale(
             {engine::smoothstep(to.x, from.x, u), engine::smoothstep(to.y, from.y, u), from.z});
         co_await engine::nextFrame();
     }

@@ -62,28 +62,28 @@ public:
     static int prizeFor(int res, int shots, float seconds, int birds);
 
     groundTypes groundType = flat;
-    engine::GameObject* flatBg = nullptr;
-    engine::GameObject* curvedBg = nullptr;
+    engine::Ref<engine::GameObject> flatBg;
+    engine::Ref<engine::GameObject> curvedBg;
     engine::AudioClip* tapSfx = nullptr;
     engine::AudioClip* endSfx = nullptr;
-    engine::ui::Image* uiPlayerHealthBar = nullptr;
-    engine::ui::Image* uiEnemyHealthBar = nullptr;
-    engine::GameObject* uiEnemyInfoPanel = nullptr;
-    engine::ui::Text* uiEnemyDistance = nullptr;
-    engine::GameObject* gameoverManager = nullptr;
-    engine::ui::Text* uiGameStateLabel = nullptr;
-    engine::ui::Text* uiYouWon = nullptr;
-    engine::GameObject* uiBirdhuntStatPanel = nullptr;
-    engine::ui::Text* uiTimeText = nullptr;
-    engine::ui::Text* uiBirdsHitText = nullptr;
-    engine::ui::Text* uiStatBirdHits = nullptr;
-    engine::ui::Text* uiStatBestScore = nullptr;
+    engine::Ref<engine::ui::Image> uiPlayerHealthBar;
+    engine::Ref<engine::ui::Image> uiEnemyHealthBar;
+    engine::Ref<engine::GameObject> uiEnemyInfoPanel;
+    engine::Ref<engine::ui::Text> uiEnemyDistance;
+    engine::Ref<engine::GameObject> gameoverManager;
+    engine::Ref<engine::ui::Text> uiGameStateLabel;
+    engine::Ref<engine::ui::Text> uiYouWon;
+    engine::Ref<engine::GameObject> uiBirdhuntStatPanel;
+    engine::Ref<engine::ui::Text> uiTimeText;
+    engine::Ref<engine::ui::Text> uiBirdsHitText;
+    engine::Ref<engine::ui::Text> uiStatBirdHits;
+    engine::Ref<engine::ui::Text> uiStatBestScore;
     int availableTime = 60;
-    engine::ui::Button* PlayButton = nullptr;
-    engine::ui::Button* MenuButton = nullptr;
-    engine::ui::Button* RetryButton = nullptr;
+    engine::Ref<engine::ui::Button> PlayButton;
+    engine::Ref<engine::ui::Button> MenuButton;
+    engine::Ref<engine::ui::Button> RetryButton;
     // Plays the match just ended again from its start; it pays nothing.
-    engine::ui::Button* WatchAgainButton = nullptr;
+    engine::Ref<engine::ui::Button> WatchAgainButton;
 
     // The last countdown shown, "mm : ss", and its parts.
     std::string remainingTime;
@@ -95,7 +95,7 @@ public:
 private:
     engine::Routine firstTurn();
     engine::Routine activateTap();
-    engine::Routine animateButton(engine::GameObject* _btn, std::function<void()> Task);
+    engine::Routine animateButton(engine::Ref<engine::GameObject> _btn, std::function<void()> Task);
     void SetClickListners();
     void click(engine::ui::Button* button, std::function<void()> Task);
     void ClickToPlayButton();
@@ -111,7 +111,7 @@ private:
     void updateUiEnemyInfoPanel();
     void manageGameTimer();
 
-    engine::GameObject* player = nullptr;
-    engine::GameObject* enemy = nullptr;
-    engine::GameObject* cam = nullptr;
+    engine::Ref<engine::GameObject> player;
+    engine::Ref<engine::GameObject> enemy;
+    engine::Ref<engine::GameObject> cam;
 };

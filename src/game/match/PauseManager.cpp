@@ -28,7 +28,7 @@ void PauseManager::awake() {
 
 void PauseManager::start() {
     pauseBTN = getComponent<engine::ui::Button>();
-    const auto bind = [this](engine::ui::Button* button, void (PauseManager::*action)()) {
+    const auto bind = [this](const engine::Ref<engine::ui::Button>& button, void (PauseManager::*action)()) {
         if (button)
             button->onClick.connect(*this, [this, action] { (this->*action)(); });
     };

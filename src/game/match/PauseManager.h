@@ -28,16 +28,16 @@ public:
     void ClickToRestart();
     void ClickToMenu();
 
-    engine::ui::Button* ClosePauseBTN = nullptr;
-    engine::ui::Button* RestartBTN = nullptr;
-    engine::ui::Button* MenuBTN = nullptr;
-    engine::GameObject* pausePlane = nullptr;
+    engine::Ref<engine::ui::Button> ClosePauseBTN;
+    engine::Ref<engine::ui::Button> RestartBTN;
+    engine::Ref<engine::ui::Button> MenuBTN;
+    engine::Ref<engine::GameObject> pausePlane;
 
 private:
     engine::Routine SetTimeScaleToAfter(float UpdateTimeScale, float AfterTime);
     engine::Routine reactiveInput();
 
-    engine::ui::Button* pauseBTN = nullptr;
+    engine::Ref<engine::ui::Button> pauseBTN;
     float savedTimeScale = 1;
     // The pending freeze and input re-opening, cancelled when the other state comes first.
     engine::RoutineHandle freezing;

@@ -19,5 +19,5 @@ public:
     SpriteSheet sheet;
 
 private:
-    engine::SpriteRenderer* renderer = nullptr;
+    engine::Ref<engine::SpriteRenderer> renderer;
 };

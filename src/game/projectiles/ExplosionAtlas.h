@@ -24,5 +24,5 @@ public:
     bool isCustomSprite = false;
 
 private:
-    engine::SpriteRenderer* renderer = nullptr;
+    engine::Ref<engine::SpriteRenderer> renderer;
 };

@@ -5,7 +5,6 @@
 #include "engine/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/camera/CameraController.h"
 #include "game/match/GameController.h"
 #include "game/match/MatchSettings.h"
 #include "game/projectiles/MasterWeaponManager.h"
@@ -121,7 +120,7 @@ void MainLauncherController::update() {
 }
 
 void MainLauncherController::manageArrowRotation() {
-    if (stopUpdate || stillOrNone(body))
+    if (stopUpdate || stillOrNone(body.get()))
         return;
     v = body->velocity();
     if (ownerID == 0 || ownerID == 2) {
@@ -136,13 +135,7 @@ void MainLauncherController::manageArrowRotation() {
 }
 
 void MainLauncherController::rotateWeapon(float rotationSpeed) {
-    if (stopUpdate || stillOrNone(body))
+    if (stopUpdate || stillOrNone(body.get()))
         return;
     transform().setEulerAngles({0, 180, engine::Time::timeSinceLevelLoad() * rotationSpeed});
-}
-
-void MainLauncherController::onDestroy() {
-    if (engine::GameObject* camera = gameObject().runtime().findWithTag("MainCamera"))
-        if (auto* follower = camera->getComponent<CameraController>())
-            follower->forget(gameObject());
 }

@@ -21,7 +21,6 @@ public:
     void start() override;
     void update() override;
     void onCollisionEnter(const engine::Collision& collision) override;
-    void onDestroy() override;
 
     enum arrowTypes { Arrow = 0, Grenade = 1, Sword = 2, Axe = 3, Bomb = 4 };
 
@@ -38,7 +37,7 @@ public:
     // Seconds after the launch before contacts count.
     float collisionCheckDelay = 0.1f;
     engine::Prefab* bloodFx = nullptr;
-    engine::GameObject* trailFx = nullptr;
+    engine::Ref<engine::GameObject> trailFx;
     engine::Prefab* explosionFx = nullptr;
     arrowTypes arrowType = Arrow;
 
@@ -53,16 +52,16 @@ private:
     void manageArrowRotation();
     void rotateWeapon(float rotationSpeed);
     void explodeOnTouch();
-    engine::Routine resolveContact(engine::GameObject* touched, engine::Vec3 point);
+    engine::Routine resolveContact(engine::Ref<engine::GameObject> touched, engine::Vec3 point);
     void freeze();
     void spawnExplosion(engine::Vec3 at);
     void spawnBlood(engine::Vec3 at);
     void handTurnTo(engine::GameObject* side);
     bool ownTagLands() const;
 
-    engine::GameObject* enemy = nullptr;
-    engine::GameObject* player = nullptr;
-    engine::Rigidbody* body = nullptr;
+    engine::Ref<engine::GameObject> enemy;
+    engine::Ref<engine::GameObject> player;
+    engine::Ref<engine::Rigidbody> body;
     engine::Vec3 v{0};
     float zDir = 0;
     float yDir = 0;

@@ -55,15 +55,17 @@ void MainLauncherController::explodeOnTouch() {
 
 void MainLauncherController::onCollisionEnter(const engine::Collision& collision) {
     const Vec3 point = collision.contacts.empty() ? transform().position() : collision.contacts.front().point;
-    startRoutine(resolveContact(collision.gameObject, point));
+    startRoutine(resolveContact(engine::Ref<engine::GameObject>{collision.gameObject}, point));
 }
 
-engine::Routine MainLauncherController::resolveContact(engine::GameObject* touched, Vec3 point) {
+engine::Routine MainLauncherController::resolveContact(engine::Ref<engine::GameObject> touched, Vec3 point) {
     if (engine::Time::timeSinceLevelLoad() < timeOfShot + collisionCheckDelay) {
         engine::log("Can't check for collision at this moment!");
         co_return;
     }
     if (isChecking)
+        co_return;
+    if (!touched)
         co_return;
     isChecking = true;
     const std::string tag = touched->tag;
@@ -76,7 +78,7 @@ engine::Routine MainLauncherController::resolveContact(engine::GameObject* touch
         }
         GameController::isArrowInScene = false;
         if (!bypassCode)
-            handTurnTo(ownerID == 1 ? player : ownerID == 0 ? enemy : nullptr);
+            handTurnTo(ownerID == 1 ? player.get() : ownerID == 0 ? enemy.get() : nullptr);
     } else if (isOneOf(tag, {"enemyBody", "enemyLeg", "enemyHead"}) && ownTagLands()) {
         // A zone without its duelist (a figure in the menu) harms nobody and hands no turn over.
         auto* target = enemy ? enemy->getComponent<EnemyController>() : nullptr;

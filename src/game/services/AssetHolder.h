@@ -1,57 +1,56 @@
 #pragma once
 
-#include "engine/Component.h"
-
-#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <typeindex>
+#include <utility>
 
-// Keeps the data assets that one runtime has loaded: each resource path is read once and every asker
-// gets that same asset. The holder's object survives scene loads and goes with its runtime, taking the
-// assets with it; whoever kept a pointer to one is told first.
-class AssetHolder : public engine::Component {
+// The data assets that one runtime has loaded, kept in that runtime's state: each asset is read once per
+// type and resource path, and every asker of that type and path gets that same asset. One path asked for
+// as two types gives two assets, each read by its own type. The assets live as long as their runtime,
+// past its last object, so a pointer to one is good for the whole run.
+class AssetHolder {
 public:
-    static constexpr std::string_view typeId = "AssetHolder";
-    std::string_view typeName() const override { return typeId; }
-    ~AssetHolder() override;
-
     // The asset stored at `resourcePath` as TAsset, read by `TAsset::read(document, source)` on first
     // use; null when no asset lies there.
     template <class TAsset> static TAsset* load(std::string_view resourcePath);
     // The same, for a document already read from `resourcePath`.
     template <class TAsset>
     static TAsset& keep(std::string_view resourcePath, const nlohmann::json& document);
-    // Runs `forget` when the current runtime's assets go.
-    static void onRelease(std::function<void()> forget);
 
 private:
+    using Key = std::pair<std::type_index, std::string>;
     static AssetHolder& current();
     static std::optional<nlohmann::json> document(std::string_view resourcePath);
+    template <class TAsset> std::shared_ptr<void>* held(std::string_view resourcePath);
 
-    std::map<std::string, std::shared_ptr<void>, std::less<>> assets;
-    std::vector<std::function<void()>> forgetters;
+    std::map<Key, std::shared_ptr<void>> assets;
 };
 
+template <class TAsset> std::shared_ptr<void>* AssetHolder::held(std::string_view resourcePath) {
+    const auto found = assets.find(Key{std::type_index(typeid(TAsset)), std::string{resourcePath}});
+    return found == assets.end() ? nullptr : &found->second;
+}
+
 template <class TAsset> TAsset* AssetHolder::load(std::string_view resourcePath) {
-    if (const auto held = current().assets.find(resourcePath); held != current().assets.end())
-        return static_cast<TAsset*>(held->second.get());
+    if (std::shared_ptr<void>* asset = current().held<TAsset>(resourcePath))
+        return static_cast<TAsset*>(asset->get());
     const std::optional<nlohmann::json> found = document(resourcePath);
     return found ? &keep<TAsset>(resourcePath, *found) : nullptr;
 }
 
 template <class TAsset>
 TAsset& AssetHolder::keep(std::string_view resourcePath, const nlohmann::json& document) {
-    auto& assets = current().assets;
-    if (const auto held = assets.find(resourcePath); held != assets.end())
-        return *static_cast<TAsset*>(held->second.get());
+    AssetHolder& holder = current();
+    if (std::shared_ptr<void>* asset = holder.held<TAsset>(resourcePath))
+        return *static_cast<TAsset*>(asset->get());
     auto asset = std::make_shared<TAsset>();
     asset->read(document, resourcePath);
     TAsset& kept = *asset;
-    assets.emplace(std::string{resourcePath}, std::move(asset));
+    holder.assets.emplace(Key{std::type_index(typeid(TAsset)), std::string{resourcePath}}, std::move(asset));
     return kept;
 }

@@ -25,7 +25,10 @@ concept HasAssetSingletonAttribute = requires {
     { TAsset::assetSingleton } -> std::convertible_to<AssetSingletonAttribute>;
 };
 
-// A designer-edited data asset loaded from the resources on first use, once per run:
+// The asset AssetSingleton<TAsset>::Instance loaded on one runtime, kept in that runtime's state.
+template <class TAsset> struct AssetSingletonInstance { TAsset* instance = nullptr; };
+
+// A designer-edited data asset loaded from the resources on first use, once per runtime:
 //
 //     class GameSetting : public AssetSingleton<GameSetting> { ... };
 //     if (GameSetting* setting = GameSetting::Instance()) ...
@@ -44,11 +47,11 @@ protected:
 private:
     static TAsset* Load(std::string_view folder);
     static bool isAsset(std::string_view resourcePath, const nlohmann::json& document);
-
-    static inline TAsset* _instance = nullptr;
 };
 
 template <class TAsset> TAsset* AssetSingleton<TAsset>::Instance() {
+    // The runtime's own: a second runtime alive at once loads and keeps its own asset.
+    TAsset*& _instance = engine::Runtime::current().state<AssetSingletonInstance<TAsset>>().instance;
     if (_instance)
         return _instance;
     std::string_view folder;
@@ -58,9 +61,7 @@ template <class TAsset> TAsset* AssetSingleton<TAsset>::Instance() {
                     [](char c) { return std::isspace(static_cast<unsigned char>(c)); }))
         folder = {};
     _instance = Load(folder);
-    if (_instance)
-        AssetHolder::onRelease([] { _instance = nullptr; });
-    else
+    if (!_instance)
         engine::log("No " + std::string{TAsset::assetType} + " asset in the resources" +
                     (folder.empty() ? std::string{} : " folder \"" + std::string{folder} + "\""));
     return _instance;

@@ -26,7 +26,10 @@ concept HasMonoSingletonAttribute = requires {
     { TMono::monoSingleton } -> std::convertible_to<MonoSingletonAttribute>;
 };
 
-// A service component that exists at most once at a time and makes itself on first use:
+// The instance Singleton<TMono>::Instance handed out on one runtime, kept in that runtime's state.
+template <class TMono> struct SingletonInstance { engine::Ref<TMono> instance; };
+
+// A service component that exists at most once per runtime and makes itself on first use:
 //
 //     class AdManager : public Singleton<AdManager> { ... };
 //     AdManager::Instance().ShowInterstitial();
@@ -35,17 +38,13 @@ concept HasMonoSingletonAttribute = requires {
 template <class TMono> class Singleton : public engine::Component {
 public:
     // The one live TMono of the current runtime, made (or found) when there is none. Made, its awake hook
-    // has run by the time this returns. Throws std::logic_error when auto-creation is off and the loaded
-    // scenes hold none.
+    // has run by the time this returns. Each runtime keeps its own, so two runtimes alive at once each have
+    // theirs. Throws std::logic_error when auto-creation is off and the loaded scenes hold none.
     static TMono& Instance();
 
 protected:
     Singleton() { made().push_back(this); }
-    ~Singleton() override {
-        std::erase(made(), this);
-        if (_instance == this)
-            _instance = nullptr;
-    }
+    ~Singleton() override { std::erase(made(), this); }
 
 private:
     static TMono* Create();
@@ -53,29 +52,30 @@ private:
     static bool live(const Singleton* candidate) {
         return candidate && &candidate->gameObject().runtime() == &engine::Runtime::current();
     }
-    // Every TMono that exists, so Find can look for one without walking the scene. Kept as the base, which
-    // exists from the first to the last moment of each.
+    // Every TMono that exists, in any runtime, so Find can look for one without walking the scene. Each
+    // takes itself off as it goes, so the list never names a freed one.
     static std::vector<Singleton*>& made() {
         static std::vector<Singleton*> all;
         return all;
     }
-
-    // Set only by Instance; cleared when that component goes.
-    static inline Singleton* _instance = nullptr;
 };
 
 template <class TMono> TMono& Singleton<TMono>::Instance() {
-    if (live(_instance))
-        return static_cast<TMono&>(*_instance);
+    // Set only here; a handle, so the instance is gone with its object.
+    engine::Ref<TMono>& _instance = engine::Runtime::current().state<SingletonInstance<TMono>>().instance;
+    if (TMono* live = _instance.get())
+        return *live;
     if constexpr (HasMonoSingletonAttribute<TMono>) {
         constexpr MonoSingletonAttribute attribute = TMono::monoSingleton;
-        _instance = attribute.IsAutoCreate ? Create() : Find();
+        TMono& made = attribute.IsAutoCreate ? *Create() : *Find();
+        _instance = made;
         if (attribute.IsDontDestroy)
-            _instance->gameObject().dontDestroyOnLoad();
-    } else {
-        _instance = Create();
+            made.gameObject().dontDestroyOnLoad();
+        return made;
     }
-    return static_cast<TMono&>(*_instance);
+    TMono& made = *Create();
+    _instance = made;
+    return made;
 }
 
 template <class TMono> TMono* Singleton<TMono>::Create() {

@@ -1,18 +1,29 @@
 #include "game/services/Toast.h"
 
 #include "engine/Log.h"
+#include "engine/Runtime.h"
 #include "game/services/AssetHolder.h"
 #include "game/services/GameSetting.h"
 #include "platform/Platform.h"
 
 namespace Kestrel::DebugT {
 
+namespace {
+// What the toast loaded on one runtime, kept in that runtime's state.
+struct ToastSettings {
+    GameSetting* gameSetting = nullptr;
+};
+} // namespace
+
+GameSetting* Toast::gameSetting() {
+    engine::Runtime* runtime = engine::Runtime::currentOrNull();
+    return runtime ? runtime->state<ToastSettings>().gameSetting : nullptr;
+}
+
 void Toast::ShowToast(std::string_view val, bool isLong) {
-    if (!gameSetting) {
+    GameSetting*& gameSetting = engine::Runtime::current().state<ToastSettings>().gameSetting;
+    if (!gameSetting)
         gameSetting = AssetHolder::load<GameSetting>("Setting/GameSetting");
-        if (gameSetting)
-            AssetHolder::onRelease([] { gameSetting = nullptr; });
-    }
     if (!gameSetting || !gameSetting->isDebuging)
         return;
     if (platform::Platform::current().device().isAndroid())

@@ -17,9 +17,9 @@ public:
 
     static void ShowToast(std::string_view val, bool isLong = false);
 
-    // The settings asset as the toast loaded it ("Setting/GameSetting"); null before the first toast,
-    // and when no asset lies there.
-    static inline GameSetting* gameSetting = nullptr;
+    // The settings asset as the toast loaded it on the current runtime ("Setting/GameSetting"); null
+    // before the runtime's first toast, when no asset lies there, and with no runtime alive.
+    static GameSetting* gameSetting();
 
 private:
     static void showAndroidToast(std::string_view val, bool isLong);

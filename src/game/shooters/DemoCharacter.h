@@ -25,9 +25,9 @@ public:
     // Projectile templates, each carrying MainLauncherController.
     std::vector<engine::Prefab*> weapons;
     // The arm or bow, turned about z while aiming.
-    engine::GameObject* enemyTurnPivot = nullptr;
+    engine::Ref<engine::GameObject> enemyTurnPivot;
     // Where projectiles are created.
-    engine::GameObject* enemyShootPosition = nullptr;
+    engine::Ref<engine::GameObject> enemyShootPosition;
     std::vector<engine::AudioClip*> shootSfx;
 
 private:

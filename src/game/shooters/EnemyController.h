@@ -41,8 +41,8 @@ public:
     bool gotLastHit = false;
 
     engine::Prefab* arrow = nullptr;
-    engine::GameObject* enemyTurnPivot = nullptr;
-    engine::GameObject* enemyShootPosition = nullptr;
+    engine::Ref<engine::GameObject> enemyTurnPivot;
+    engine::Ref<engine::GameObject> enemyShootPosition;
     std::vector<engine::AudioClip*> shootSfx;
     std::vector<engine::AudioClip*> hitSfx;
 
@@ -55,7 +55,7 @@ private:
     engine::Routine resetBodyRotation();
 
     float shootAngleError = 0;
-    engine::GameObject* gc = nullptr;
-    engine::GameObject* cam = nullptr;
+    engine::Ref<engine::GameObject> gc;
+    engine::Ref<engine::GameObject> cam;
     bool canShoot = false;
 };

@@ -114,7 +114,8 @@ void PlayerController::turnPlayerBody() {
     const auto hit = engine::Physics::raycast(inputRay, 50);
     if (!hit)
         return;
-    hitInfo = *hit;
+    // Only for this call: a hit names an object that may go before the next frame.
+    const engine::RaycastHit hitInfo = *hit;
     inputPosX = hitInfo.point.x;
     inputPosY = hitInfo.point.y;
     inputDirection = Vec2{icp.x - inputPosX, icp.y - inputPosY};
@@ -130,7 +131,7 @@ void PlayerController::turnPlayerBody() {
         startRoutine(shootTrajectoryHelper());
 }
 
-void PlayerController::showLabel(engine::GameObject* holder, const std::string& text) {
+void PlayerController::showLabel(const engine::Ref<engine::GameObject>& holder, const std::string& text) {
     if (auto* label = holder ? holder->getComponentInChildren<engine::ui::Text>() : nullptr)
         label->text = text;
 }

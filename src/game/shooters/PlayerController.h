@@ -37,11 +37,11 @@ public:
 
     engine::Prefab* arrow = nullptr;
     engine::Prefab* trajectoryHelper = nullptr;
-    engine::GameObject* playerTurnPivot = nullptr;
-    engine::GameObject* playerShootPosition = nullptr;
-    engine::GameObject* infoPanel = nullptr;
-    engine::GameObject* UiDynamicPower = nullptr;
-    engine::GameObject* UiDynamicDegree = nullptr;
+    engine::Ref<engine::GameObject> playerTurnPivot;
+    engine::Ref<engine::GameObject> playerShootPosition;
+    engine::Ref<engine::GameObject> infoPanel;
+    engine::Ref<engine::GameObject> UiDynamicPower;
+    engine::Ref<engine::GameObject> UiDynamicDegree;
     std::vector<engine::AudioClip*> shootSfx;
     std::vector<engine::AudioClip*> hitSfx;
 
@@ -61,13 +61,12 @@ private:
     engine::Routine shootTrajectoryHelper();
     // The drag direction made unit and kept to the upper right quarter; the impulse a release now gives.
     engine::Vec3 launchVector();
-    void showLabel(engine::GameObject* holder, const std::string& text);
+    void showLabel(const engine::Ref<engine::GameObject>& holder, const std::string& text);
 
-    engine::GameObject* gc = nullptr;
-    engine::GameObject* cam = nullptr;
+    engine::Ref<engine::GameObject> gc;
+    engine::Ref<engine::GameObject> cam;
     engine::Vec2 icp{0};
     engine::Ray inputRay;
-    engine::RaycastHit hitInfo;
     float inputPosX = 0;
     float inputPosY = 0;
     engine::Vec2 inputDirection{0};

@@ -124,3 +124,37 @@ TEST_F(DuelTest, AControllerThatGoesDuringTheTurnChangeTakesItsTurnRoutineWithIt
     run(120);
     EXPECT_FALSE(log.contains("whosTurn: Enemy")) << "the turn routine outlived its controller";
 }
+
+// The result panel's buttons are the scene's; their listeners are the controller's. A button clicked
+// after its controller has gone does nothing (it would call into the freed controller).
+TEST_F(DuelTest, AResultButtonThatOutlivesItsControllerDoesNothingWhenClicked) {
+    loadDuel();
+    EnemyController::isEnemyDead = true;
+    run(120);
+    ASSERT_TRUE(object("Canvas/ResultPanel").activeSelf());
+    runtime.destroy(*runtime.findWithTag("GameController"));
+    run(1);
+    ASSERT_EQ(runtime.findWithTag("GameController"), nullptr);
+    const engine::ObjectId panel = object("Canvas/ResultPanel").id();
+    click("Canvas/ResultPanel/Card/MenuButton");
+    run(90);
+    EXPECT_EQ(runtime.activeSceneName(), "Game") << "no one was left to take the click";
+    EXPECT_EQ(object("Canvas/ResultPanel").id(), panel);
+}
+
+// A projectile that goes while the camera is switched off leaves the camera nothing to follow when it is
+// switched on again.
+TEST_F(DuelTest, AnInactiveCameraLetsGoOfAProjectileThatDies) {
+    startDuel();
+    MainLauncherController& shot = throwCopy("Arrow", {-5, 2, 0}, 0, {0, 0, 0});
+    camera().targetToFollow = &shot.gameObject();
+    engine::GameObject& cameraObject = camera().gameObject();
+    cameraObject.setActive(false);
+    runtime.destroy(shot.gameObject());
+    run(2);
+    cameraObject.setActive(true);
+    const engine::Vec3 before = cameraObject.transform().position();
+    run(10);
+    EXPECT_FALSE(cameraObject.getComponent<CameraController>()->targetToFollow);
+    EXPECT_EQ(cameraObject.transform().position().x, before.x) << "it followed something gone";
+}

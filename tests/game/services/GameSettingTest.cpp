@@ -2,6 +2,7 @@
 
 #include "ServicesFixture.h"
 #include "engine/Log.h"
+#include "game/services/AssetHolder.h"
 #include "game/services/Toast.h"
 
 using nlohmann::json;
@@ -100,10 +101,10 @@ TEST_F(ServicesTest, TheToastAndTheServicesShareOneSettingsAssetPerRun) {
     writeSetting({{"isDebuging", false}});
     start();
     Kestrel::DebugT::Toast::ShowToast("first");
-    EXPECT_EQ(Kestrel::DebugT::Toast::gameSetting, GameSetting::Instance());
+    EXPECT_EQ(Kestrel::DebugT::Toast::gameSetting(), GameSetting::Instance());
 
     runtime.reset();
-    EXPECT_EQ(Kestrel::DebugT::Toast::gameSetting, nullptr) << "the asset went with its run";
+    EXPECT_EQ(Kestrel::DebugT::Toast::gameSetting(), nullptr) << "the asset went with its run";
     writeSetting({{"isDebuging", true}});
     runtime = std::make_unique<engine::Runtime>(engine::Resources{folder / "assets"}, *settings);
     ASSERT_NE(GameSetting::Instance(), nullptr);
@@ -146,4 +147,61 @@ TEST_F(ServicesTest, WithoutASettingsAssetTheToastShowsNothing) {
     Kestrel::DebugT::Toast::ShowToast("anything");
     EXPECT_EQ(log.text(), "");
     EXPECT_TRUE(device->toasts.empty());
+}
+
+// Two runs alive at once, each on assets of its own: each reads and keeps its own settings asset, and the
+// toast of each reads its own.
+TEST_F(ServicesTest, TwoRuntimesAliveAtOnceEachKeepTheirOwnSettingsAsset) {
+    writeSetting({{"isDebuging", false}});
+    start();
+    const std::filesystem::path otherAssets = folder / "other";
+    std::filesystem::create_directories(otherAssets / "Setting");
+    std::filesystem::copy(folder / "assets" / "scenes", otherAssets / "scenes");
+    std::ofstream{otherAssets / "Setting" / "GameSetting.json"} << R"({ "isDebuging": true })";
+    engine::SettingsStore otherSettings{folder / "otherPrefs"};
+
+    GameSetting* first = GameSetting::Instance();
+    ASSERT_NE(first, nullptr);
+    {
+        engine::Runtime second{engine::Resources{otherAssets}, otherSettings};
+        GameSetting* own = GameSetting::Instance();
+        ASSERT_NE(own, nullptr);
+        EXPECT_NE(own, first);
+        EXPECT_TRUE(own->isDebuging) << "the second run read its own file";
+        engine::LogCapture log;
+        Kestrel::DebugT::Toast::ShowToast("only the debugging run says this");
+        EXPECT_TRUE(log.contains("only the debugging run says this"));
+    }
+    EXPECT_EQ(GameSetting::Instance(), first);
+    EXPECT_FALSE(GameSetting::Instance()->isDebuging);
+    engine::LogCapture log;
+    Kestrel::DebugT::Toast::ShowToast("the first run stays quiet");
+    EXPECT_EQ(log.text(), "");
+}
+
+namespace {
+// Two readings of one file: each type reads it its own way.
+struct AsNumber {
+    void read(const json& document, std::string_view) {
+        number = document.value("isDebuging", false) ? 1 : 2;
+    }
+    int number = 0;
+};
+struct AsText {
+    void read(const json& document, std::string_view) { text = document.dump(); }
+    std::string text;
+};
+} // namespace
+
+TEST_F(ServicesTest, OnePathAskedForAsTwoTypesGivesTwoAssets) {
+    writeSetting({{"isDebuging", true}});
+    start();
+    AsNumber* number = AssetHolder::load<AsNumber>("Setting/GameSetting");
+    AsText* text = AssetHolder::load<AsText>("Setting/GameSetting");
+    ASSERT_NE(number, nullptr);
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(static_cast<void*>(number), static_cast<void*>(text));
+    EXPECT_EQ(number->number, 1);
+    EXPECT_NE(text->text.find("isDebuging"), std::string::npos);
+    EXPECT_EQ(AssetHolder::load<AsNumber>("Setting/GameSetting"), number) << "each type's is kept";
 }

@@ -35,6 +35,11 @@ public:
         SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
     }
 
+    void updateRegion(int x, int y, const Image& part) {
+        const SDL_Rect where{x, y, part.width, part.height};
+        SDL_UpdateTexture(texture, &where, part.rgba.data(), part.width * 4);
+    }
+
     SDL_Texture* texture = nullptr;
 
 private:
@@ -90,6 +95,11 @@ std::unique_ptr<DeviceTexture> SdlRenderDevice::createTexture(const Image& image
 void SdlRenderDevice::updateTexture(DeviceTexture& texture, const Image& image) {
     forget(texture);
     static_cast<SdlTexture&>(texture).update(renderer, image);
+}
+
+void SdlRenderDevice::updateTextureRegion(DeviceTexture& texture, int x, int y, const Image& part) {
+    forget(texture);
+    static_cast<SdlTexture&>(texture).updateRegion(x, y, part);
 }
 
 void SdlRenderDevice::forget(const DeviceTexture& texture) {

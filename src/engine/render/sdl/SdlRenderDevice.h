@@ -20,6 +20,7 @@ public:
     PixelRect gameView() const override;
     std::unique_ptr<DeviceTexture> createTexture(const Image& image) override;
     void updateTexture(DeviceTexture& texture, const Image& image) override;
+    void updateTextureRegion(DeviceTexture& texture, int x, int y, const Image& part) override;
     void beginFrame(Color background) override;
     void drawTriangles(const DeviceTexture* texture, std::span<const Vertex> vertices,
                        std::span<const int> indices) override;

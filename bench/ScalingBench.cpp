@@ -1,0 +1,151 @@
+// How the headless frame grows with the scene: the cost of each flying bird (a collider without a body that
+// its own update moves every frame) from 10 to 600 birds, and the frame of a still scene from 180 to 2880
+// ground tiles (static boxes under a resting body, nothing moving). Sizes are timed in turns, round after
+// round, and each figure is the median of its rounds, so a machine that slows down weighs on every size.
+
+#include "BoundReporter.h"
+#include "ScratchFolder.h"
+#include "engine/Runtime.h"
+#include "engine/SettingsStore.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using engine::Vec3;
+
+constexpr double frameDelta = 1.0 / 60;
+constexpr float physicsStep = 0.002f;
+constexpr int rounds = 7;
+constexpr int framesPerRound = 120;
+constexpr int duelTiles = 180;
+
+const ScratchFolder& scratch() {
+    static const ScratchFolder folder{"longdraw-scaling-bench"};
+    return folder;
+}
+
+// Flies back and forth across the sky, as a bird of the hunt does.
+class Flier : public engine::Component {
+public:
+    static constexpr std::string_view typeId = "Flier";
+    std::string_view typeName() const override { return typeId; }
+    float speed = 5;
+    void update() override {
+        Vec3 at = transform().position() + Vec3{speed * engine::Time::deltaTime(), 0, 0};
+        if (at.x > 60 || at.x < -60)
+            speed = -speed;
+        transform().setPosition(at);
+    }
+};
+
+// A scene of the duel's kind: a row of ground tiles, a body resting on them, and `birds` fliers above.
+class Scene {
+public:
+    Scene(int tiles, int birds)
+        : settings(scratch() / ("prefs-" + std::to_string(tiles) + "-" + std::to_string(birds))),
+          runtime(engine::Resources{scratch() / "assets"}, settings) {
+        runtime.clock().setFixedDeltaTime(physicsStep);
+        // Rows of 180 along x, as wide as the duel's ground, stacked below it.
+        for (int i = 0; i < tiles; ++i) {
+            engine::GameObject& tile = runtime.createObject("tile");
+            tile.transform().setPosition({static_cast<float>(i % duelTiles) * 0.5f - 45,
+                                          -2.0f - static_cast<float>(i / duelTiles), 0});
+            tile.addComponent<engine::BoxCollider>().size = {0.5f, 0.5f, 1};
+        }
+        engine::GameObject& figure = runtime.createObject("figure");
+        figure.transform().setPosition({0, -1.45f, 0});
+        figure.addComponent<engine::BoxCollider>().size = {0.5f, 0.6f, 1};
+        figure.addComponent<engine::Rigidbody>().setFreezeRotation(true);
+        for (int i = 0; i < birds; ++i) {
+            engine::GameObject& bird = runtime.createObject("bird");
+            bird.transform().setPosition(
+                {static_cast<float>(i % 100) * 1.2f - 60, 6.0f + static_cast<float>(i / 100) * 1.5f, 0});
+            bird.addComponent<engine::SphereCollider>().radius = 0.4f;
+            bird.addComponent<Flier>().speed = 3.0f + static_cast<float>(i % 5);
+        }
+        // Past the first frames: every start done, the body at rest on the ground.
+        for (int frame = 0; frame < 120; ++frame)
+            runtime.frame(frameDelta);
+    }
+
+    // Microseconds per frame over one round.
+    double timeRound() {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < framesPerRound; ++i)
+            runtime.frame(frameDelta);
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
+               framesPerRound;
+    }
+
+private:
+    engine::SettingsStore settings;
+    engine::Runtime runtime;
+};
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Median microseconds per frame of each scene, timed in turns.
+std::vector<double> frameCosts(std::vector<std::unique_ptr<Scene>>& scenes) {
+    std::vector<std::vector<double>> samples(scenes.size());
+    for (int round = 0; round < rounds; ++round)
+        for (std::size_t i = 0; i < scenes.size(); ++i) {
+            // Each round in another order, so no size always follows the same one.
+            const std::size_t at = (i + static_cast<std::size_t>(round)) % scenes.size();
+            samples[at].push_back(scenes[at]->timeRound());
+        }
+    std::vector<double> costs;
+    for (const auto& sample : samples)
+        costs.push_back(median(sample));
+    return costs;
+}
+
+double spread(const std::vector<double>& values) {
+    return *std::max_element(values.begin(), values.end()) / *std::min_element(values.begin(), values.end());
+}
+
+} // namespace
+
+int main() {
+    const std::vector<int> birdCounts{0, 10, 40, 150, 300, 600};
+    std::vector<std::unique_ptr<Scene>> flocks;
+    for (const int birds : birdCounts)
+        flocks.push_back(std::make_unique<Scene>(duelTiles, birds));
+    const std::vector<double> flockCosts = frameCosts(flocks);
+    std::printf("%8s %12s %14s\n", "birds", "frame us", "us per bird");
+    std::vector<double> perBird;
+    for (std::size_t i = 0; i < birdCounts.size(); ++i) {
+        if (birdCounts[i] == 0) {
+            std::printf("%8d %12.2f %14s\n", 0, flockCosts[i], "-");
+            continue;
+        }
+        perBird.push_back((flockCosts[i] - flockCosts[0]) / birdCounts[i]);
+        std::printf("%8d %12.2f %14.3f\n", birdCounts[i], flockCosts[i], perBird.back());
+    }
+    flocks.clear();
+
+    const std::vector<int> tileCounts{180, 360, 720, 1440, 2880};
+    std::vector<std::unique_ptr<Scene>> grounds;
+    for (const int tiles : tileCounts)
+        grounds.push_back(std::make_unique<Scene>(tiles, 0));
+    const std::vector<double> stillCosts = frameCosts(grounds);
+    std::printf("\n%8s %12s\n", "tiles", "frame us");
+    for (std::size_t i = 0; i < tileCounts.size(); ++i)
+        std::printf("%8d %12.2f\n", tileCounts[i], stillCosts[i]);
+
+    return printFigures({
+               {"cost per bird, 10 to 600 birds: largest / smallest", spread(perBird), 1.25},
+               {"still frame, 180 to 2880 tiles: largest / smallest", spread(stillCosts), 1.10},
+           })
+               ? 0
+               : 1;
+}
