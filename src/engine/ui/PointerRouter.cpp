@@ -10,7 +10,9 @@ namespace engine::ui {
 bool PointerRouter::route(const UiLayout& layout, const InputState& input) {
     if (input.pressed) {
         currentPress = ++pressesSoFar;
-        if (Button* button = layout.buttonAt(input.pointer); button && button->canTakeClicks())
+        Button* button = layout.buttonAt(input.pointer);
+        pressOnButton = button && button->canTakeClicks();
+        if (pressOnButton)
             button->pressMark = currentPress;
     }
     if (!input.released || currentPress == 0)

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/camera/CameraController.h"
+#include "game/match/Difficulty.h"
 #include "game/match/MatchReplays.h"
 #include "game/match/MatchSettings.h"
 #include "game/match/PlaySfx.h"
@@ -42,13 +43,20 @@ void GameController::fields(engine::Fields& f) {
     f("MenuButton", MenuButton);
     f("RetryButton", RetryButton);
     f("WatchAgainButton", WatchAgainButton);
+    f("uiPrizePanel", uiPrizePanel);
+    f("uiPlayerName", uiPlayerName);
+    f("uiEnemyName", uiEnemyName);
+    f("uiWindPanel", uiWindPanel);
+    f("uiWindArrow", uiWindArrow);
+    f("uiWindText", uiWindText);
+    f("uiLevelPrizeLine", uiLevelPrizeLine);
 }
 
 void GameController::awake() {
     gameMode = match::storedGameMode();
     const std::string& scene = engine::SceneManager::activeSceneName();
     if ((scene == "Game" && gameMode == match::birdHuntMode) ||
-        (scene == "BirdHunt" && gameMode == match::duelMode))
+        (scene == "BirdHunt" && (gameMode == match::duelMode || gameMode == match::twoPlayersMode)))
         engine::SceneManager::loadScene("Menu");
 
     if (flatBg)
@@ -63,6 +71,18 @@ void GameController::awake() {
 
     if (gameoverManager)
         gameoverManager->setActive(false);
+    if (uiWindPanel)
+        uiWindPanel->setActive(false);
+    if (gameMode == match::twoPlayersMode) {
+        if (uiPlayerName)
+            uiPlayerName->text = "Player 1";
+        if (uiEnemyName)
+            uiEnemyName->text = "Player 2";
+    }
+    if (const auto level = match::chosenLevel(); level && gameMode == match::duelMode && uiEnemyName)
+        uiEnemyName->text = "Enemy: " + match::levelName(*level);
+    if (uiLevelPrizeLine)
+        uiLevelPrizeLine->gameObject().setActive(false);
     if (uiBirdhuntStatPanel)
         uiBirdhuntStatPanel->setActive(false);
 
@@ -85,7 +105,7 @@ void GameController::start() { startRoutine(firstTurn()); }
 Routine GameController::firstTurn() {
     SetClickListners();
     startRoutine(activateTap());
-    if (gameMode == match::duelMode) {
+    if (match::playsTurns(gameMode)) {
         startRoutine(roundTurnManager());
         co_return;
     }
@@ -101,9 +121,10 @@ Routine GameController::firstTurn() {
 void GameController::update() {
     updateUiHealthBars();
     updateUiEnemyInfoPanel();
+    updateUiWindPanel();
     if (gameMode == match::birdHuntMode)
         manageGameTimer();
-    if (gameIsFinished || gameMode != match::duelMode)
+    if (gameIsFinished || !match::playsTurns(gameMode))
         return;
     if (EnemyController::isEnemyDead)
         startRoutine(finishTheGame(1));
@@ -187,14 +208,30 @@ Routine GameController::finishTheGame(int res) {
             store.setInt(match::bestScoreKey, birdsHit);
             show(uiStatBestScore, "Best Score: " + std::to_string(birdsHit));
         }
+    } else if (gameMode == match::twoPlayersMode) {
+        show(uiGameStateLabel, res == 1 ? "Player 1 wins!" : "Player 2 wins!");
     } else {
         show(uiGameStateLabel, res == 1 ? "You have Won the game!" : "You have Lost :(");
     }
-    playerCoins = prizeFor(res, playerArrowShot, engine::Time::timeSinceLevelLoad(), birdsHit);
+    // Two players on one device play for the win alone: no coins, nothing stored.
+    const bool paid = gameMode != match::twoPlayersMode;
+    playerCoins = paid ? prizeFor(res, playerArrowShot, engine::Time::timeSinceLevelLoad(), birdsHit) : 0;
+    // A level the player chose pays by how hard it is; left unchosen, the prize is the plain one.
+    const std::optional<int> level = gameMode == match::duelMode ? match::chosenLevel() : std::nullopt;
+    if (level)
+        playerCoins = match::levelPrize(playerCoins, *level);
+    if (uiLevelPrizeLine) {
+        uiLevelPrizeLine->gameObject().setActive(level.has_value());
+        if (level)
+            uiLevelPrizeLine->text = match::levelPrizeLine(*level);
+    }
     show(uiYouWon, "Prize Coins: " + std::to_string(playerCoins));
+    if (uiPrizePanel)
+        uiPrizePanel->setActive(paid);
     gameObject().runtime().replays().checkpoint(
         {{"result", res}, {"prize", playerCoins}, {"shots", playerArrowShot}, {"birdsHit", birdsHit}});
-    store.setInt(match::playerCoinsKey, store.getInt(match::playerCoinsKey) + playerCoins);
+    if (paid)
+        store.setInt(match::playerCoinsKey, store.getInt(match::playerCoinsKey) + playerCoins);
     Kestrel::AdManager::Instance().ShowInterstitial();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Ref.h"
 
 #include <functional>
 #include <string>
@@ -58,6 +59,9 @@ public:
     void GameWin();
     static void addBonusTime();
 
+    // The wind's strength as the HUD writes it: its size in force units, or "calm".
+    static std::string windText(float push);
+
     // The coins a finished match pays: by shots and seconds taken in a duel, by birds in a hunt.
     static int prizeFor(int res, int shots, float seconds, int birds);
 
@@ -84,6 +88,19 @@ public:
     engine::Ref<engine::ui::Button> RetryButton;
     // Plays the match just ended again from its start; it pays nothing.
     engine::Ref<engine::ui::Button> WatchAgainButton;
+    // The prize line with its coin, hidden in a match of two players.
+    engine::Ref<engine::GameObject> uiPrizePanel;
+    // The names over the health bars, which a match of two players calls "Player 1" and "Player 2".
+    engine::Ref<engine::ui::Text> uiPlayerName;
+    engine::Ref<engine::ui::Text> uiEnemyName;
+    // The wind that pushes the enemy's throws, shown from its aim to its projectile's landing: an arrow
+    // along the push and its strength in force units, or "calm".
+    engine::Ref<engine::GameObject> uiWindPanel;
+    engine::Ref<engine::GameObject> uiWindArrow;
+    engine::Ref<engine::ui::Text> uiWindText;
+    // The result panel's line naming the level chosen and what it multiplies the prize by; hidden when
+    // none was chosen.
+    engine::Ref<engine::ui::Text> uiLevelPrizeLine;
 
     // The last countdown shown, "mm : ss", and its parts.
     std::string remainingTime;
@@ -110,6 +127,7 @@ private:
     void updateUiHealthBars();
     void updateUiEnemyInfoPanel();
     void manageGameTimer();
+    void updateUiWindPanel();
 
     engine::Ref<engine::GameObject> player;
     engine::Ref<engine::GameObject> enemy;

@@ -9,8 +9,13 @@ inline constexpr const char* bestScoreKey = "BirdHuntBestScore";
 
 inline constexpr int duelMode = 1;
 inline constexpr int birdHuntMode = 2;
+// Two people on one device, each aiming one figure of the duel scene in turn.
+inline constexpr int twoPlayersMode = 3;
 
-// The game mode the menu stored: 1 the duel, 2 the bird hunt, 0 when it never chose.
+// Whether the mode plays the duel's turns: against the computer or between two players.
+constexpr bool playsTurns(int mode) { return mode == duelMode || mode == twoPlayersMode; }
+
+// The game mode the menu stored: 1 the duel, 2 the bird hunt, 3 two players, 0 when it never chose.
 int storedGameMode();
 
 } // namespace match

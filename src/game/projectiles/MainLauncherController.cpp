@@ -63,7 +63,7 @@ void MainLauncherController::start() {
     stopUpdate = false;
     // The scene's own clock, so a match plays the same whenever in the run it starts.
     timeOfShot = engine::Time::timeSinceLevelLoad();
-    if (ownerID == 0 || ownerID == 2) {
+    if (ownerID == 0 || ownerID == 2 || ownerID == secondPlayerOwner) {
         if (body && glm::length(playerShootVector) > 0)
             body->addForce(playerShootVector, engine::ForceMode::Impulse);
     } else if (ownerID == 1) {
@@ -127,7 +127,7 @@ void MainLauncherController::manageArrowRotation() {
         zDir = 180 + std::atan2(v.y, v.x) * degreesPerRadian;
         yDir = std::atan2(v.z, v.x) * degreesPerRadian;
         transform().setEulerAngles({0, -yDir, zDir});
-    } else if (ownerID == 1) {
+    } else if (ownerID == 1 || ownerID == secondPlayerOwner) {
         zDir = std::atan2(v.y, v.x) * degreesPerRadian;
         yDir = std::atan2(v.z, v.x) * degreesPerRadian;
         transform().setEulerAngles({0, yDir, -zDir});

@@ -12,6 +12,8 @@ class Rigidbody;
 // writes the inputs (owner and launch) before its first frame; from then on the projectile launches itself,
 // turns along its path or spins, resolves what it touches (damage, blood, explosions, the hand-over of the
 // turn) and removes itself when it leaves the play area or after 45 s.
+class PlayerController;
+
 class MainLauncherController : public engine::Component {
 public:
     static constexpr std::string_view typeId = "MainLauncherController";
@@ -27,9 +29,13 @@ public:
     // The damage of the projectile most recently created; one flies at a time.
     static inline int damage = 0;
 
-    // Inputs, written by the shooter: 0 the player, 1 the enemy, 2 a menu demo shot.
+    // A throw of the right-hand figure in a match of two players: launched like the player's, landing
+    // like the enemy's.
+    static constexpr int secondPlayerOwner = 3;
+
+    // Inputs, written by the shooter: 0 the player, 1 the enemy, 2 a menu demo shot, 3 the second player.
     int ownerID = 0;
-    // The launch impulse of owners 0 and 2.
+    // The launch impulse of owners 0, 2 and 3.
     engine::Vec3 playerShootVector{0};
     // The launch angle of the enemy's shot, degrees above the horizontal towards -x.
     float enemyShootAngle = 0;
@@ -52,6 +58,7 @@ private:
     void manageArrowRotation();
     void rotateWeapon(float rotationSpeed);
     void explodeOnTouch();
+    void explodeNear(PlayerController* target);
     engine::Routine resolveContact(engine::Ref<engine::GameObject> touched, engine::Vec3 point);
     void freeze();
     void spawnExplosion(engine::Vec3 at);

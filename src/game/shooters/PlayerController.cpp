@@ -16,6 +16,7 @@
 #include "game/match/PlaySfx.h"
 #include "game/projectiles/MainLauncherController.h"
 #include "game/shooters/ChangeTurns.h"
+#include "game/shooters/EnemyController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +41,7 @@ template <class V> std::string describe(V vector) {
 } // namespace
 
 void PlayerController::fields(engine::Fields& f) {
+    f("secondPlayer", secondPlayer);
     f("useHelper", useHelper);
     f("baseShootPower", baseShootPower);
     f("playerHealth", playerHealth);
@@ -59,8 +61,13 @@ void PlayerController::awake() {
     if (infoPanel)
         infoPanel->setActive(false);
     shootDirectionVector = Vec3{0};
-    playerCurrentHealth = playerHealth;
-    isPlayerDead = false;
+    if (secondPlayer) {
+        if (match::storedGameMode() != match::twoPlayersMode)
+            setEnabled(false);
+    } else {
+        playerCurrentHealth = playerHealth;
+        isPlayerDead = false;
+    }
     engine::Runtime& runtime = gameObject().runtime();
     gc = runtime.findWithTag("GameController");
     cam = runtime.findWithTag("MainCamera");
@@ -72,13 +79,13 @@ void PlayerController::awake() {
 void PlayerController::update() {
     if (!GameController::gameIsStarted || GameController::gameIsFinished)
         return;
-    if (playerCurrentHealth <= 0) {
+    if (!secondPlayer && playerCurrentHealth <= 0) {
         engine::log("Player is dead...");
         playerCurrentHealth = 0;
         isPlayerDead = true;
         return;
     }
-    if (!GameController::playersTurn || GameController::isArrowInScene || !PauseManager::enableInput)
+    if (!mayAim() || GameController::isArrowInScene || !PauseManager::enableInput)
         return;
     if (engine::Input::getMouseButton(0)) {
         turnPlayerBody();
@@ -94,7 +101,8 @@ void PlayerController::update() {
         engine::log("icp magnitude: " + std::to_string(glm::length(icp)));
     }
     if (engine::Input::getMouseButtonUp(0)) {
-        if (shootPower >= minShootPower)
+        // A tap on a button of the HUD (the weapon row) picks something; it throws nothing.
+        if (shootPower >= minShootPower && !gameObject().runtime().pointerRouter().pressBeganOnButton())
             shootArrow();
         else
             startRoutine(resetBodyRotation());
@@ -118,11 +126,12 @@ void PlayerController::turnPlayerBody() {
     const engine::RaycastHit hitInfo = *hit;
     inputPosX = hitInfo.point.x;
     inputPosY = hitInfo.point.y;
-    inputDirection = Vec2{icp.x - inputPosX, icp.y - inputPosY};
+    // In the thrower's own frame: towards its opponent is +x.
+    inputDirection = Vec2{(icp.x - inputPosX) * facing(), icp.y - inputPosY};
     shootDirection =
         std::clamp(std::atan2(inputDirection.y, inputDirection.x) * degreesPerRadian, 0.0f, 90.0f);
     if (playerTurnPivot)
-        playerTurnPivot->transform().setEulerAngles({0, 0, shootDirection});
+        playerTurnPivot->transform().setEulerAngles({0, 0, shootDirection * facing()});
     distanceFromFirstClick = glm::length(inputDirection) * 0.25f;
     shootPower = std::min(distanceFromFirstClick, 1.0f) * 100;
     showLabel(UiDynamicDegree, std::to_string(static_cast<int>(shootDirection)));
@@ -141,22 +150,23 @@ Vec3 PlayerController::launchVector() {
     const float length = glm::length(drag);
     const Vec3 unit = length > 0.00001f ? drag / length : Vec3{0};
     shootDirectionVector = Vec3{std::clamp(unit.x, 0.0f, 1.0f), std::clamp(unit.y, 0.0f, 1.0f), 0};
-    return shootDirectionVector * ((shootPower + static_cast<float>(baseShootPower)) / 50);
+    const Vec3 world{shootDirectionVector.x * facing(), shootDirectionVector.y, 0};
+    return world * ((shootPower + static_cast<float>(baseShootPower)) / 50);
 }
 
 void PlayerController::shootArrow() {
     GameController::isArrowInScene = true;
     playRandomSfx(gameObject(), shootSfx);
-    ++GameController::playerArrowShot;
+    if (!secondPlayer)
+        ++GameController::playerArrowShot;
     const Vec3 from =
         playerShootPosition ? playerShootPosition->transform().position() : transform().position();
-    engine::GameObject& projectile =
-        engine::instantiate(*arrow, from, engine::eulerToQuat({0, 180, -shootDirection}));
-    projectile.name = "PlayerProjectile";
+    engine::GameObject& projectile = engine::instantiate(*arrow, from, engine::eulerToQuat(launchRotation()));
+    projectile.name = secondPlayer ? "SecondPlayerProjectile" : "PlayerProjectile";
     auto* launcher = projectile.getComponent<MainLauncherController>();
     const Vec3 launch = launchVector();
     if (launcher) {
-        launcher->ownerID = 0;
+        launcher->ownerID = secondPlayer ? MainLauncherController::secondPlayerOwner : 0;
         launcher->playerShootVector = launch;
     }
     engine::log("shootPower: " + std::to_string(shootPower) +
@@ -174,7 +184,9 @@ engine::Routine PlayerController::resetBodyRotation() {
     float t = 0;
     do {
         t += 3 * engine::Time::deltaTime();
-        playerTurnPivot->transform().setEulerAngles({0, 0, engine::smoothstep(a0, 0, t)});
+        // The arm of the mirrored figure rests at 360 from below: ease it the short way.
+        const float from = a0 > 180 ? a0 - 360 : a0;
+        playerTurnPivot->transform().setEulerAngles({0, 0, engine::smoothstep(from, 0, t)});
         co_await engine::nextFrame();
     } while (t < 1);
 }
@@ -186,7 +198,7 @@ engine::Routine PlayerController::shootTrajectoryHelper() {
     const Vec3 from =
         playerShootPosition ? playerShootPosition->transform().position() : transform().position();
     engine::GameObject& dot =
-        engine::instantiate(*trajectoryHelper, from, engine::eulerToQuat({0, 180, -shootDirection}));
+        engine::instantiate(*trajectoryHelper, from, engine::eulerToQuat(launchRotation()));
     if (auto* dotBody = dot.getComponent<engine::Rigidbody>())
         dotBody->addForce(launchVector(), engine::ForceMode::Impulse);
     co_await engine::wait(helperCreationDelay);
@@ -196,6 +208,17 @@ engine::Routine PlayerController::shootTrajectoryHelper() {
 void PlayerController::changeTurns() {
     ::changeTurns("playerCurrentHealth", playerCurrentHealth,
                   gc ? gc->getComponent<GameController>() : nullptr);
+}
+
+bool PlayerController::mayAim() const {
+    if (!secondPlayer)
+        return GameController::playersTurn && playerCurrentHealth > 0;
+    const auto* own = getComponent<EnemyController>();
+    return GameController::enemysTurn && own && own->enemyCurrentHealth > 0;
+}
+
+Vec3 PlayerController::launchRotation() const {
+    return secondPlayer ? Vec3{0, 0, -shootDirection} : Vec3{0, 180, -shootDirection};
 }
 
 void PlayerController::playRandomHitSound() { playRandomSfx(gameObject(), hitSfx); }

@@ -29,7 +29,13 @@ public:
     // Hands the turn on while the player lives; called by the enemy's projectile once it has come to rest.
     void changeTurns();
     void playRandomHitSound();
+    // Whether this figure's human may aim now: its turn, and alive.
+    bool mayAim() const;
 
+    // The right-hand figure of a match of two players: it aims on the enemy's turns, mirrored (dragging
+    // down and to the right throws up and to the left), and its health is the enemy's. Switched off in every
+    // other mode.
+    bool secondPlayer = false;
     bool useHelper = true;
     int baseShootPower = 30;
     int playerHealth = 100;
@@ -57,6 +63,10 @@ private:
 
     void turnPlayerBody();
     void shootArrow();
+    // 1 for the left-hand figure, which throws towards +x; -1 for the second player's.
+    float facing() const { return secondPlayer ? -1.0f : 1.0f; }
+    // The Euler angles a new projectile or aiming dot starts with, so its art points along the throw.
+    engine::Vec3 launchRotation() const;
     engine::Routine resetBodyRotation();
     engine::Routine shootTrajectoryHelper();
     // The drag direction made unit and kept to the upper right quarter; the impulse a release now gives.
