@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "OptionChecks.h"
+
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
@@ -55,10 +57,7 @@ ScriptedClick parseClick(const std::string& text) {
     const auto at = text.rfind('@');
     if (at == std::string::npos || at == 0)
         throw UsageError("--click: \"" + text + "\" is not NAME@SECONDS");
-    const double seconds = parseNumber<double>("--click", text.substr(at + 1));
-    if (seconds < 0)
-        throw UsageError("--click: \"" + text + "\" has a negative time");
-    return {text.substr(0, at), seconds};
+    return {text.substr(0, at), parseNumber<double>("--click", text.substr(at + 1))};
 }
 
 std::pair<int, int> parseSize(const std::string& text) {
@@ -96,9 +95,9 @@ constexpr const char* environment = R"(Environment:
 
 constexpr const char* exitStatuses = R"(Exit status:
   0  the run did everything asked
-  1  it ran but could not do all of it (a screenshot or report not written, a --click whose object
-     was not on screen)
-  2  it could not start (a bad flag, bad data, no display for a window)
+  1  it ran but could not do all of it (settings, a screenshot or a report not written, a --click
+     whose object was not on screen)
+  2  it could not start (a bad flag or one out of its bounds, bad data, no display for a window)
 Every failure is one line on standard error. Debug lines go to longdraw.log in the data folder (the
 previous run's in longdraw.log.1), and to standard output with --verbose.
 )";
@@ -240,6 +239,7 @@ Options parseCommandLine(const std::vector<std::string>& arguments) {
         throw UsageError("--replay plays the recorded match: it takes neither --bot nor --scene");
     if (options.frames && *options.frames == 0)
         throw UsageError("--frames must be at least 1");
+    checkOptions(options);
     return options;
 }
 

@@ -48,7 +48,7 @@ struct Options {
 };
 
 // Reads "--flag value" and "--flag=value". Throws UsageError for an unknown flag, a missing or malformed
-// value.
+// value, or one out of its bounds (checkOptions).
 Options parseCommandLine(const std::vector<std::string>& arguments);
 
 // The --help text: every flag with its default, then the scenes (`scenes`, the build list, or a note that

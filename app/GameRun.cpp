@@ -272,7 +272,17 @@ int GameRun::play() {
             engine::log("first frame presented");
     }
     runtime->replays().finish();
-    settings->save();
+    if (clicks && clicks->unplayed()) {
+        engine::logError("--click: the run ended before \"" + clicks->unplayed()->objectName + "\" was due");
+        allDone = false;
+    }
+    if (!settings->save()) {
+        std::string keys;
+        for (const std::string& key : settings->unsavedKeys())
+            keys += (keys.empty() ? "" : ", ") + key;
+        engine::logError("The settings of this run were not saved" + (keys.empty() ? "" : " (" + keys + ")"));
+        allDone = false;
+    }
     RunFacts facts{frames, drawers->ui.visibleTexts()};
     if (options.report && !writeRunReport(*options.report, *runtime, facts))
         allDone = false;

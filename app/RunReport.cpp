@@ -1,10 +1,10 @@
 #include "RunReport.h"
 
+#include "engine/AtomicFile.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 bool writeRunReport(const std::filesystem::path& file, engine::Runtime& runtime, const RunFacts& facts) {
@@ -16,12 +16,12 @@ bool writeRunReport(const std::filesystem::path& file, engine::Runtime& runtime,
         {"timeSinceLevelLoad", runtime.clock().timeSinceLevelLoad()},
         {"frames", facts.frames},
         {"settings", runtime.settings().values()},
+        {"unsavedSettings", runtime.settings().unsavedKeys()},
         {"texts", texts},
     };
-    std::ofstream out{file};
-    out << report.dump(2) << '\n';
-    if (!out) {
-        engine::logError("Could not write the report " + file.string());
+    if (const auto problem = engine::writeWholeFile(
+            file, report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n')) {
+        engine::logError("Could not write the report " + file.string() + " (" + *problem + ")");
         return false;
     }
     return true;

@@ -17,5 +17,6 @@ struct RunFacts {
 };
 
 // Writes what a scripted run ended with, as JSON: the active scene, the time since it loaded, the frames
-// run, every settings store value and the visible texts. False (and a log line) when it cannot be written.
+// run, every settings store value, the keys whose values the store could not save (empty when all are
+// saved) and the visible texts. False (and a log line) when it cannot be written whole.
 bool writeRunReport(const std::filesystem::path& file, engine::Runtime& runtime, const RunFacts& facts);

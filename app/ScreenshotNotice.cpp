@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -23,6 +24,7 @@ void ScreenshotNotice::show(engine::Runtime& runtime, const std::string& message
     canvas.addComponent<ScreenshotNotice>();
     engine::GameObject& line = runtime.createObject("ScreenshotNoticeText");
     line.transform().setParent(&canvas.transform(), false);
+    line.addComponent<engine::ui::SafeArea>();
     auto& place = line.addComponent<engine::ui::RectTransform>();
     place.anchorMin = {0, 0};
     place.anchorMax = {1, 0};

@@ -16,6 +16,10 @@ public:
     void poll(engine::InputState& state) override;
     // The first click whose object was not on screen at its time; empty while every click has landed.
     const std::optional<std::string>& missed() const { return firstMiss; }
+    // The earliest click whose time has not come yet.
+    std::optional<ScriptedClick> unplayed() const {
+        return due.empty() ? std::nullopt : std::optional<ScriptedClick>{due.back()};
+    }
 
 private:
     std::vector<ScriptedClick> due;

@@ -16,6 +16,8 @@ packages=(
   openssl
   clang
   fonts-dejavu-core
+  # The rounded display font of titles, buttons and numbers (the body font stands in without it).
+  fonts-quicksand
   # Mesa's software OpenGL, so the OpenGL tests and benchmarks run on machines without a GPU.
   libegl1 libegl-mesa0 libgl1-mesa-dri
 )

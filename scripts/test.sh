@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds under the sanitizers and runs every test.
+# Installs what is missing, builds under the sanitizers and runs every test, then builds the browser
+# version and plays it in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -8,3 +9,7 @@ git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 cmake --preset asan >/dev/null
 cmake --build --preset asan
 ctest --preset asan -j "$(nproc)"
+# The browser build: the libraries come from a cache outside the clone after the first run.
+./scripts/web.sh --build-only
+(cd tests/web && npm ci --no-audit --no-fund --silent)
+node tests/web/smoke.mjs build/web/site

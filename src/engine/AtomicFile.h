@@ -38,19 +38,34 @@ using WriteFault = std::function<int(WriteStep)>;
 // random characters, created exclusively (never through a link planted there) and readable by its owner
 // only, so two writers never share one; the file at the target ends up with the owner-only mode too.
 // If `backup` is not empty and the target exists, the backup is replaced by the current target before the
-// target is replaced, so a complete file is at the target path at every instant and the backup is the
-// previous version. On failure the temporary files are removed; if the step that failed comes before
-// Replace the target is untouched. Returns nothing on success.
+// target is replaced (through a link of its own at `backup` + ".tmp-" and six random characters), so a
+// complete file is at the target path at every instant and the backup is the previous version. A backup
+// that cannot be made does not stop the write: the target is still replaced, and the failure goes to
+// `backupFailure` when given. On failure the temporary files are removed; if the step that failed comes
+// before Replace the target is untouched. Returns nothing on success.
 std::optional<WriteError> writeFileAtomically(const std::filesystem::path& target, std::string_view contents,
                                               const std::filesystem::path& backup = {},
-                                              const WriteFault& fault = {});
+                                              const WriteFault& fault = {},
+                                              std::optional<WriteError>* backupFailure = nullptr);
 
 // The prefix of every temporary file that a write to `target` makes.
 std::string temporaryPrefix(const std::filesystem::path& target);
 
-// Reads a whole file. Returns nothing and sets `errorNumber` (ENOENT if missing, EFBIG if it holds more
-// than `maxBytes`) when it cannot.
-std::optional<std::string> readWholeFile(const std::filesystem::path& path, int& errorNumber,
-                                         std::size_t maxBytes = SIZE_MAX);
+// Writes `contents` to `path` (made or emptied; any kind of file, so a report may go to /dev/stdout) and
+// closes it. A short write or a failing close is a failure, so nothing is called written that is not.
+// Returns what went wrong ("write /tmp/r.json: No space left on device"), or nothing.
+std::optional<std::string> writeWholeFile(const std::filesystem::path& path, std::string_view contents);
+
+// Why a whole-file read gave nothing.
+struct ReadProblem {
+    bool missing = false; // there is no file at the path (ENOENT)
+    std::string text; // completes "<path> ...": "is a FIFO, not a regular file", "is larger than 10 bytes"
+};
+
+// Reads a whole regular file. The open never blocks and anything but a regular file (a FIFO, a device, a
+// socket, a folder, or a link to one) is refused by its kind before a byte is read, so a file planted in
+// the game's way cannot hang it. More than `maxBytes` is refused too.
+std::optional<std::string> readRegularFile(const std::filesystem::path& path, ReadProblem& problem,
+                                           std::size_t maxBytes = SIZE_MAX);
 
 } // namespace engine

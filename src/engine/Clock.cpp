@@ -6,7 +6,9 @@ namespace engine {
 
 void Clock::beginFrame(double realSeconds) {
     realDelta = std::clamp(realSeconds, 0.0, maximumDeltaTime);
-    scaledDelta = realDelta * scale;
+    const double held = std::min(heldFor, realDelta);
+    heldFor -= held;
+    scaledDelta = (realDelta - held) * scale;
     realTime += realDelta;
     scaledTime += scaledDelta;
     sinceLoad += scaledDelta;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 namespace engine {
@@ -33,6 +34,12 @@ public:
     double realtimeSinceStartup() const { return realTime; }
     std::uint64_t frameCount() const { return frames; }
 
+    // A hit-stop: for the next `realSeconds` of real time scaled time stands still (waits, physics and
+    // scaled motion with it) while the time scale keeps its value, so a pause meanwhile is not undone.
+    // A second hold while one runs keeps the longer of the two.
+    void hold(double realSeconds) { heldFor = std::max(heldFor, realSeconds); }
+    bool holding() const { return heldFor > 0; }
+
     float timeScale() const { return scale; }
     void setTimeScale(float value) { scale = value < 0 ? 0 : value; }
     float fixedDeltaTime() const { return static_cast<float>(physicsStep); }
@@ -47,6 +54,7 @@ private:
     double physicsBudget = 0;
     double physicsStep = 0.02;
     float scale = 1;
+    double heldFor = 0;
     std::uint64_t frames = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -28,6 +29,7 @@ void registerEngineComponents(ComponentRegistry& registry) {
     registry.add<ui::Text>();
     registry.add<ui::Button>();
     registry.add<ui::Slider>();
+    registry.add<ui::SafeArea>();
 }
 
 } // namespace engine

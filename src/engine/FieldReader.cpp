@@ -59,7 +59,10 @@ private:
     void read(float* target, const json& value) {
         if (!value.is_number())
             fail("expected a number, found " + describe(value));
-        *target = value.get<float>();
+        const std::optional<float> number = readFiniteFloat(value);
+        if (!number)
+            fail("the number " + describe(value) + " is out of range (at most 3.4e38 either way)");
+        *target = *number;
     }
     void read(std::string* target, const json& value) {
         if (!value.is_string())

@@ -4,8 +4,10 @@
 
 #include "engine/Math.h"
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -14,10 +16,53 @@ namespace engine {
 
 using nlohmann::json;
 
-// A short quote of a JSON value for an error message.
+namespace detail {
+// Appends `value` as JSON until `text` is longer than `limit`. Every level adds a character, so it never
+// goes deeper than `limit` levels, and a long text or array is cut, not walked.
+inline void quoteInto(const json& value, std::string& text, std::size_t limit) {
+    const auto scalar = [&text, limit](const json& part) {
+        if (part.is_string() && part.get_ref<const std::string&>().size() > limit)
+            text += json(part.get_ref<const std::string&>().substr(0, limit))
+                        .dump(-1, ' ', false, json::error_handler_t::replace);
+        else
+            text += part.dump(-1, ' ', false, json::error_handler_t::replace);
+    };
+    if (!value.is_structured()) {
+        scalar(value);
+        return;
+    }
+    text += value.is_array() ? '[' : '{';
+    bool first = true;
+    for (auto item = value.begin(); item != value.end() && text.size() <= limit; ++item) {
+        if (!first)
+            text += ',';
+        first = false;
+        if (value.is_object()) {
+            scalar(json(item.key()));
+            text += ':';
+        }
+        quoteInto(*item, text, limit);
+    }
+    text += value.is_array() ? ']' : '}';
+}
+} // namespace detail
+
+// A short quote of a JSON value for an error message; it reads no more of the value than it shows.
 inline std::string describe(const json& value) {
-    std::string text = value.dump();
-    return text.size() > 40 ? text.substr(0, 37) + "..." : text;
+    constexpr std::size_t shown = 40;
+    std::string text;
+    detail::quoteInto(value, text, shown);
+    return text.size() > shown ? text.substr(0, shown - 3) + "..." : text;
+}
+
+// A number as a float that stays finite: a double such as 1e39 would turn into infinity.
+inline std::optional<float> readFiniteFloat(const json& value) {
+    if (!value.is_number())
+        return std::nullopt;
+    const double number = value.get<double>();
+    if (!(std::abs(number) <= static_cast<double>(std::numeric_limits<float>::max())))
+        return std::nullopt;
+    return static_cast<float>(number);
 }
 
 // A whole number within [min, max], or nothing; 3.0 is no whole number, 2^32 no int.
@@ -40,7 +85,10 @@ glm::vec<N, float> readVector(const json& value, const std::function<void(std::s
     for (int i = 0; i < N; ++i) {
         if (!value[i].is_number())
             fail("expected numbers, found " + describe(value));
-        result[i] = value[i].get<float>();
+        const std::optional<float> part = readFiniteFloat(value[i]);
+        if (!part)
+            fail("the number " + describe(value[i]) + " is out of range (at most 3.4e38 either way)");
+        result[i] = *part;
     }
     return result;
 }

@@ -1,14 +1,20 @@
 #include "engine/Resources.h"
 
+#include "engine/AtomicFile.h"
+#include "engine/DataJson.h"
 #include "engine/LoadError.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 
 namespace engine {
 
 namespace fs = std::filesystem;
+
+namespace {
+// Far beyond any scene; a file this large is a mistake, not a level.
+constexpr std::size_t maxDataFileBytes = 64u << 20;
+} // namespace
 
 fs::path Resources::locateAssets(const fs::path& executable, const AppName& app, const fs::path& override) {
     if (!override.empty())
@@ -28,7 +34,9 @@ std::optional<nlohmann::json> Resources::load(std::string_view resourcePath) con
     if (const auto found = replaced.find(resourcePath); found != replaced.end())
         return found->second;
     const fs::path relative = fs::path{resourcePath}.concat(".json");
-    if (!fs::is_regular_file(folder / relative))
+    // Anything there that is not a regular file is an error, not a missing asset.
+    std::error_code missing;
+    if (!fs::exists(folder / relative, missing))
         return std::nullopt;
     return readJson(relative);
 }
@@ -37,12 +45,13 @@ std::vector<std::pair<std::string, nlohmann::json>> Resources::loadAll(std::stri
     std::vector<std::string> paths;
     std::error_code missing;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder / folderPath, missing))
-        if (entry.is_regular_file() && entry.path().extension() == ".json")
+        if (entry.path().extension() == ".json")
             paths.push_back((fs::path{folderPath} / entry.path().stem()).generic_string());
     std::sort(paths.begin(), paths.end());
     std::vector<std::pair<std::string, nlohmann::json>> assets;
     for (const std::string& path : paths)
-        assets.emplace_back(path, *load(path));
+        if (auto asset = load(path)) // a link to nothing is no asset
+            assets.emplace_back(path, std::move(*asset));
     return assets;
 }
 
@@ -53,14 +62,11 @@ void Resources::replace(std::string resourcePath, const fs::path& file) {
 nlohmann::json Resources::readJson(const fs::path& relative) const {
     // An absolute path stays as it is: operator/ drops the folder.
     const fs::path path = folder / relative;
-    std::ifstream in{path};
-    if (!in)
-        throw LoadError(path.string() + ": cannot be read");
-    try {
-        return nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& error) {
-        throw LoadError(path.string() + ": not valid JSON (" + error.what() + ")");
-    }
+    ReadProblem problem;
+    const std::optional<std::string> text = readRegularFile(path, problem, maxDataFileBytes);
+    if (!text)
+        throw LoadError(path.string() + ": " + problem.text);
+    return parseDataJson(*text, path.string());
 }
 
 } // namespace engine

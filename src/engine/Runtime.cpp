@@ -189,7 +189,9 @@ const Prefab& Runtime::prefab(std::string_view name) {
     if (const auto found = prefabs.find(name); found != prefabs.end())
         return *found->second;
     const std::filesystem::path relative = std::filesystem::path{"prefabs"} / (std::string{name} + ".json");
-    if (!std::filesystem::is_regular_file(assetFiles.root() / relative))
+    // A FIFO or a folder at the name is named by the reader, not taken for a missing template.
+    std::error_code missing;
+    if (!std::filesystem::exists(assetFiles.root() / relative, missing))
         throw LoadError("no template named \"" + std::string{name} + "\" (" +
                         (assetFiles.root() / relative).string() + ")");
     auto made = std::make_unique<Prefab>(std::string{name}, (assetFiles.root() / relative).string(),
@@ -305,7 +307,8 @@ void Runtime::loadSceneNow(const std::string& name) {
 
 void Runtime::switchScene(const std::string& name) {
     const std::filesystem::path relative = std::filesystem::path{"scenes"} / (name + ".json");
-    if (!std::filesystem::is_regular_file(assetFiles.root() / relative))
+    std::error_code missing;
+    if (!std::filesystem::exists(assetFiles.root() / relative, missing))
         throw LoadError("no scene named \"" + name + "\" (" + (assetFiles.root() / relative).string() + ")");
     // Read before anything is torn down, so a broken file leaves the old scene standing.
     const nlohmann::json description = assetFiles.readJson(relative);

@@ -40,6 +40,15 @@ class Prefab;
 class SceneLoader;
 class SettingsStore;
 
+// How far in from each edge of the game view something of the platform covers it (a banner ad), game-view
+// pixels.
+struct ScreenInsets {
+    float left = 0;
+    float right = 0;
+    float top = 0;
+    float bottom = 0;
+};
+
 // Something drawn once per frame, after the late hooks (the world, the UI, overlays). A drawer joins its
 // runtime's drawers when made, after those made before it, and leaves them when destroyed, whichever of
 // the two goes first.
@@ -104,6 +113,9 @@ public:
     // The game view's size in pixels, 1280x720 until the world renderer sets it from its device.
     Vec2 screenSize() const { return viewSize; }
     void setScreenSize(Vec2 pixels) { viewSize = pixels; }
+    // The edges of the game view that the platform covers now (ui::SafeArea keeps the UI clear of them).
+    ScreenInsets screenInsets() const { return insets; }
+    void setScreenInsets(ScreenInsets covered) { insets = covered; }
     // Counts every change made to a transform of this run, so followers (static colliders) can skip work
     // when nothing has moved.
     std::uint64_t transformChanges() const { return changes; }
@@ -196,6 +208,7 @@ private:
     Roster<ui::Canvas> canvasRoster;
     Roster<ui::Text> textRoster;
     Vec2 viewSize{1280, 720};
+    ScreenInsets insets;
     std::uint64_t changes = 0;
     Registry<ui::UiRenderer> uiDrawerList;
     ui::PointerRouter router;

@@ -45,7 +45,7 @@ GameObject& SceneLoader::addTemplate(const Prefab& prefab) {
     return root;
 }
 
-GameObject& SceneLoader::addObject(const json& description, GameObject* parent) {
+GameObject& SceneLoader::addObject(const json& description, GameObject* parent, int depth) {
     if (!description.is_object())
         fail(nullptr, "", "an object description must be a JSON object, found " + describe(description));
     if (description.contains("name") && !description["name"].is_string())
@@ -59,8 +59,10 @@ GameObject& SceneLoader::addObject(const json& description, GameObject* parent) 
     if (const auto instanceOf = description.find("prefab"); instanceOf != description.end()) {
         if (!instanceOf->is_string())
             fail(nullptr, "prefab", "expected a template name on \"" + name + "\"");
-        if (++templateDepth > 16)
-            fail(nullptr, "prefab", "templates nest too deep (a template that contains itself?)");
+        if (++templateDepth > maxTemplateDepth)
+            fail(nullptr, "prefab",
+                 "templates nest deeper than " + std::to_string(maxTemplateDepth) +
+                     " levels (a template that contains itself?)");
         object = &addTemplate(owner.prefab(instanceOf->get<std::string>()));
         --templateDepth;
         if (description.contains("components") || description.contains("children"))
@@ -112,8 +114,11 @@ GameObject& SceneLoader::addObject(const json& description, GameObject* parent) 
     if (const auto children = description.find("children"); children != description.end()) {
         if (!children->is_array())
             fail(&result, "children", "expected an array");
+        if (!children->empty() && depth >= maxObjectDepth)
+            fail(&result, "children",
+                 "objects nest deeper than " + std::to_string(maxObjectDepth) + " levels");
         for (const json& child : *children)
-            addObject(child, &result);
+            addObject(child, &result, depth + 1);
     }
     return result;
 }

@@ -17,6 +17,10 @@ class Runtime;
 // the field. The caller wakes the objects afterwards.
 class SceneLoader {
 public:
+    // Levels of objects in one file (a root is level 1), and templates within templates.
+    static constexpr int maxObjectDepth = 64;
+    static constexpr int maxTemplateDepth = 16;
+
     SceneLoader(Runtime& runtime, std::string file) : owner(runtime), fileName(std::move(file)) {}
 
     // A scene: { "objects": [ object, ... ] }.
@@ -38,7 +42,7 @@ public:
                            const std::string& problem) const;
 
 private:
-    GameObject& addObject(const nlohmann::json& description, GameObject* parent);
+    GameObject& addObject(const nlohmann::json& description, GameObject* parent, int depth = 1);
     void fillComponent(GameObject& object, const nlohmann::json& description);
 
     Runtime& owner;

@@ -65,14 +65,12 @@ std::string quoted(const Json& value) {
 struct TooDeep {};
 
 Loaded readSettingsFile(const std::filesystem::path& path) {
-    int error = 0;
-    const std::optional<std::string> text = readWholeFile(path, error, maxFileBytes);
-    if (!text && error == ENOENT)
+    ReadProblem problem;
+    const std::optional<std::string> text = readRegularFile(path, problem, maxFileBytes);
+    if (!text && problem.missing)
         return {};
-    if (!text && error == EFBIG)
-        return bad("is larger than " + std::to_string(maxFileBytes) + " bytes");
     if (!text)
-        return bad(std::string("could not be read (") + std::strerror(error) + ")");
+        return bad(problem.text);
     if (text->empty())
         return bad("is empty");
     if (std::all_of(text->begin(), text->end(), [](char c) { return c == '\0'; }))
@@ -251,6 +249,15 @@ nlohmann::json SettingsStore::values() const {
 
 bool SettingsStore::save() { return write(); }
 
+std::vector<std::string> SettingsStore::unsavedKeys() const {
+    std::vector<std::string> keys;
+    if (!unsaved)
+        return keys;
+    for (const auto& [key, value] : pending)
+        keys.push_back(key);
+    return keys;
+}
+
 SettingsStore::Values SettingsStore::mergeWithDisk() {
     // Whatever another copy of the game wrote meanwhile stays; this run's own changes go over it.
     Loaded onDisk = readSettingsFile(store);
@@ -271,11 +278,12 @@ SettingsStore::Values SettingsStore::mergeWithDisk() {
 
 void SettingsStore::removeStaleTemporaries() const {
     // Under the lock no write is under way, so a temporary file is what a killed writer left.
-    const std::string prefix = temporaryPrefix(store);
+    const std::string prefixes[] = {temporaryPrefix(store), temporaryPrefix(backup)};
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (entry.path().string().starts_with(prefix))
-            std::filesystem::remove(entry.path(), error);
+        for (const std::string& prefix : prefixes)
+            if (entry.path().string().starts_with(prefix))
+                std::filesystem::remove(entry.path(), error);
 }
 
 bool SettingsStore::write() {
@@ -292,8 +300,15 @@ bool SettingsStore::write() {
 
     // Texts are meant to be UTF-8; invalid bytes are written as U+FFFD rather than failing the whole write.
     const std::string text = values().dump(4, ' ', false, Json::error_handler_t::replace) + "\n";
-    const std::optional<WriteError> error =
-        writeFileAtomically(store, text, storeIsGood ? backup : std::filesystem::path(), writeFault);
+    std::optional<WriteError> backupFailure;
+    const std::optional<WriteError> error = writeFileAtomically(
+        store, text, storeIsGood ? backup : std::filesystem::path(), writeFault, &backupFailure);
+    if (backupFailure && !backupWarned) {
+        // Said once: a folder planted at the backup's name fails every write's backup the same way.
+        backupWarned = true;
+        logError("settings: could not keep the previous file as " + backup.string() + " (" +
+                 backupFailure->message() + "); saving without a backup");
+    }
     if (!error) {
         storeIsGood = true;
         unsaved = false;

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -19,7 +20,8 @@ namespace engine {
 //
 // Stored as one flat JSON object in `folder/prefs.json`, e.g. {"HighScore": 12, "Name": "Ann"}.
 // Every set or delete that changes a value rewrites the file at once, atomically and durably (see
-// writeFileAtomically); the version it replaces becomes `folder/prefs.json.bak`. A write that fails is
+// writeFileAtomically); the version it replaces becomes `folder/prefs.json.bak` (when that cannot be made,
+// the file is still written and one log line says so). A write that fails is
 // logged, leaves the file on disk as it was and keeps the values in memory; the next change or save()
 // tries again.
 //
@@ -27,7 +29,8 @@ namespace engine {
 // folder, read the file as it is now and apply only the keys this store changed since its last write, so
 // neither copy erases what the other saved; after a write this store holds the merged values.
 //
-// The constructor loads the file. A missing file gives an empty store. A file that cannot be used (empty,
+// The constructor loads the file. A missing file gives an empty store. A file that cannot be used (not a
+// regular file, such as a FIFO or a folder, which is never waited on; empty,
 // truncated, not JSON, root not an object, a value that is neither a 32-bit integer nor a string, larger
 // than 1 MiB, nested deeper than 64 levels) is renamed
 // to `prefs.json.corrupt-<UTC time>` and the backup is tried the same way, then the defaults; one log line
@@ -64,6 +67,8 @@ public:
 
     // True while memory holds values the file does not: after a failed write, or after loading a backup.
     bool hasUnsavedChanges() const { return unsaved; }
+    // The keys whose values (or deletion) the file does not hold yet, in key order.
+    std::vector<std::string> unsavedKeys() const;
 
     const std::filesystem::path& storePath() const { return store; }
     const std::filesystem::path& backupPath() const { return backup; }
@@ -92,6 +97,7 @@ private:
     bool unsaved = false;
     // Only a file this store read back whole or wrote itself may become the backup.
     bool storeIsGood = false;
+    bool backupWarned = false;
     WriteFault writeFault;
 };
 

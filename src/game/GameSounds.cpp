@@ -83,6 +83,14 @@ Samples coin(SoundSynth& synth) {
     return normalized(synth.sequence(notes), 0.6f);
 }
 
+// A hard knock with a ring: a point striking stone.
+Samples rockHit(SoundSynth& synth) {
+    const Samples knock = synth.noise({.seconds = 0.12f, .attack = 0.001f, .decay = 0.02f, .lowPass = 2500});
+    const Samples ring =
+        synth.tone({.frequency = 1250, .seconds = 0.18f, .wave = Waveform::Triangle, .decay = 0.04f});
+    return normalized(synth.mix(knock, ring, 0, 0.35f), 0.7f);
+}
+
 } // namespace
 
 void addGameSounds(engine::SoundLibrary& library) {
@@ -102,4 +110,10 @@ void addGameSounds(engine::SoundLibrary& library) {
     add("lose", lose(synth));
     add("birdHit", birdHit(synth));
     add("coin", coin(synth));
+    add("land", thud(synth, 160, 70));
+    add("rockHit", rockHit(synth));
+    add("coinTick",
+        normalized(
+            synth.tone({.frequency = 1975.5f, .seconds = 0.06f, .wave = Waveform::Square, .decay = 0.02f}),
+            0.45f));
 }

@@ -12,18 +12,6 @@
 
 namespace platform {
 
-// What a request may take. The defaults are the game's; tests shorten the waits and name their own
-// certificate authority.
-struct HttpLimits {
-    long connectTimeoutMs = 10'000;
-    // The whole request, redirects included.
-    long requestTimeoutMs = 30'000;
-    std::size_t maxBodyBytes = 1 << 20;
-    long maxRedirects = 3;
-    // Trusted certificate authorities in place of the system's, when set.
-    std::filesystem::path certificateAuthorities;
-};
-
 // GETs through libcurl, each on a worker thread of its own. Only https addresses are fetched, apart from
 // http ones on the loopback host; peers and host names are verified, redirects lead only to https, and
 // only a 200 reply with a body within the limit counts. The destructor cancels what is still running.

@@ -1,13 +1,17 @@
 #include "platform/DesktopAdNetwork.h"
 
+#include "engine/Log.h"
 #include "platform/Device.h"
 #include "platform/TestAdUnits.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace platform {
 
 namespace {
+// How long a shown test ad stays up in a run without a player.
+constexpr double headlessAdSeconds = 5;
 // The network's code for a request that found no ad.
 constexpr int noFillCode = 3;
 } // namespace
@@ -97,6 +101,21 @@ std::vector<const Ad*> DesktopAdNetwork::banners() const {
         if (banner->isLoaded() && !banner->destroyed())
             shown.push_back(banner.get());
     return shown;
+}
+
+DesktopAdOptions adOptionsFromSettings(const nlohmann::json* settingsAsset, bool headless) {
+    DesktopAdOptions options;
+    if (headless)
+        options.selfCloseSeconds = headlessAdSeconds;
+    if (!settingsAsset || !settingsAsset->is_object() || !settingsAsset->contains("desktopAdFillRate"))
+        return options;
+    const nlohmann::json& rate = (*settingsAsset)["desktopAdFillRate"];
+    if (rate.is_number() && rate.get<double>() >= 0 && rate.get<double>() <= 1)
+        options.otherUnitsFillRate = rate.get<double>();
+    else
+        engine::log("Setting/GameSetting: desktopAdFillRate: expected a number from 0 to 1, found " +
+                    rate.dump());
+    return options;
 }
 
 } // namespace platform

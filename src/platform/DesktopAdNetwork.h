@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <random>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct DesktopAdOptions {
     double otherUnitsFillRate = 1;
     std::uint32_t seed = 1;
 };
+
+// The options for a run: a headless one closes its ads itself; the settings asset may give the fill rate of
+// units other than the test units as "desktopAdFillRate" (0 to 1).
+DesktopAdOptions adOptionsFromSettings(const nlohmann::json* settingsAsset, bool headless);
 
 // The ad network of a desktop, simulated: initialisation completes after a short delay, the test units
 // fill after a short latency (other units as often as the fill rate says), a shown full-screen or rewarded

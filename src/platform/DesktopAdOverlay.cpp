@@ -62,6 +62,8 @@ void DesktopAdOverlay::poll(engine::InputState& state) {
     if (hand)
         hand->poll(state);
     const std::optional<Rect> banner = bannerRect();
+    // The whole strip the banner stands in, so nothing the player must read or press goes beside it either.
+    runtime.setScreenInsets({.bottom = banner ? banner->max.y : 0.0f});
     if (state.pressed && banner && banner->contains(state.pointer))
         swallowing = true;
     if (!swallowing && !network.covering())

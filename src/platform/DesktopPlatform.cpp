@@ -1,15 +1,9 @@
 #include "platform/DesktopPlatform.h"
 
-#include "engine/Log.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/DesktopDevice.h"
 
 namespace platform {
-
-namespace {
-// How long a shown test ad stays up in a run without a player.
-constexpr double headlessAdSeconds = 5;
-} // namespace
 
 DesktopPlatform::DesktopPlatform(DesktopAdOptions options) {
     PlatformParts parts;
@@ -30,18 +24,7 @@ std::unique_ptr<DesktopAdOverlay> DesktopPlatform::showAds(engine::Runtime& runt
 }
 
 DesktopAdOptions DesktopPlatform::adOptions(const nlohmann::json* settingsAsset, bool headless) {
-    DesktopAdOptions options;
-    if (headless)
-        options.selfCloseSeconds = headlessAdSeconds;
-    if (!settingsAsset || !settingsAsset->is_object() || !settingsAsset->contains("desktopAdFillRate"))
-        return options;
-    const nlohmann::json& rate = (*settingsAsset)["desktopAdFillRate"];
-    if (rate.is_number() && rate.get<double>() >= 0 && rate.get<double>() <= 1)
-        options.otherUnitsFillRate = rate.get<double>();
-    else
-        engine::log("Setting/GameSetting: desktopAdFillRate: expected a number from 0 to 1, found " +
-                    rate.dump());
-    return options;
+    return adOptionsFromSettings(settingsAsset, headless);
 }
 
 } // namespace platform

@@ -2,6 +2,8 @@
 
 #include "platform/Pending.h"
 
+#include <cstddef>
+#include <filesystem>
 #include <string>
 
 namespace platform {
@@ -13,6 +15,18 @@ struct HttpReply {
     long status = 0;
     std::string body;
     std::string error;
+};
+
+// What a request may take. The defaults are the game's; tests shorten the waits and name their own
+// certificate authority.
+struct HttpLimits {
+    long connectTimeoutMs = 10'000;
+    // The whole request, redirects included.
+    long requestTimeoutMs = 30'000;
+    std::size_t maxBodyBytes = 1 << 20;
+    long maxRedirects = 3;
+    // Trusted certificate authorities in place of the system's, when set.
+    std::filesystem::path certificateAuthorities;
 };
 
 // Plain HTTP GETs that complete off the main thread while a routine waits for the reply.

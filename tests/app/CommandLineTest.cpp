@@ -10,7 +10,7 @@ TEST(CommandLine, ReadsEveryFlag) {
                                               "--dt",
                                               "0.02",
                                               "--frames",
-                                              "30",
+                                              "300",
                                               "--seed",
                                               "9",
                                               "--pref",
@@ -28,7 +28,7 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_EQ(options.scene, "Game");
     EXPECT_TRUE(options.headless);
     EXPECT_DOUBLE_EQ(options.frameDelta, 0.02);
-    EXPECT_EQ(options.frames, 30u);
+    EXPECT_EQ(options.frames, 300u);
     EXPECT_EQ(options.seed, 9u);
     ASSERT_EQ(options.prefs.size(), 2u);
     EXPECT_EQ(std::get<int>(options.prefs[0].second), 12);
@@ -72,6 +72,51 @@ TEST(CommandLine, BadFlagsAreNamedInOneLine) {
         } catch (const UsageError& error) {
             const std::string message = error.what();
             EXPECT_NE(message.find(c.named), std::string::npos) << message;
+            EXPECT_EQ(message.find('\n'), std::string::npos);
+        }
+    }
+}
+
+TEST(CommandLine, ValuesOutsideTheirBoundsAreRefusedNamingTheFlag) {
+    struct Case {
+        std::vector<std::string> arguments;
+        // Empty: accepted.
+        std::string named;
+    } cases[] = {
+        {{"--dt", "1e-4"}, ""},
+        {{"--dt", "1"}, ""},
+        {{"--dt", "1e-300"}, "--dt"},
+        {{"--dt", "0.00009"}, "--dt"},
+        {{"--dt", "1.5"}, "--dt"},
+        {{"--seconds", "86400"}, ""},
+        {{"--seconds", "86401"}, "--seconds"},
+        {{"--seconds", "1e30"}, "--seconds"},
+        {{"--seconds", "inf"}, "--seconds"},
+        {{"--click", "Play@inf"}, "--click: \"Play@inf\" needs a finite time"},
+        {{"--click", "Play@nan"}, "--click"},
+        {{"--click", "Play@1e400"}, "--click"},
+        // A headless second at 1/60 s has 60 frames; the last press must leave a frame for its release.
+        {{"--headless", "--seconds", "1", "--click", "Play@0.98"}, ""},
+        {{"--headless", "--seconds", "1", "--click", "Play@0.99"}, "--click: \"Play@0.99\" comes after"},
+        {{"--headless", "--seconds", "1", "--click", "Play@2"}, "--click"},
+        {{"--headless", "--frames", "3", "--dt", "0.5", "--click", "Play@0.66"}, ""},
+        // The clock cuts a frame to a third of a second, whatever --dt says.
+        {{"--headless", "--frames", "3", "--dt", "0.5", "--click", "Play@0.7"}, "--click"},
+        {{"--headless", "--frames", "1", "--click", "Play@0"}, "two frames"},
+        {{"--headless", "--click", "Play@5000"}, ""},
+        {{"--seconds", "2", "--click", "Play@3"}, "--click"},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const std::string& argument : c.arguments)
+            joined += argument + " ";
+        try {
+            parseCommandLine(c.arguments);
+            EXPECT_TRUE(c.named.empty()) << joined << "was accepted";
+        } catch (const UsageError& error) {
+            const std::string message = error.what();
+            EXPECT_FALSE(c.named.empty()) << joined << "was refused: " << message;
+            EXPECT_NE(message.find(c.named), std::string::npos) << joined << ": " << message;
             EXPECT_EQ(message.find('\n'), std::string::npos);
         }
     }

@@ -92,7 +92,9 @@ TEST_F(Longdraw, BadFlagsOrDataExitWithStatusTwoAndTouchNothing) {
          {std::string{"--frames"}, std::string{"--bogus"}, std::string{"--scene Nowhere"},
           std::string{"--settings /no/such/file.json"}, std::string{"--assets /no/such/folder"},
           std::string{"--prefs ''"}, "--prefs " + (folder / "plain-file").string(),
-          "--prefs " + (folder / "plain-file" / "inside").string(), std::string{"--seed -4"}}) {
+          "--prefs " + (folder / "plain-file" / "inside").string(), std::string{"--seed -4"},
+          std::string{"--dt 1e-300"}, std::string{"--seconds 1e30"}, std::string{"--click Play@nan"},
+          "--settings " + folder.string()}) {
         const Outcome run =
             longdraw("--headless --frames 1 --pref PlayerCoins=5" + prefs() + " " + arguments);
         EXPECT_EQ(run.status, 2) << arguments << ": " << run.output;
@@ -107,12 +109,40 @@ TEST_F(Longdraw, BadFlagsOrDataExitWithStatusTwoAndTouchNothing) {
 TEST_F(Longdraw, ARunThatCannotDoWhatItWasAskedExitsWithStatusOne) {
     for (const std::string arguments :
          {std::string{"--click Nowhere@0"}, std::string{"--screenshot /no/such/folder/shot.png"},
-          std::string{"--report /no/such/folder/report.json"}}) {
+          std::string{"--report /no/such/folder/report.json"}, std::string{"--report /dev/full"},
+          std::string{"--screenshot /dev/full"}, "--report " + folder.string()}) {
         const Outcome run = longdraw("--headless --frames 3" + prefs() + " " + arguments);
         EXPECT_EQ(run.status, 1) << arguments << ": " << run.output;
         EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1)
             << arguments << ": " << run.errors;
     }
+}
+
+// A disk that fills up, for any user: past a file-size limit (with its signal ignored) every write fails
+// as on a full disk. The report goes through a pipe, which the limit does not touch.
+TEST_F(Longdraw, SettingsThatCannotBeSavedAreExitOneAndTheReportNamesThem) {
+    const fs::path script = folder / "full-disk.sh";
+    std::ofstream{script} << "ulimit -f 4\ntrap '' XFSZ\nexec \"$@\" 3>&1 >/dev/null 2>" +
+                                 (folder / "stderr.txt").string() + "\n";
+    const std::string big(9000, 'x');
+    const std::string command = "sh " + script.string() + " " + LONGDRAW_EXECUTABLE +
+                                " --headless --scene Sample --frames 3 --pref PlayerCoins=40 --pref 'Big=\"" +
+                                big + "\"'" + prefs() + " --report /dev/fd/3";
+    std::string report;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    while (const std::size_t read = fread(buffer, 1, sizeof buffer, pipe))
+        report.append(buffer, read);
+    const int raw = pclose(pipe);
+    const std::string errors = readFile(folder / "stderr.txt");
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << errors;
+    // The coins fit under the limit and were saved; the big text never was.
+    EXPECT_THAT(errors, testing::HasSubstr("The settings of this run were not saved (Big)"));
+    const nlohmann::json facts = nlohmann::json::parse(report);
+    EXPECT_EQ(facts["unsavedSettings"], (nlohmann::json{"Big"}));
+    EXPECT_EQ(facts["settings"]["Big"], big) << "what the run had, though it was not saved";
+    std::ifstream saved{folder / "prefs" / "prefs.json"};
+    EXPECT_EQ(nlohmann::json::parse(saved), (nlohmann::json{{"PlayerCoins", 40}}));
 }
 
 TEST_F(Longdraw, AHeadlessRunLeavesThePlayersSettingsAloneUnlessToldAndCleansUp) {

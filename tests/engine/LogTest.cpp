@@ -51,3 +51,28 @@ TEST(Log, TheFileKeepsTwoRunsAndStopsAtItsSizeWhileTheTerminalHearsOnlyErrors) {
     EXPECT_EQ(third.find("too many"), std::string::npos);
     EXPECT_NE(third.find("full"), std::string::npos) << third;
 }
+
+TEST(Log, EveryLineStaysOneLineWithControlsAndBadBytesEscaped) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain text, caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xaf",
+         "plain text, caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xaf"},
+        {"a\nforged line", "a\\nforged line"},
+        {"tab\there\rback", "tab\\there\\rback"},
+        {std::string{"nul"} + '\0' + "byte", "nul\\x00byte"},
+        {"\x1b[31mred\x7f", "\\x1b[31mred\\x7f"},
+        {"lone \xff\xfe bytes", "lone \\xff\\xfe bytes"},
+        {"cut \xe2\x82", "cut \\xe2\\x82"},
+        {"overlong \xc0\xaf", "overlong \\xc0\\xaf"},
+        {"surrogate \xed\xa0\x80", "surrogate \\xed\\xa0\\x80"},
+        {"c1 \xc2\x9b"
+         "control",
+         "c1 \\u009bcontrol"},
+        {"quotes \"and\" back\\slash", "quotes \"and\" back\\slash"},
+    };
+    for (const auto& [line, logged] : cases) {
+        engine::LogCapture capture;
+        engine::log(line);
+        engine::logError(line);
+        EXPECT_EQ(capture.text(), logged + "\n" + logged + "\n");
+    }
+}

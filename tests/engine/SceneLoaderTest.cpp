@@ -6,6 +6,8 @@
 #include "engine/Prefab.h"
 
 #include <fstream>
+#include <functional>
+#include <sys/stat.h>
 
 using engine::GameObject;
 using nlohmann::json;
@@ -113,6 +115,15 @@ TEST_F(SceneLoading, BadDataIsAnErrorNamingFileObjectAndField) {
         {"a name that is no text",
          {{"objects", {{{"name", "a"}}, {{"name", 5}}}}},
          {"\"name\"", "expected a text"}},
+        {"a number that a float turns into infinity",
+         {{"objects", {{{"name", "a"}, {"components", {{{"type", "Probe"}, {"speed", 1e39}}}}}}}},
+         {"\"a\"", "\"speed\"", "out of range"}},
+        {"a vector part beyond a float",
+         {{"objects", {{{"name", "a"}, {"components", {{{"type", "Probe"}, {"offset", {0, -1e39, 0}}}}}}}}},
+         {"\"a\"", "\"offset\"", "out of range"}},
+        {"a position beyond a float",
+         {{"objects", {{{"name", "a"}, {"position", {0, 0, 1e300}}}}}},
+         {"\"a\"", "\"position\"", "out of range"}},
     };
     const auto assets = testFolder() / "assets";
     const auto own = runtimeOnCopy(assets);
@@ -133,6 +144,115 @@ TEST_F(SceneLoading, BadDataIsAnErrorNamingFileObjectAndField) {
         }
         EXPECT_EQ(runtime.find("a"), nullptr) << "a half-built scene is taken down";
     }
+}
+
+namespace {
+
+// A chain of `levels` objects, each the only child of the one before.
+std::string chainOfObjects(int levels) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < levels; ++i)
+        text += R"({"name": "o)" + std::to_string(i) + R"(", "children": [)";
+    for (int i = 0; i < levels; ++i)
+        text += "]}";
+    return text + "]}";
+}
+
+} // namespace
+
+// What a damaged or hostile file says: which file, which object and field where there are any, and never a
+// crash on the stack or a wait for a writer that never comes.
+TEST_F(SceneLoading, DamagedAndHostileFilesAreLoadErrorsThatNameThem) {
+    const auto assets = testFolder() / "assets";
+    const auto own = runtimeOnCopy(assets);
+    engine::Runtime& runtime = *own;
+    const auto scenes = assets / "scenes";
+    const auto prefabs = assets / "prefabs";
+    const auto write = [](const std::filesystem::path& file, const std::string& text) {
+        std::ofstream{file} << text;
+    };
+    write(prefabs / "Overflowing.json", "{\n  \"name\": \"Overflowing\",\n  \"components\": [ { \"type\": "
+                                        "\"Probe\",\n    \"speed\": 1e999 } ]\n}");
+    write(prefabs / "Empty.json", "");
+    ASSERT_EQ(::mkfifo((prefabs / "Fifo.json").c_str(), 0600), 0);
+    write(prefabs / "Itself.json", R"({"name": "Itself", "children": [ { "prefab": "Itself" } ]})");
+    const auto instanceOf = [](const std::string& name) {
+        return R"({"objects": [ { "name": "holder", "children": [ { "prefab": ")" + name + R"(" } ] } ]})";
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        std::vector<std::string> named;
+        std::string notNamed;
+    } cases[] = {
+        {"a number no double holds",
+         [&](const auto& at) {
+             write(at,
+                   R"({"objects": [ {"name": "a", "components": [ {"type": "Probe", "speed": -1e999} ]} ]})");
+         },
+         {"Hostile.json: object \"a\": field \"speed\": the number -1e999 is out of range (line 1)"},
+         ""},
+        {"the same number in a template",
+         [&](const auto& at) { write(at, instanceOf("Overflowing")); },
+         {"Overflowing.json: object \"Overflowing\": field \"speed\": the number 1e999 is out of range (line "
+          "4)"},
+         "Hostile.json"},
+        {"an empty template",
+         [&](const auto& at) { write(at, instanceOf("Empty")); },
+         {"Empty.json", "not valid JSON"},
+         "Hostile.json"},
+        {"a FIFO as a template",
+         [&](const auto& at) { write(at, instanceOf("Fifo")); },
+         {"Fifo.json: is a FIFO, not a regular file"},
+         ""},
+        {"a template that holds itself",
+         [&](const auto& at) { write(at, instanceOf("Itself")); },
+         {"Itself.json", "templates nest deeper than 16"},
+         ""},
+        {"a FIFO as a scene",
+         [](const auto& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
+         {"Hostile.json: is a FIFO, not a regular file"},
+         ""},
+        {"a folder as a scene",
+         [](const auto& at) { std::filesystem::create_directory(at); },
+         {"Hostile.json: is a folder, not a regular file"},
+         ""},
+        {"an empty scene", [&](const auto& at) { write(at, ""); }, {"Hostile.json: not valid JSON"}, ""},
+        {"arrays 100,000 deep",
+         [&](const auto& at) {
+             write(at, R"({"objects": )" + std::string(100000, '[') + std::string(100000, ']') + "}");
+         },
+         {"Hostile.json: field \"objects\": nests deeper than 256 levels"},
+         ""},
+        {"objects 100,000 deep",
+         [&](const auto& at) { write(at, chainOfObjects(100000)); },
+         {"Hostile.json: object \"o126\": field \"children\": nests deeper than 256 levels"},
+         ""},
+        {"objects 65 levels deep",
+         [&](const auto& at) { write(at, chainOfObjects(65)); },
+         {"Hostile.json: object \"o63\": field \"children\": objects nest deeper than 64 levels"},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(scenes / "Hostile.json");
+        c.make(scenes / "Hostile.json");
+        try {
+            runtime.loadSceneNow("Hostile");
+            ADD_FAILURE() << "loaded";
+        } catch (const engine::LoadError& error) {
+            const std::string message = error.what();
+            for (const std::string& part : c.named)
+                EXPECT_NE(message.find(part), std::string::npos) << message;
+            if (!c.notNamed.empty()) {
+                EXPECT_EQ(message.find(c.notNamed), std::string::npos) << message;
+            }
+            EXPECT_LT(message.size(), 400u) << "one short line";
+        }
+    }
+    std::ofstream{scenes / "Deep.json"} << chainOfObjects(64);
+    runtime.loadSceneNow("Deep");
+    EXPECT_NE(runtime.find("o0"), nullptr) << "64 levels are allowed";
 }
 
 TEST_F(SceneLoading, AFileThatIsNotJsonLeavesTheOldSceneStanding) {

@@ -18,6 +18,7 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -209,6 +210,58 @@ TEST_F(SettingsStoreTest, UnusableFilesFallBackToTheBackupThenDefaultsAndAreKept
     }
 }
 
+// Whatever lies at a name the store reads, the game starts at once with what it can use, says in one line
+// which file was wrong and how, and the next write saves.
+TEST_F(SettingsStoreTest, HostileFilesAtEitherNameAreSetAsideWithoutWaitingOnThem) {
+    using Plant = std::function<void(const fs::path&)>;
+    const std::string deep = std::string(65, '[') + std::string(65, ']');
+    struct Kind {
+        const char* name;
+        Plant plant;
+        const char* problem;
+    };
+    const Kind kinds[] = {
+        {"Fifo", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
+         "is a FIFO, not a regular file"},
+        {"Folder", [](const fs::path& at) { fs::create_directories(at / "inside"); },
+         "is a folder, not a regular file"},
+        {"Empty", [](const fs::path& at) { writeFile(at, ""); }, "is empty"},
+        {"OneMiBAndOneByte",
+         [](const fs::path& at) { writeFile(at, "{\"P\": \"" + std::string((1 << 20) - 8, 'x') + "\"}"); },
+         "is larger than 1048576 bytes"},
+        {"SixtyFiveLevels", [&deep](const fs::path& at) { writeFile(at, deep); }, "prefs.json"},
+        {"LinkToAFifo",
+         [this](const fs::path& at) {
+             ASSERT_EQ(::mkfifo((folder / "elsewhere").c_str(), 0600), 0);
+             fs::create_symlink(folder / "elsewhere", at);
+         },
+         "is a FIFO, not a regular file"},
+    };
+    for (const Kind& kind : kinds) {
+        for (const bool atBackup : {false, true}) {
+            SCOPED_TRACE(std::string{kind.name} + (atBackup ? " at the backup" : " at the store"));
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+            // With the store unusable the backup is read; with a hostile store, a good backup is used.
+            writeFile(folder / (atBackup ? "prefs.json" : "prefs.json.bak"),
+                      atBackup ? "{" : R"({"PlayerCoins": 4})");
+            kind.plant(folder / (atBackup ? "prefs.json.bak" : "prefs.json"));
+
+            engine::LogCapture capture;
+            SettingsStore store(folder);
+            EXPECT_EQ(store.getInt("PlayerCoins", -1), atBackup ? -1 : 4);
+            const std::string named = (folder / (atBackup ? "prefs.json.bak " : "prefs.json ")).string();
+            EXPECT_TRUE(capture.contains(named)) << capture.text();
+            EXPECT_TRUE(capture.contains(kind.problem)) << capture.text();
+            EXPECT_EQ(std::count(capture.text().begin(), capture.text().end(), '\n'), 1) << capture.text();
+
+            store.setInt("Later", 1);
+            EXPECT_TRUE(store.save());
+            EXPECT_EQ(SettingsStore(folder).getInt("Later"), 1);
+        }
+    }
+}
+
 TEST_F(SettingsStoreTest, AFailedWriteIsLoggedKeepsTheFileAndTheNextChangeRetries) {
     struct Fault {
         WriteStep step;
@@ -216,10 +269,9 @@ TEST_F(SettingsStoreTest, AFailedWriteIsLoggedKeepsTheFileAndTheNextChangeRetrie
         bool previousKept; // a failing folder fsync comes after the rename
     };
     const Fault faults[] = {
-        {WriteStep::Create, EROFS, true},    {WriteStep::Write, ENOSPC, true},
-        {WriteStep::Sync, EIO, true},        {WriteStep::Close, EIO, true},
-        {WriteStep::Backup, EMLINK, true},   {WriteStep::Replace, EACCES, true},
-        {WriteStep::SyncFolder, EIO, false},
+        {WriteStep::Create, EROFS, true},   {WriteStep::Write, ENOSPC, true},
+        {WriteStep::Sync, EIO, true},       {WriteStep::Close, EIO, true},
+        {WriteStep::Replace, EACCES, true}, {WriteStep::SyncFolder, EIO, false},
     };
     for (const Fault& fault : faults) {
         SCOPED_TRACE(static_cast<int>(fault.step));
@@ -253,15 +305,57 @@ TEST_F(SettingsStoreTest, AFailedWriteIsLoggedKeepsTheFileAndTheNextChangeRetrie
     }
 }
 
-TEST_F(SettingsStoreTest, ARealFailingCallIsReportedWithItsReason) {
+// A backup that cannot be made must not block saving for good: the file is still replaced whole, and the
+// reason is said once, not on every write.
+TEST_F(SettingsStoreTest, ABackupThatCannotBeMadeStillSavesAndSaysSoOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(SettingsStore&)> obstruct;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"FaultAtTheLink",
+         [](SettingsStore& store) {
+             store.setWriteFaultForTesting(
+                 [](WriteStep step) { return step == WriteStep::Backup ? EMLINK : 0; });
+         },
+         std::strerror(EMLINK)},
+        {"FolderAtTheBackup",
+         [this](SettingsStore&) { fs::create_directories(folder / "prefs.json.bak" / "inside"); },
+         "rename " + (folder / "prefs.json.bak.tmp-").string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        SettingsStore store(folder);
+        store.setInt("PlayerCoins", 1);
+        c.obstruct(store);
+        engine::LogCapture capture;
+        for (int coins = 2; coins <= 4; ++coins)
+            store.setInt("PlayerCoins", coins);
+        EXPECT_TRUE(store.save());
+        EXPECT_FALSE(store.hasUnsavedChanges());
+        EXPECT_EQ(SettingsStore(folder).getInt("PlayerCoins"), 4);
+        EXPECT_TRUE(capture.contains(c.reason)) << capture.text();
+        EXPECT_TRUE(capture.contains("saving without a backup")) << capture.text();
+        EXPECT_EQ(std::count(capture.text().begin(), capture.text().end(), '\n'), 1) << capture.text();
+        for (const auto& [name, text] : filesIn(folder))
+            EXPECT_FALSE(name.find(".tmp") != std::string::npos) << name << " left behind";
+    }
+}
+
+// A name once fixed for every writer's backup link, now taken by something that is not a link: writers
+// each use a name of their own, so it stops nobody.
+TEST_F(SettingsStoreTest, SomethingAtTheOldSharedBackupLinkNameStopsNoSave) {
     SettingsStore store(folder);
     store.setInt("PlayerCoins", 1);
     fs::create_directory(folder / "prefs.json.bak.tmp");
     engine::LogCapture capture;
-    EXPECT_FALSE(store.save());
-    EXPECT_TRUE(capture.contains("link " + store.storePath().string() + " -> " +
-                                 (folder / "prefs.json.bak.tmp").string() + ": " + std::strerror(EEXIST)))
-        << capture.text();
+    store.setInt("PlayerCoins", 2);
+    EXPECT_FALSE(store.hasUnsavedChanges());
+    EXPECT_EQ(capture.text(), "");
+    EXPECT_EQ(nlohmann::json::parse(readFile(folder / "prefs.json.bak").value())["PlayerCoins"], 1)
+        << "the backup is the version before";
 }
 
 TEST_F(SettingsStoreTest, AFailedFirstWriteSaysNothingIsSavedYet) {

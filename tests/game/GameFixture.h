@@ -16,8 +16,11 @@
 // a fresh settings store, a fixed frame delta and a scripted pointer.
 class GameTest : public testing::Test {
 protected:
-    GameTest()
-        : stage({.mode = engine::DisplayMode::None}, std::filesystem::path{LONGDRAW_ASSETS} / "art", false),
+    GameTest() : GameTest(1280, 720) {}
+    // A game view of the given output size in pixels.
+    GameTest(int width, int height)
+        : stage({.mode = engine::DisplayMode::None, .width = width, .height = height},
+                std::filesystem::path{LONGDRAW_ASSETS} / "art", false),
           settings(testFolder()), runtime(engine::Resources{LONGDRAW_ASSETS}, settings),
           drawers(stage.show(runtime)) {
         addGameSounds(stage.sounds());

@@ -9,9 +9,9 @@
 TEST(GameSounds, AreThereAudibleAndTheSameEveryRun) {
     engine::SoundLibrary sounds;
     addGameSounds(sounds);
-    EXPECT_EQ(sounds.names(),
-              (std::vector<std::string>{"birdHit", "click", "coin", "explosion", "hit", "hit2", "hit3",
-                                        "lose", "throw", "throw2", "throw3", "win"}));
+    EXPECT_EQ(sounds.names(), (std::vector<std::string>{"birdHit", "click", "coin", "coinTick", "explosion",
+                                                        "hit", "hit2", "hit3", "land", "lose", "rockHit",
+                                                        "throw", "throw2", "throw3", "win"}));
     for (const std::string& name : sounds.names()) {
         SCOPED_TRACE(name);
         const engine::AudioClip& clip = *sounds.sound(name);

@@ -16,11 +16,9 @@ using engine::Vec2;
 
 namespace {
 
-// A high-DPI window of 500x500 points drawn at 1000x1000 pixels: the game view is 1000x563 from y = 218,
+// A high-DPI window of 500x500 points drawn at 1000x1000 pixels, with a game view of 1000x563 from y = 218,
 // so the point (250, 250) is game-view pixel (500, 281).
-SdlInput::Geometry squareWindow() {
-    return {{500, 500}, {1000, 1000}, engine::Screen::letterbox({1000, 1000})};
-}
+SdlInput::Geometry squareWindow() { return {{500, 500}, {1000, 1000}, engine::PixelRect{0, 218, 1000, 563}}; }
 
 SDL_Event mouse(Uint32 type, int x, int y, Uint32 which = 0) {
     SDL_Event event{};

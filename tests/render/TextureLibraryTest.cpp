@@ -4,6 +4,8 @@
 
 #include <fstream>
 #include <gmock/gmock.h>
+#include <iterator>
+#include <sys/stat.h>
 
 using engine::NullRenderDevice;
 using engine::TextureLibrary;
@@ -23,8 +25,8 @@ TEST(TextureLibrary, RasterisesArtForTheGameViewOnSharedPagesAndAgainWhenTheView
     EXPECT_EQ(red.deviceTexture(), halves.deviceTexture()) << "one atlas page, so one batch";
     EXPECT_EQ(textures.pageCount(), 1u);
 
-    // 2560x1600 letterboxes to 2560x1440: twice the reference.
-    device.setOutputSize({2560, 1600});
+    // 3840x1440 is wider than any game view: 3360x1440, twice the reference.
+    device.setOutputSize({3840, 1440});
     textures.refit();
     EXPECT_EQ(&textures.get("Red"), &red) << "scene fields keep pointing at it";
     EXPECT_EQ(red.width(), 144);
@@ -71,6 +73,39 @@ TEST(TextureLibrary, ForADisplayThatShowsNothingArtIsNamedAndCheckedButNeverRast
     EXPECT_EQ(textures.texture("Nope"), nullptr);
     EXPECT_THAT([&] { textures.get("Torn"); },
                 testing::ThrowsMessage<engine::LoadError>(HasSubstr("Torn.svg: not an SVG image")));
+}
+
+// Art that is empty, cut off or not a file at all is a load error naming the file, whether the library
+// draws its art or only checks it, never a crash at the first frame that draws it or a wait on a FIFO.
+TEST(TextureLibrary, EmptyCutOffAndHostileArtIsALoadErrorNamingTheFile) {
+    const std::filesystem::path art = testFolder() / "art";
+    std::filesystem::create_directories(art);
+    std::ifstream red{fixtures / "art" / "Red.svg"};
+    const std::string whole{std::istreambuf_iterator<char>{red}, std::istreambuf_iterator<char>{}};
+    std::ofstream{art / "Empty.svg"};
+    std::ofstream{art / "Blank.svg"} << "\n  \n";
+    std::ofstream{art / "Cut.svg"} << whole.substr(0, whole.size() / 2);
+    std::ofstream{art / "Plain.svg"} << "just words";
+    ASSERT_EQ(::mkfifo((art / "Fifo.svg").c_str(), 0600), 0);
+    std::filesystem::create_directory(art / "Folder.svg");
+    const std::pair<const char*, const char*> cases[] = {
+        {"Empty", "is empty"},
+        {"Blank", "is empty"},
+        {"Cut", "is cut off"},
+        {"Plain", "not an SVG image"},
+        {"Fifo", "is a FIFO, not a regular file"},
+        {"Folder", "is a folder, not a regular file"},
+    };
+    for (const bool drawn : {true, false}) {
+        NullRenderDevice device;
+        TextureLibrary textures{device, art, drawn};
+        for (const auto& [name, problem] : cases) {
+            SCOPED_TRACE(std::string{name} + (drawn ? " drawn" : " checked"));
+            EXPECT_THAT([&] { textures.texture(name); },
+                        testing::ThrowsMessage<engine::LoadError>(AllOf(
+                            HasSubstr((art / (std::string{name} + ".svg")).string()), HasSubstr(problem))));
+        }
+    }
 }
 
 TEST(TextureLibrary, ArtAddedAfterItsPageWentToTheDeviceIsDrawnFromThere) {

@@ -102,7 +102,8 @@ TEST(WorldRenderer, ABackdropFarLargerThanTheViewKeepsItsPictureInSoftware) {
 TEST(WorldRenderer, LetterboxesTheGameViewInASquareOutput) {
     auto display = offscreen(1000, 1000);
     SpriteScene scene{display->device(), "Sprites"};
-    // The game view is 1000x563 from y = 218: 56.3 pixels per world unit.
+    // The game view is 1000x750 from y = 125 (4:3, the narrowest): the camera's 16:9 box fits its width,
+    // 56.25 pixels per world unit, and the view shows more above and below.
     constexpr Probe square[] = {
         {"bar above", 500, 100, "#000000"},
         {"bar below", 500, 900, "#000000"},
@@ -111,18 +112,18 @@ TEST(WorldRenderer, LetterboxesTheGameViewInASquareOutput) {
         {"art at the same place of the view", 176, 316, "#ff0000"},
     };
     expectPixels(scene.shoot(display->device()), square);
-    EXPECT_EQ(engine::Screen::size(), Vec2(1000, 563));
+    EXPECT_EQ(engine::Screen::size(), Vec2(1000, 750));
 }
 
-TEST(Screen, TheGameViewIsTheLargestCentred16By9RectangleInWholePixels) {
+TEST(Screen, TheGameViewFillsOutputsFrom4By3To21By9AndIsCentredBetweenBarsBeyond) {
     struct Case {
         Vec2 output;
         engine::PixelRect view;
     };
     const Case cases[] = {
-        {{1280, 720}, {0, 0, 1280, 720}},
-        {{1000, 1000}, {0, 218, 1000, 563}},
-        {{2000, 500}, {555, 0, 889, 500}},
+        {{1280, 720}, {0, 0, 1280, 720}},    {{2340, 1080}, {0, 0, 2340, 1080}},
+        {{1024, 768}, {0, 0, 1024, 768}},    {{2520, 1080}, {0, 0, 2520, 1080}},
+        {{1000, 1000}, {0, 125, 1000, 750}}, {{2000, 500}, {416, 0, 1167, 500}},
     };
     for (const Case& c : cases) {
         const engine::PixelRect view = engine::Screen::letterbox(c.output);

@@ -165,3 +165,25 @@ TEST_F(UiTest, AWorldLabelFollowsItsObjectThroughTheMainCamera) {
     run(1);
     EXPECT_FALSE(ui.pointerOverUi()) << "world labels catch nothing";
 }
+
+TEST(TextRasterizer, DisplayTextsTakeTheRoundedFontWhereItIsAndAnOutlineGrowsTheGlyphsOnEverySide) {
+    engine::ui::TextRasterizer fonts{{}, {}};
+    ASSERT_TRUE(fonts.hasFont());
+    const engine::Image body = fonts.rasterize("Duel 25", 40, 0);
+    const engine::Image display = fonts.rasterize("Duel 25", 40, 0, engine::ui::FontFace::Display);
+    if (engine::ui::TextRasterizer::findDisplayFont({}).empty()) {
+        EXPECT_FALSE(fonts.hasDisplayFont());
+        EXPECT_EQ(display.rgba, body.rgba) << "the body font stands in";
+    } else {
+        EXPECT_TRUE(fonts.hasDisplayFont());
+        EXPECT_NE(display.rgba, body.rgba);
+    }
+    const engine::Image ringed = fonts.rasterize("Duel 25", 40, 0, engine::ui::FontFace::Display, 3);
+    EXPECT_EQ(ringed.width, display.width + 6);
+    EXPECT_EQ(ringed.height, display.height + 6);
+    EXPECT_EQ(fonts.rasterize("Duel 25", 40, 0, engine::ui::FontFace::Display).rgba, display.rgba)
+        << "the outline is taken off again";
+
+    engine::ui::TextRasterizer chosen{{}, engine::ui::TextRasterizer::findFont({}, {})};
+    EXPECT_FALSE(chosen.hasDisplayFont()) << "a font the player chose stands for both";
+}

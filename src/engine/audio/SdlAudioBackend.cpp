@@ -53,6 +53,10 @@ void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 // a sound card; the game says so in one line instead. SDL loads ALSA at run time, and so does this: a
 // machine without ALSA has nothing to silence. The library stays loaded, with the handler, for the process.
 void silenceAlsa() {
+#ifdef __EMSCRIPTEN__
+    // A browser plays through Web Audio: no ALSA, and no dlopen either.
+    return;
+#endif
     static const bool done = [] {
         void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
         if (!alsa)

@@ -33,11 +33,18 @@ Camera* Camera::main(const Runtime& runtime) {
     return first;
 }
 
+float Camera::pixelsPerUnit() const {
+    const Vec2 view = gameObject().runtime().screenSize();
+    return std::min(view.y / (2 * orthographicSize), view.x / (2 * orthographicSize * Screen::aspect));
+}
+
+Vec2 Camera::halfExtents() const { return gameObject().runtime().screenSize() / (2 * pixelsPerUnit()); }
+
 glm::mat4 Camera::worldToScreenMatrix() const {
     const Vec2 view = gameObject().runtime().screenSize();
-    const float pixelsPerUnit = view.y / (2 * orthographicSize);
-    const glm::mat4 pose =
-        glm::translate(glm::mat4{1}, transform().position()) * glm::mat4_cast(transform().rotation());
+    const float pixelsPerUnit = this->pixelsPerUnit();
+    const glm::mat4 pose = glm::translate(glm::mat4{1}, transform().position() + Vec3{viewOffset, 0}) *
+                           glm::mat4_cast(transform().rotation());
     const glm::mat4 toPixels =
         glm::scale(glm::translate(glm::mat4{1}, Vec3{view / 2.0f, 0}), Vec3{pixelsPerUnit, pixelsPerUnit, 1});
     return toPixels * glm::inverse(pose);

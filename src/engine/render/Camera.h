@@ -10,8 +10,9 @@ namespace engine {
 
 class Runtime;
 
-// An orthographic camera: it sees a box `orthographicSize` world units above and below its position and
-// Screen::aspect times that to each side, looking along its object's forward axis (+z unrotated; the game
+// An orthographic camera: it sees at least a box `orthographicSize` world units above and below its position
+// and Screen::aspect times that to each side; a wider game view shows more to the sides, a narrower one more
+// above and below, so the box is never cut. It looks along its object's forward axis (+z unrotated; the game
 // plays in the x-y plane with the camera at negative z). Its transform's scale is ignored. There is no near
 // or far plane. Screen points are game-view pixels with the origin at the bottom left, as the pointer is.
 class Camera : public Component {
@@ -31,6 +32,14 @@ public:
     // camera is enabled. Of the current runtime, or of the one given.
     static Camera* main();
     static Camera* main(const Runtime& runtime);
+
+    // Where the view is drawn from, besides the object's position: a shake moves the picture, not the camera.
+    Vec2 viewOffset{0};
+
+    // Half the width and height of what the camera sees at the current game view, world units.
+    Vec2 halfExtents() const;
+    // Game-view pixels per world unit at the current game view.
+    float pixelsPerUnit() const;
 
     // World units to screen points: x and y in game-view pixels, z the distance in front of the camera.
     glm::mat4 worldToScreenMatrix() const;

@@ -5,20 +5,24 @@
 
 namespace engine {
 
-// The game view: a 16:9 rectangle letterboxed inside whatever the output is. Its size in pixels belongs to
-// the runtime (Runtime::screenSize) and is shared by everything that maps between the world, the pointer
-// and the drawing (cameras, UI, input): the world renderer sets it from its device when it is made and
-// every frame it draws.
+// The game view: the whole output when its shape lies between 4:3 and 21:9, else the widest or tallest
+// such rectangle centred in it, with black bars beside it. Its size in pixels belongs to the runtime
+// (Runtime::screenSize) and is shared by everything that maps between the world, the pointer and the
+// drawing (cameras, UI, input): the world renderer sets it from its device when it is made and every frame
+// it draws. Cameras always see at least the 16:9 box the game is laid out for (see Camera).
 class Screen {
 public:
+    // The shape the world is laid out for: a camera sees at least this box at any game view.
     static constexpr float aspect = 16.0f / 9.0f;
+    // The narrowest and widest game views; outputs beyond them get bars.
+    static constexpr float narrowest = 4.0f / 3.0f;
+    static constexpr float widest = 21.0f / 9.0f;
 
     // The current runtime's game view, in pixels; 1280x720 until a renderer says otherwise.
     static Vec2 size();
     static void setSize(Vec2 pixels);
 
-    // The largest 16:9 rectangle centred in an output of `outputSize` device pixels, in whole pixels;
-    // the rest are the black bars.
+    // The game view in an output of `outputSize` device pixels, centred, in whole pixels.
     static PixelRect letterbox(Vec2 outputSize);
 };
 

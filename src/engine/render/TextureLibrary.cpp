@@ -1,5 +1,6 @@
 #include "engine/render/TextureLibrary.h"
 
+#include "engine/AtomicFile.h"
 #include "engine/LoadError.h"
 #include "engine/render/RenderDevice.h"
 
@@ -8,26 +9,62 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace engine {
 
 namespace {
 
-std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in{file, std::ios::binary};
-    if (!in)
-        throw LoadError(file.string() + ": cannot be read");
-    return {std::istreambuf_iterator<char>{in}, std::istreambuf_iterator<char>{}};
+// The whole text as a number, or nothing. Where the standard library parses no floating point with
+// from_chars (the browser build's), strtof reads the same digits.
+std::optional<float> wholeNumber(std::string_view text) {
+    float value = 0;
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size())
+        return std::nullopt;
+#else
+    const std::string copy{text};
+    char* end = nullptr;
+    if (copy.empty() || copy.front() == ' ' || copy.front() == '+')
+        return std::nullopt;
+    value = std::strtof(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size())
+        return std::nullopt;
+#endif
+    return value;
+}
+
+// Far beyond any drawing of ours.
+constexpr std::size_t maxArtBytes = 16u << 20;
+
+// The SVG text of an art file: a regular file, not empty, with an <svg> element that is closed, so that
+// empty and cut-off files are errors that name the file before anything draws them.
+std::string readSvg(const std::filesystem::path& file) {
+    ReadProblem problem;
+    std::optional<std::string> text = readRegularFile(file, problem, maxArtBytes);
+    if (!text)
+        throw LoadError(file.string() + ": " + problem.text);
+    if (text->find_first_not_of(" \t\r\n") == std::string::npos)
+        throw LoadError(file.string() + ": is empty");
+    const std::size_t open = text->find("<svg");
+    if (open == std::string::npos)
+        throw LoadError(file.string() + ": not an SVG image");
+    const std::size_t last = text->find_last_not_of(" \t\r\n");
+    if (text->rfind("</svg>") == std::string::npos || text->rfind("</svg>") + 5 != last)
+        throw LoadError(file.string() + ": is cut off (no closing </svg> at its end)");
+    return std::move(*text);
 }
 
 // Zero for a size keeps the SVG's own.
 SDL_Surface* loadSvg(const std::string& svg, int width, int height) {
     SDL_RWops* source = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    if (!source)
+        return nullptr;
     SDL_Surface* surface = IMG_LoadSizedSVG_RW(source, width, height);
     SDL_RWclose(source);
     return surface;
@@ -64,9 +101,8 @@ std::optional<float> rootSize(std::string_view svg, std::string_view attribute) 
         rest = rest.substr(0, rest.find('"'));
         if (rest.ends_with("px"))
             rest.remove_suffix(2);
-        float value = 0;
-        const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
-        if (error != std::errc{} || end != rest.data() + rest.size() || value <= 0)
+        const std::optional<float> value = wholeNumber(rest);
+        if (!value || *value <= 0)
             return std::nullopt;
         return value;
     }
@@ -92,14 +128,15 @@ std::filesystem::path TextureLibrary::fileOf(std::string_view name) const {
 Texture* TextureLibrary::texture(std::string_view name) {
     if (const auto found = entries.find(name); found != entries.end())
         return found->second.texture.get();
-    if (name.empty() || !std::filesystem::is_regular_file(fileOf(name)))
+    std::error_code missing;
+    if (name.empty() || !std::filesystem::exists(fileOf(name), missing))
         return nullptr;
     Entry entry{std::make_unique<Texture>(std::string{name})};
     Texture& made = *entry.texture;
     if (drawn)
         pack(made, rasterise(std::string{name}, entry));
-    else if (readFile(fileOf(name)).find("<svg") == std::string::npos)
-        throw LoadError(fileOf(name).string() + ": not an SVG image");
+    else
+        readSvg(fileOf(name));
     entries.emplace(std::string{name}, std::move(entry));
     return &made;
 }
@@ -112,7 +149,7 @@ Texture& TextureLibrary::get(std::string_view name) {
 
 Image TextureLibrary::rasterise(const std::string& name, Entry& entry) const {
     const std::filesystem::path file = fileOf(name);
-    const std::string svg = readFile(file);
+    const std::string svg = readSvg(file);
     SDL_Surface* own = nullptr;
     if (entry.artSize.x <= 0)
         if (const auto width = rootSize(svg, "width"), height = rootSize(svg, "height"); width && height)

@@ -3,8 +3,6 @@
 #include "engine/AtomicFile.h"
 #include "engine/Log.h"
 
-#include <cerrno>
-#include <cstring>
 #include <iomanip>
 #include <sstream>
 
@@ -172,11 +170,11 @@ bool Recording::save(const std::filesystem::path& file) const {
 }
 
 Recording Recording::load(const std::filesystem::path& file, std::string_view expectedVersion) {
-    int error = 0;
-    const std::optional<std::string> text = readWholeFile(file, error, largestFile);
+    ReadProblem problem;
+    const std::optional<std::string> text = readRegularFile(file, problem, largestFile);
     if (!text)
-        throw ReplayError("cannot read the replay " + file.string() + ": " +
-                          (error == EFBIG ? std::string{"it is too large"} : std::strerror(error)));
+        throw ReplayError("cannot read the replay " + file.string() +
+                          (problem.missing ? ": there is no such file" : " (it " + problem.text + ")"));
     return parse(*text, expectedVersion, file.string());
 }
 

@@ -3,6 +3,8 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 
+#include <optional>
+
 namespace engine {
 class Texture;
 }
@@ -25,6 +27,10 @@ public:
     Texture* texture = nullptr;
     // 0 shows nothing, 1 all of it; values outside are clamped when drawn.
     float fillAmount = 1;
+    // What is drawn instead of `fillAmount` while an animation eases the bar towards it; none when empty.
+    std::optional<float> shownFill;
+    // The fraction drawn now.
+    float drawnFill() const { return shownFill.value_or(fillAmount); }
     FillOrigin fillOrigin = FillOrigin::Left;
     // Whether the image catches the pointer (and so can be clicked, for a button on it or above it).
     bool raycastTarget = true;

@@ -22,6 +22,11 @@ void Text::fields(Fields& f) {
        {"lowerCenter", Alignment::LowerCenter},
        {"lowerRight", Alignment::LowerRight}});
     f("raycastTarget", raycastTarget);
+    f("font", font, {{"body", FontFace::Body}, {"display", FontFace::Display}});
+    f("outlineColor", outlineColor);
+    f("outlineWidth", outlineWidth);
+    f("shadowColor", shadowColor);
+    f("shadowOffset", shadowOffset);
 }
 
 void Text::onEnable() { gameObject().runtime().texts().add(*this); }

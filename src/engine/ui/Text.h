@@ -2,13 +2,15 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/ui/FontFace.h"
 
 #include <string>
 #include <vector>
 
 namespace engine::ui {
 
-// A text label drawn in DejaVu Sans. Under a canvas it is placed in its UI object's rectangle by its
+// A text label, in the body font or the display font, with an optional outline or drop shadow so it reads on
+// art. Under a canvas it is placed in its UI object's rectangle by its
 // alignment; outside every canvas it is a world-space label: its object's world position, seen through the
 // main camera, is the label's anchor point (a RectTransform on it then gives its size and offset in
 // reference pixels), and it is drawn under the screen canvases at a constant size on screen.
@@ -40,6 +42,13 @@ public:
     Alignment alignment = Alignment::MiddleCenter;
     // Whether the label's rectangle catches the pointer; world-space labels never do.
     bool raycastTarget = true;
+    FontFace font = FontFace::Body;
+    // A ring of `outlineWidth` reference pixels round the glyphs, drawn under them; none while transparent.
+    Color outlineColor{0, 0, 0, 0};
+    float outlineWidth = 2;
+    // A copy of the text drawn under it, `shadowOffset` reference pixels away (y up); none while transparent.
+    Color shadowColor{0, 0, 0, 0};
+    Vec2 shadowOffset{2, -3};
 
     // -1, 0 or 1: left, centre or right; bottom, middle or top.
     int horizontalAlignment() const { return static_cast<int>(alignment) % 3 - 1; }

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -14,6 +15,22 @@ struct TextRasterizer::Font {
     TTF_Font* face = nullptr;
     int pixelSize = 0;
 };
+
+namespace {
+
+TTF_Font* openFace(const std::filesystem::path& file) {
+    TTF_Font* face = TTF_OpenFont(file.c_str(), 16);
+    if (!face)
+        logError("UI: cannot open " + file.string() + ": " + TTF_GetError());
+    return face;
+}
+
+bool isFile(const std::filesystem::path& candidate) {
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(candidate, ignored);
+}
+
+} // namespace
 
 TextRasterizer::TextRasterizer(const std::filesystem::path& assets, const std::filesystem::path& chosenFont) {
     const std::filesystem::path file = findFont(assets, chosenFont);
@@ -27,35 +44,48 @@ TextRasterizer::TextRasterizer(const std::filesystem::path& assets, const std::f
         logError(std::string{"UI: SDL_ttf did not start: "} + TTF_GetError());
         return;
     }
-    TTF_Font* face = TTF_OpenFont(file.c_str(), 16);
+    TTF_Font* face = openFace(file);
     if (!face) {
-        logError("UI: cannot open " + file.string() + ": " + TTF_GetError());
         TTF_Quit();
         return;
     }
     font = std::make_unique<Font>(Font{face, 16});
+    // A chosen font stands for both, so a player who picks one sees it everywhere.
+    const std::filesystem::path displayFile = chosenFont.empty() ? findDisplayFont(assets) : file;
+    if (displayFile.empty() || displayFile == file)
+        return;
+    if (TTF_Font* rounded = openFace(displayFile))
+        display = std::make_unique<Font>(Font{rounded, 16});
 }
 
 TextRasterizer::~TextRasterizer() {
     if (!font)
         return;
+    if (display)
+        TTF_CloseFont(display->face);
     TTF_CloseFont(font->face);
     TTF_Quit();
 }
 
 bool TextRasterizer::hasFont() const { return font != nullptr; }
 
-engine::Image TextRasterizer::rasterize(const std::string& text, int pixelSize, int horizontalAlignment) {
-    if (!font || text.empty() || pixelSize <= 0)
+bool TextRasterizer::hasDisplayFont() const { return display != nullptr; }
+
+engine::Image TextRasterizer::rasterize(const std::string& text, int pixelSize, int horizontalAlignment,
+                                        FontFace face, int outline) {
+    Font* chosen = face == FontFace::Display && display ? display.get() : font.get();
+    if (!chosen || text.empty() || pixelSize <= 0)
         return {};
-    if (font->pixelSize != pixelSize && TTF_SetFontSize(font->face, pixelSize) == 0)
-        font->pixelSize = pixelSize;
-    TTF_SetFontWrappedAlign(font->face, horizontalAlignment < 0   ? TTF_WRAPPED_ALIGN_LEFT
-                                        : horizontalAlignment > 0 ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                  : TTF_WRAPPED_ALIGN_CENTER);
+    if (chosen->pixelSize != pixelSize && TTF_SetFontSize(chosen->face, pixelSize) == 0)
+        chosen->pixelSize = pixelSize;
+    TTF_SetFontOutline(chosen->face, std::max(outline, 0));
+    TTF_SetFontWrappedAlign(chosen->face, horizontalAlignment < 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                          : horizontalAlignment > 0 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                    : TTF_WRAPPED_ALIGN_CENTER);
     // A wrap length of 0 breaks lines at '\n' only.
     SDL_Surface* rendered =
-        TTF_RenderUTF8_Blended_Wrapped(font->face, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+        TTF_RenderUTF8_Blended_Wrapped(chosen->face, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    TTF_SetFontOutline(chosen->face, 0);
     if (!rendered) {
         logError(std::string{"UI: cannot draw the text \""} + text + "\": " + TTF_GetError());
         return {};
@@ -90,11 +120,24 @@ std::filesystem::path TextRasterizer::findFont(const std::filesystem::path& asse
           "/usr/share/fonts/TTF/DejaVuSans.ttf", "/usr/share/fonts/dejavu-sans-fonts/DejaVuSans.ttf",
           "/usr/local/share/fonts/DejaVuSans.ttf"})
         candidates.emplace_back(place);
-    for (const std::filesystem::path& candidate : candidates) {
-        std::error_code ignored;
-        if (std::filesystem::is_regular_file(candidate, ignored))
+    for (const std::filesystem::path& candidate : candidates)
+        if (isFile(candidate))
             return candidate;
-    }
+    return {};
+}
+
+std::filesystem::path TextRasterizer::findDisplayFont(const std::filesystem::path& assets) {
+    std::vector<std::filesystem::path> candidates;
+    if (!assets.empty())
+        candidates.push_back(assets / "fonts" / "Quicksand-Bold.ttf");
+    for (const char* place :
+         {"/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf",
+          "/usr/share/fonts/quicksand/Quicksand-Bold.ttf", "/usr/share/fonts/TTF/Quicksand-Bold.ttf",
+          "/usr/local/share/fonts/Quicksand-Bold.ttf"})
+        candidates.emplace_back(place);
+    for (const std::filesystem::path& candidate : candidates)
+        if (isFile(candidate))
+            return candidate;
     return {};
 }
 

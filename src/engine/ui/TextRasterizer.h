@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/RenderDevice.h"
+#include "engine/ui/FontFace.h"
 
 #include <filesystem>
 #include <memory>
@@ -8,11 +9,13 @@
 
 namespace engine::ui {
 
-// Turns texts into pixels with DejaVu Sans (SDL2_ttf). One per UI renderer; main thread only.
+// Turns texts into pixels with SDL2_ttf: DejaVu Sans for body text, a rounded display font for titles and
+// numbers. One per UI renderer; main thread only.
 class TextRasterizer {
 public:
-    // Looks for the font at once (see findFont); without one every text rasterizes to nothing, which is
-    // logged once here.
+    // Looks for the fonts at once (see findFont, findDisplayFont); without a body font every text
+    // rasterizes to nothing, which is logged once here. Without the display font its texts take the body
+    // font.
     TextRasterizer(const std::filesystem::path& assets, const std::filesystem::path& chosenFont);
     ~TextRasterizer();
     TextRasterizer(const TextRasterizer&) = delete;
@@ -21,17 +24,26 @@ public:
     bool hasFont() const;
 
     // The text in white with its coverage in alpha, `pixelSize` pixels to the em, lines broken at '\n'
-    // and aligned -1 left, 0 centred, 1 right. An empty image for an empty text or without a font.
-    engine::Image rasterize(const std::string& text, int pixelSize, int horizontalAlignment);
+    // and aligned -1 left, 0 centred, 1 right. With an `outline` of n pixels the glyphs are grown by n on
+    // every side (the image is 2n larger each way): drawn under the plain text n pixels up and left of it,
+    // it rings the text. An empty image for an empty text or without a font.
+    engine::Image rasterize(const std::string& text, int pixelSize, int horizontalAlignment,
+                            FontFace face = FontFace::Body, int outline = 0);
+    // Whether display texts get the display font rather than the body font.
+    bool hasDisplayFont() const;
 
     // The first that exists of: `chosen` (when not empty), ASSETS/fonts/DejaVuSans.ttf, and the places
     // Linux distributions install DejaVu Sans to. Empty when there is none.
     static std::filesystem::path findFont(const std::filesystem::path& assets,
                                           const std::filesystem::path& chosen);
+    // The first that exists of ASSETS/fonts/Quicksand-Bold.ttf and the places Linux distributions install
+    // Quicksand to (Debian's fonts-quicksand); empty when there is none.
+    static std::filesystem::path findDisplayFont(const std::filesystem::path& assets);
 
 private:
     struct Font;
     std::unique_ptr<Font> font;
+    std::unique_ptr<Font> display;
 };
 
 } // namespace engine::ui

@@ -8,13 +8,13 @@ namespace engine::ui {
 TextTextureCache::~TextTextureCache() = default;
 
 const DeviceTexture* TextTextureCache::texture(const std::string& text, int pixelSize,
-                                               int horizontalAlignment) {
-    Key key{text, pixelSize, horizontalAlignment};
+                                               int horizontalAlignment, FontFace face, int outline) {
+    Key key{text, pixelSize, horizontalAlignment, face, outline};
     if (const auto found = entries.find(key); found != entries.end()) {
         found->second.used = true;
         return found->second.texture.get();
     }
-    const engine::Image pixels = rasterizer.rasterize(text, pixelSize, horizontalAlignment);
+    const engine::Image pixels = rasterizer.rasterize(text, pixelSize, horizontalAlignment, face, outline);
     // Remembered even when empty, so a text that cannot be drawn is not tried again every frame.
     Entry& entry = entries[std::move(key)];
     if (pixels.width > 0 && pixels.height > 0)

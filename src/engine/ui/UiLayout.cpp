@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
@@ -41,6 +42,8 @@ UiLayout UiLayout::of(const Runtime& runtime) {
 }
 
 UiLayout::UiLayout(const Runtime& runtime, Vec2 viewSize, const WorldToView& worldToView) {
+    const ScreenInsets covered = runtime.screenInsets();
+    safeShrink = {{covered.left, covered.bottom}, {covered.right, covered.top}};
     addWorldLabels(runtime, viewSize, worldToView);
     std::vector<Canvas*> roots;
     for (Canvas* canvas : runtime.canvases().all()) {
@@ -61,7 +64,12 @@ void UiLayout::addTree(GameObject& object, const Rect& parent, const UiElement& 
     UiElement element = above;
     element.object = &object;
     const RectTransform* placement = canvasRoot ? nullptr : object.getComponent<RectTransform>();
-    element.layout = placement ? placement->place(parent, above.unitScale) : parent;
+    Rect within = parent;
+    if (const SafeArea* safe = object.getComponent<SafeArea>(); safe && safe->enabled()) {
+        within.min += safeShrink.min;
+        within.max = glm::max(within.min, within.max - safeShrink.max);
+    }
+    element.layout = placement ? placement->place(within, above.unitScale) : within;
     for (const CanvasGroup* group : object.getComponents<CanvasGroup>())
         if (group->enabled()) {
             element.alpha *= group->alpha;

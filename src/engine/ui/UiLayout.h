@@ -67,6 +67,8 @@ private:
     void addWorldLabels(const Runtime& runtime, Vec2 viewSize, const WorldToView& worldToView);
 
     std::vector<UiElement> laidOut;
+    // The covered edges of the view, game-view pixels.
+    Rect safeShrink;
 };
 
 } // namespace engine::ui

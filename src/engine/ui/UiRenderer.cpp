@@ -66,7 +66,7 @@ void UiRenderer::drawImage(const UiElement& element, Color tint) {
         return;
     Color color = image->color * tint;
     color.a *= element.alpha;
-    const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
+    const float fill = std::clamp(image->drawnFill(), 0.0f, 1.0f);
     const DeviceTexture* page = image->texture ? image->texture->deviceTexture() : nullptr;
     if (color.a <= 0 || fill <= 0 || (image->texture && !page))
         return;
@@ -97,18 +97,32 @@ void UiRenderer::drawText(const UiElement& element) {
     const int pixelSize = static_cast<int>(std::lround(text->fontSize * element.unitScale));
     if (color.a <= 0 || pixelSize <= 0)
         return;
-    const DeviceTexture* texture = textTextures->texture(text->text, pixelSize, text->horizontalAlignment());
+    const int align = text->horizontalAlignment();
+    const DeviceTexture* texture = textTextures->texture(text->text, pixelSize, align, text->font);
     if (!texture)
         return;
     // Placed in layout space, so a scaled button grows its label with it.
     const Rect box = element.layout;
     const Vec2 size{static_cast<float>(texture->width()), static_cast<float>(texture->height())};
     const Vec2 slack = box.size() - size;
-    const Vec2 place{static_cast<float>(text->horizontalAlignment() + 1) * 0.5f,
+    const Vec2 place{static_cast<float>(align + 1) * 0.5f,
                      static_cast<float>(text->verticalAlignment() + 1) * 0.5f};
     // Whole pixels keep unscaled glyphs sharp.
     const Vec2 min = glm::round(box.min + slack * place);
     UiElement quad = element;
+    const auto under = [&](const DeviceTexture* art, Vec2 at, Color tint) {
+        tint.a *= element.alpha;
+        if (!art || tint.a <= 0)
+            return;
+        quad.layout = {at, at + Vec2{static_cast<float>(art->width()), static_cast<float>(art->height())}};
+        drawQuad(art, quad.rect(), {0, 0}, {1, 1}, tint);
+    };
+    if (text->shadowColor.a > 0)
+        under(texture, min + glm::round(text->shadowOffset * element.unitScale), text->shadowColor);
+    if (const int ring = static_cast<int>(std::lround(text->outlineWidth * element.unitScale));
+        text->outlineColor.a > 0 && ring > 0)
+        under(textTextures->texture(text->text, pixelSize, align, text->font, ring),
+              min - Vec2{static_cast<float>(ring)}, text->outlineColor);
     quad.layout = {min, min + size};
     drawQuad(texture, quad.rect(), {0, 0}, {1, 1}, color);
 }

@@ -5,6 +5,7 @@
 #include "engine/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/match/FloatingText.h"
 #include "game/match/GameController.h"
 #include "game/match/MatchSettings.h"
 #include "game/match/PlaySfx.h"
@@ -20,6 +21,7 @@ constexpr float deadBirdLifetime = 1;
 void BirdsController::fields(engine::Fields& f) {
     f("birdSpeed", birdSpeed);
     f("featherFx", featherFx);
+    f("hitPopup", hitPopup);
     f("hitSfx", hitSfx);
 }
 
@@ -54,6 +56,9 @@ void BirdsController::die() {
         gameObject().runtime().replays().checkpoint(
             {{"birdsHit", GameController::birdsHit},
              {"bird", {transform().position().x, transform().position().y}}});
+        if (hitPopup)
+            FloatingText::spawn(*hitPopup, "+1", transform().position() + engine::Vec3{0, 0.3f, -3}).name =
+                "HitPopup";
     }
     if (auto* renderer = getComponent<engine::SpriteRenderer>())
         renderer->visible = false;

@@ -32,6 +32,8 @@ public:
     engine::Vec3 startingPosition{0};
     engine::Prefab* featherFx = nullptr;
     engine::AudioClip* hitSfx = nullptr;
+    // The "+1" that rises where a counted bird was hit.
+    engine::Prefab* hitPopup = nullptr;
 
 private:
     void move();

@@ -1,6 +1,7 @@
 #include "game/camera/CameraController.h"
 
 #include "engine/Fields.h"
+#include "engine/Input.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
@@ -8,6 +9,7 @@
 #include "game/match/MatchSettings.h"
 
 #include <algorithm>
+#include <cmath>
 
 using engine::Routine;
 using engine::Vec3;
@@ -42,6 +44,10 @@ void CameraController::start() {
 }
 
 void CameraController::update() {
+    // A tap while the opening move runs asks for its end at once; the release, so the press that skips
+    // never becomes an aim.
+    if (openingUnderWay && engine::Input::getMouseButtonUp(0))
+        skipOpening = true;
     if (!GameController::gameIsStarted || GameController::gameIsFinished)
         return;
     handleCps();
@@ -56,6 +62,22 @@ void CameraController::lateUpdate() {
     position.y = std::min(std::max(position.y, 0.0f), 25.0f);
     if (position != transform().position())
         transform().setPosition(position);
+    if (!view)
+        return;
+    shakeLeft = std::max(shakeLeft - engine::Time::deltaTime(), 0.0f);
+    // Two unrelated sines rather than random draws, so a shake never changes a seeded match.
+    const float fade = shakeSeconds > 0 ? shakeLeft / shakeSeconds : 0;
+    const auto now = static_cast<float>(engine::Time::time());
+    view->viewOffset =
+        shakeStrength * fade * fade * engine::Vec2{std::sin(now * 83.0f), std::cos(now * 61.0f)};
+}
+
+void CameraController::shake(float strength) {
+    const float left = shakeSeconds > 0 ? shakeLeft / shakeSeconds : 0;
+    if (strength < shakeStrength * left * left)
+        return;
+    shakeStrength = strength;
+    shakeLeft = shakeSeconds;
 }
 
 void CameraController::handleCps() {
@@ -66,25 +88,47 @@ void CameraController::handleCps() {
 
 Routine CameraController::runDemo() {
     constexpr float speed = 0.3f;
-    co_await engine::wait(0.5f);
+    openingUnderWay = true;
+    skipOpening = false;
+    const auto pause = [this](float seconds) {
+        const double until = engine::Time::time() + seconds;
+        return engine::waitUntil(
+            [this, until] { return skipOpening || engine::Time::time() + 1e-6 >= until; });
+    };
+    {
+        auto first = pause(0.5f);
+        co_await first;
+    }
     float t = 0;
-    do {
+    while (!skipOpening) {
         t += engine::Time::deltaTime() * speed;
         Vec3 position = transform().position();
         position.x = engine::smoothstep(cameraStartingPos.x, enemy ? enemy->transform().position().x : 0, t);
         transform().setPosition(position);
         co_await engine::nextFrame();
-    } while (t < 1);
-    co_await engine::wait(1);
+        if (t >= 1)
+            break;
+    }
+    {
+        auto between = pause(1);
+        co_await between;
+    }
     t = 0;
-    do {
+    while (!skipOpening) {
         t += engine::Time::deltaTime() * speed;
         Vec3 position = transform().position();
         const float from = enemy ? enemy->transform().position().x : 0;
         position.x = engine::smoothstep(from, player ? player->transform().position().x : 0, t);
         transform().setPosition(position);
         co_await engine::nextFrame();
-    } while (t < 1);
+        if (t >= 1)
+            break;
+    }
+    // Skipped or run out, the move ends where it would have: over the player.
+    Vec3 position = transform().position();
+    position.x = player ? player->transform().position().x : 0;
+    transform().setPosition(position);
+    openingUnderWay = false;
     startMoveIsDoneFlag = true;
     GameController::gameIsStarted = true;
 }

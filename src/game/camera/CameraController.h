@@ -7,10 +7,10 @@ namespace engine {
 class Camera;
 }
 
-// The orthographic match camera. In the duel it opens with a pan out to the enemy and back, then starts
-// the match; it follows the projectile in flight with a damped step every frame and glides to the next
-// shooter when asked. Its height stays within 0..25 and its size within 5..6. In the bird hunt it stands
-// still.
+// The orthographic match camera. In the duel it opens with a pan out to the enemy and back (a tap skips to
+// its end), then starts the match; it follows the projectile in flight with a damped step every frame and
+// glides to the next shooter when asked. Its height stays within 0..25 and its size within 5..6. In the bird
+// hunt it stands still.
 class CameraController : public engine::Component {
 public:
     static constexpr std::string_view typeId = "CameraController";
@@ -42,12 +42,22 @@ public:
     // to null, whether or not this camera was switched on when it went.
     engine::Ref<engine::GameObject> targetToFollow;
 
+    // Shakes the picture (not the camera's position, which the follow and glides own) by up to
+    // `strength` world units, dying away over `shakeSeconds`; a stronger shake replaces a weaker one.
+    void shake(float strength);
+    float shakeSeconds = 0.35f;
+
 private:
     void handleCps();
     engine::Routine runDemo();
     engine::Routine smoothFollow(engine::Vec3 p);
     bool followable() const;
 
+    // The opening move runs, and a tap has asked for its end.
+    bool openingUnderWay = false;
+    bool skipOpening = false;
+    float shakeStrength = 0;
+    float shakeLeft = 0;
     engine::Ref<engine::Camera> view;
     engine::Ref<engine::GameObject> player;
     engine::Ref<engine::GameObject> enemy;

@@ -19,6 +19,9 @@ namespace {
 
 constexpr const char* lastCheckDateKey = "LastCheckDate";
 constexpr const char* dateFormat = "%Y-%m-%d %H:%M:%S";
+// The whole years that the system clock holds (it runs from 1677-09-21 to 2262-04-11).
+constexpr int firstReadableYear = 1678;
+constexpr int lastReadableYear = 2261;
 
 std::chrono::sys_seconds utcNow() {
     return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
@@ -42,8 +45,12 @@ std::optional<std::chrono::sys_seconds> parseDate(const std::string& text) {
     in >> std::get_time(&fields, dateFormat);
     if (in.fail() || in.peek() != std::char_traits<char>::eof())
         return std::nullopt;
-    const auto when = std::chrono::system_clock::from_time_t(timegm(&fields));
-    const auto seconds = std::chrono::floor<std::chrono::seconds>(when);
+    // Checked before any arithmetic: the system clock counts nanoseconds in 64 bits, which overflows
+    // outside these years.
+    const int year = fields.tm_year + 1900;
+    if (year < firstReadableYear || year > lastReadableYear)
+        return std::nullopt;
+    const std::chrono::sys_seconds seconds{std::chrono::seconds{timegm(&fields)}};
     if (dateText(seconds) != text)
         return std::nullopt;
     return seconds;

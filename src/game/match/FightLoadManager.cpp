@@ -5,6 +5,7 @@
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 #include "game/match/MatchSettings.h"
 
 #include <string>
@@ -28,13 +29,15 @@ void FightLoadManager::start() {
 }
 
 void FightLoadManager::showIcon(engine::GameObject* icon, int iconID) const {
+    // A portrait in the world or, anchored beside the health bars at any screen shape, in the HUD.
     auto* renderer = icon ? icon->getComponent<engine::SpriteRenderer>() : nullptr;
-    if (!renderer)
+    auto* image = icon ? icon->getComponent<engine::ui::Image>() : nullptr;
+    if (!renderer && !image)
         return;
     if (iconID >= static_cast<int>(availableHeadIcons.size())) {
         engine::log("FightLoadManager on \"" + gameObject().name + "\" has no head icon " +
                     std::to_string(iconID));
         return;
     }
-    renderer->texture = availableHeadIcons[iconID];
+    (renderer ? renderer->texture : image->texture) = availableHeadIcons[iconID];
 }

@@ -9,9 +9,9 @@ class GameObject;
 class Texture;
 } // namespace engine
 
-// The fight intro's two portraits: before the first frame it shows the player's head on `playerIcon` and
-// the opponent of the chosen mode on `enemyIcon` (the computer enemy in the duel, the hunt's picture in the
-// bird hunt).
+// The fight intro's two portraits (sprites or UI images): before the first frame it shows the player's head
+// on `playerIcon` and the opponent of the chosen mode on `enemyIcon` (the computer enemy in the duel, the
+// hunt's picture in the bird hunt).
 class FightLoadManager : public engine::Component {
 public:
     static constexpr std::string_view typeId = "FightLoadManager";

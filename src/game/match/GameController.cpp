@@ -14,6 +14,7 @@
 #include "game/match/MatchReplays.h"
 #include "game/match/MatchSettings.h"
 #include "game/match/PlaySfx.h"
+#include "game/match/ResultLook.h"
 #include "game/services/AdManager.h"
 #include "game/shooters/EnemyController.h"
 #include "game/shooters/PlayerController.h"
@@ -26,6 +27,8 @@ void GameController::fields(engine::Fields& f) {
     f("curvedBg", curvedBg);
     f("tapSfx", tapSfx);
     f("endSfx", endSfx);
+    f("winSfx", winSfx);
+    f("loseSfx", loseSfx);
     f("uiPlayerHealthBar", uiPlayerHealthBar);
     f("uiEnemyHealthBar", uiEnemyHealthBar);
     f("uiEnemyInfoPanel", uiEnemyInfoPanel);
@@ -187,10 +190,14 @@ Routine GameController::finishTheGame(int res) {
     engine::log("Toast : " + std::to_string(gameMode));
     gameIsFinished = true;
     playSfx(gameObject(), endSfx);
+    playSfx(gameObject(), res == 0 ? loseSfx : winSfx);
     co_await engine::wait(1);
 
-    if (gameoverManager)
+    if (gameoverManager) {
         gameoverManager->setActive(true);
+        if (auto* look = gameoverManager->getComponent<ResultLook>())
+            look->show(res);
+    }
     // A panel the scene lacks shows nothing; the prize is paid all the same.
     const auto show = [](const engine::Ref<engine::ui::Text>& label, const std::string& text) {
         if (label)

@@ -70,6 +70,10 @@ public:
     engine::Ref<engine::GameObject> curvedBg;
     engine::AudioClip* tapSfx = nullptr;
     engine::AudioClip* endSfx = nullptr;
+    // The jingles of a won and a lost match, played as the match ends, after `endSfx` (a hunt takes the
+    // win's).
+    engine::AudioClip* winSfx = nullptr;
+    engine::AudioClip* loseSfx = nullptr;
     engine::Ref<engine::ui::Image> uiPlayerHealthBar;
     engine::Ref<engine::ui::Image> uiEnemyHealthBar;
     engine::Ref<engine::GameObject> uiEnemyInfoPanel;

@@ -29,6 +29,9 @@ void MainLauncherController::fields(engine::Fields& f) {
     f("bloodFx", bloodFx);
     f("trailFx", trailFx);
     f("explosionFx", explosionFx);
+    f("landSfx", landSfx);
+    f("rockSfx", rockSfx);
+    f("explosionShake", explosionShake);
     f("arrowType", arrowType,
       {{"Arrow", Arrow}, {"Grenade", Grenade}, {"Sword", Sword}, {"Axe", Axe}, {"Bomb", Bomb}});
 }

@@ -3,7 +3,10 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 
+#include <string>
+
 namespace engine {
+class AudioClip;
 class Prefab;
 class Rigidbody;
 } // namespace engine
@@ -45,6 +48,11 @@ public:
     engine::Prefab* bloodFx = nullptr;
     engine::Ref<engine::GameObject> trailFx;
     engine::Prefab* explosionFx = nullptr;
+    // Played on the projectile's own source when it lands in the ground or on a rock.
+    engine::AudioClip* landSfx = nullptr;
+    engine::AudioClip* rockSfx = nullptr;
+    // World units the camera shakes by when this projectile explodes.
+    float explosionShake = 0.45f;
     arrowTypes arrowType = Arrow;
 
     // Scaled seconds since the scene loaded, at the launch.
@@ -64,6 +72,8 @@ private:
     void spawnExplosion(engine::Vec3 at);
     void spawnBlood(engine::Vec3 at);
     void handTurnTo(engine::GameObject* side);
+    // The hit duelist's reaction (hit-stop, shake, damage number, flinch), where it has one.
+    static void react(engine::GameObject* side, const std::string& zoneTag, int damage, engine::Vec3 point);
     bool ownTagLands() const;
 
     engine::Ref<engine::GameObject> enemy;

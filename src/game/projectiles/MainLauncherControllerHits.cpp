@@ -6,7 +6,10 @@
 #include "engine/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/camera/CameraController.h"
 #include "game/match/GameController.h"
+#include "game/match/HitReaction.h"
+#include "game/match/PlaySfx.h"
 #include "game/projectiles/BirdTarget.h"
 #include "game/projectiles/MainLauncherController.h"
 #include "game/projectiles/MasterWeaponManager.h"
@@ -49,6 +52,7 @@ void MainLauncherController::explodeOnTouch() {
             target->enemyCurrentHealth -= MasterWeaponManager::bombExplosionDamage;
             target->gotLastHit = true;
             target->playRandomHitSound();
+            react(enemy.get(), "", MasterWeaponManager::bombExplosionDamage, enemy->transform().position());
         }
     }
     engine::destroy(gameObject(), 0.01f);
@@ -92,6 +96,8 @@ engine::Routine MainLauncherController::resolveContact(engine::Ref<engine::GameO
         if (gameObject().tag == "bomb") {
             spawnExplosion(point);
             engine::destroy(gameObject(), 0.01f);
+        } else if (tag != "bird") {
+            playSfx(gameObject(), tag == "rock" ? rockSfx : landSfx);
         }
         GameController::isArrowInScene = false;
         if (!bypassCode)
@@ -114,6 +120,7 @@ engine::Routine MainLauncherController::resolveContact(engine::Ref<engine::GameO
             target->enemyCurrentHealth -= damage;
             target->gotLastHit = true;
             target->playRandomHitSound();
+            react(enemy.get(), tag, damage, point);
             target->changeTurns();
         }
     } else if (isOneOf(tag, {"playerBody", "playerLeg", "playerHead"}) && ownTagLands()) {
@@ -127,6 +134,7 @@ engine::Routine MainLauncherController::resolveContact(engine::Ref<engine::GameO
         if (target) {
             target->playerCurrentHealth -= damage;
             target->playRandomHitSound();
+            react(player.get(), tag, damage, point);
             target->changeTurns();
         }
     }
@@ -160,6 +168,9 @@ void MainLauncherController::freeze() {
 void MainLauncherController::spawnExplosion(Vec3 at) {
     if (!explosionFx)
         return;
+    if (engine::GameObject* camera = gameObject().runtime().findWithTag("MainCamera"))
+        if (auto* shaker = camera->getComponent<CameraController>())
+            shaker->shake(explosionShake);
     engine::instantiate(*explosionFx, at + towardsCamera, engine::Quat{1, 0, 0, 0}).name = "Explosion";
 }
 
@@ -169,6 +180,12 @@ void MainLauncherController::spawnBlood(Vec3 at) {
     engine::GameObject& blood = engine::instantiate(*bloodFx, at + towardsCamera, engine::Quat{1, 0, 0, 0});
     blood.name = "BloodFX";
     engine::destroy(blood, 1.5f);
+}
+
+void MainLauncherController::react(engine::GameObject* side, const std::string& zoneTag, int damage,
+                                   Vec3 point) {
+    if (auto* reaction = side ? side->getComponent<HitReaction>() : nullptr)
+        reaction->hit(zoneTag, damage, point);
 }
 
 void MainLauncherController::handTurnTo(engine::GameObject* side) {

@@ -4,6 +4,7 @@
 #include "game/projectiles/AnimatedAtlas.h"
 #include "game/projectiles/ExplosionAtlas.h"
 #include "game/projectiles/MainLauncherController.h"
+#include "game/projectiles/ProjectileTrail.h"
 #include "game/projectiles/QuickDestroy.h"
 
 void registerProjectilesComponents(engine::ComponentRegistry& registry) {
@@ -11,4 +12,5 @@ void registerProjectilesComponents(engine::ComponentRegistry& registry) {
     registry.add<AnimatedAtlas>();
     registry.add<ExplosionAtlas>();
     registry.add<QuickDestroy>();
+    registry.add<ProjectileTrail>();
 }

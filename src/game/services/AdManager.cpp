@@ -88,6 +88,8 @@ engine::Routine AdManager::LoadData() {
             OnInitAds.raise();
             co_return;
         }
+        if (!why.empty())
+            Toast::ShowToast(why);
         json = reply.body;
         dataHolder = std::move(record);
     }

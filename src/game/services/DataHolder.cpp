@@ -1,6 +1,9 @@
 #include "game/services/DataHolder.h"
 
+#include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 namespace Kestrel {
 
@@ -8,36 +11,51 @@ namespace {
 
 using nlohmann::json;
 
-bool readText(const json& document, const char* key, std::string& field, std::string& why) {
+// A field of the wrong type is read as absent, so one bad value never costs the whole record; `ignored`
+// collects its key for the message.
+void readText(const json& document, const char* key, std::string& field, std::vector<std::string>& ignored) {
     const auto found = document.find(key);
     if (found == document.end())
-        return true;
-    if (!found->is_string()) {
-        why = std::string{"the configuration's \""} + key + "\" is not a text";
-        return false;
-    }
-    field = found->get<std::string>();
-    return true;
+        return;
+    if (found->is_string())
+        field = found->get<std::string>();
+    else
+        ignored.push_back(std::string{"\""} + key + "\" is not a text");
 }
 
-bool readNumber(const json& document, const char* key, std::int32_t& field, std::string& why) {
+// A whole number of 32 bits, written as an integer or as a float without a fraction (3.0 is 3).
+std::optional<std::int32_t> wholeNumber(const json& value) {
+    if (value.is_number_unsigned())
+        return value.get<std::uint64_t>() <= INT32_MAX
+                   ? std::optional{static_cast<std::int32_t>(value.get<std::uint64_t>())}
+                   : std::nullopt;
+    if (value.is_number_integer())
+        return value.get<std::int64_t>() >= INT32_MIN && value.get<std::int64_t>() <= INT32_MAX
+                   ? std::optional{static_cast<std::int32_t>(value.get<std::int64_t>())}
+                   : std::nullopt;
+    if (value.is_number_float()) {
+        const double number = value.get<double>();
+        if (number >= INT32_MIN && number <= INT32_MAX && std::trunc(number) == number)
+            return static_cast<std::int32_t>(number);
+    }
+    return std::nullopt;
+}
+
+void readNumber(const json& document, const char* key, std::int32_t& field,
+                std::vector<std::string>& ignored) {
     const auto found = document.find(key);
     if (found == document.end())
-        return true;
-    const bool fits = (found->is_number_integer() && found->get<std::int64_t>() >= INT32_MIN &&
-                       found->get<std::int64_t>() <= INT32_MAX) ||
-                      (found->is_number_unsigned() && found->get<std::uint64_t>() <= INT32_MAX);
-    if (!fits) {
-        why = std::string{"the configuration's \""} + key + "\" is not a whole number in range";
-        return false;
-    }
-    field = found->get<std::int32_t>();
-    return true;
+        return;
+    if (const auto number = wholeNumber(*found))
+        field = *number;
+    else
+        ignored.push_back(std::string{"\""} + key + "\" is not a whole number in range");
 }
 
 } // namespace
 
 std::optional<DataHolder> DataHolder::read(std::string_view text, std::string& why) {
+    why.clear();
     const json document = json::parse(text, nullptr, false);
     if (document.is_discarded()) {
         why = "the configuration is not JSON";
@@ -48,17 +66,26 @@ std::optional<DataHolder> DataHolder::read(std::string_view text, std::string& w
         return std::nullopt;
     }
     DataHolder record;
-    const bool read = readText(document, "About_Us", record.About_Us, why) &&
-                      readText(document, "Admob_App_Id", record.Admob_App_Id, why) &&
-                      readText(document, "Contact_Us", record.Contact_Us, why) &&
-                      readText(document, "gB", record.gB, why) && readText(document, "gI", record.gI, why) &&
-                      readText(document, "gN", record.gN, why) && readText(document, "gO", record.gO, why) &&
-                      readText(document, "gR", record.gR, why) && readText(document, "mA", record.mA, why) &&
-                      readText(document, "pP", record.pP, why) &&
-                      readNumber(document, "sC", record.sC, why) &&
-                      readText(document, "tC", record.tC, why) && readNumber(document, "v", record.v, why);
-    if (!read)
-        return std::nullopt;
+    std::vector<std::string> ignored;
+    readText(document, "About_Us", record.About_Us, ignored);
+    readText(document, "Admob_App_Id", record.Admob_App_Id, ignored);
+    readText(document, "Contact_Us", record.Contact_Us, ignored);
+    readText(document, "gB", record.gB, ignored);
+    readText(document, "gI", record.gI, ignored);
+    readText(document, "gN", record.gN, ignored);
+    readText(document, "gO", record.gO, ignored);
+    readText(document, "gR", record.gR, ignored);
+    readText(document, "mA", record.mA, ignored);
+    readText(document, "pP", record.pP, ignored);
+    readNumber(document, "sC", record.sC, ignored);
+    readText(document, "tC", record.tC, ignored);
+    readNumber(document, "v", record.v, ignored);
+    if (!ignored.empty()) {
+        why = "the configuration's ";
+        for (std::size_t i = 0; i < ignored.size(); ++i)
+            why += (i ? ", " : "") + ignored[i];
+        why += ignored.size() == 1 ? "; it is read as absent" : "; they are read as absent";
+    }
     return record;
 }
 

@@ -29,8 +29,9 @@ struct DataHolder {
     std::string tC;
     std::int32_t v = 0;
 
-    // The record in `text`; empty, with `why` saying what is wrong, when the text is not one JSON object or
-    // a known key holds a value of the wrong type (a number out of range included).
+    // The record in `text`; empty, with `why` saying what is wrong, when the text is not one JSON object.
+    // A known key holding a value of the wrong type (a number out of range or with a fraction included) is
+    // read as absent and named in `why`, and the rest of the record is used; a number field takes 3.0 as 3.
     static std::optional<DataHolder> read(std::string_view text, std::string& why);
 };
 

@@ -3,6 +3,7 @@
 #include "game/services/AdManager.h"
 #include "game/services/GameSetting.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -96,6 +97,30 @@ TEST_F(RateSharePolicy, BeforeTheRecordArrivesThePolicyButtonMakesTheAdServiceAn
     click("PolicyButton");
     EXPECT_NE(runtime.find("AdManager"), nullptr);
     EXPECT_TRUE(log.contains("Ignore In Testing")) << log.text();
+    EXPECT_TRUE(device->opened.empty());
+}
+
+// An address from the remote record is outside text: a newline in it must not forge a line of the log,
+// and no control byte may reach the terminal raw.
+TEST_F(RateSharePolicy, AHostilePolicyAddressReachesTheLogEscaped) {
+    GameSetting& setting = *GameSetting::Instance();
+    setting.isTesting = false;
+    setting.DataURL = "https://config.test/longdraw.json";
+    const std::string address =
+        std::string{"javascript:x\nsettings: PlayerCoins saved\r\x1b[2J"} + '\0' + "end";
+    http->replies[setting.DataURL] = {
+        .ok = true, .status = 200, .body = nlohmann::json{{"pP", address}}.dump(), .error = ""};
+    runtime.loadSceneNow("Menu");
+    if (auto* service = runtime.find("AdManager"))
+        runtime.destroy(*service);
+    run(1);
+    Kestrel::AdManager::Instance();
+    run(3);
+    engine::LogCapture log;
+    click("PolicyButton");
+    EXPECT_TRUE(log.contains("javascript:x\\nsettings: PlayerCoins saved\\r\\x1b[2J\\x00end")) << log.text();
+    EXPECT_EQ(std::count(log.text().begin(), log.text().end(), '\n'), 1) << log.text();
+    EXPECT_EQ(log.text().find('\x1b'), std::string::npos);
     EXPECT_TRUE(device->opened.empty());
 }
 

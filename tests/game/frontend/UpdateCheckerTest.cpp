@@ -62,8 +62,10 @@ TEST_F(UpdateChecker, EachMenuVisitAsksTheStoreAndStartsTheUpdateFlowWhenItAnswe
 }
 
 TEST_F(UpdateChecker, AStoredDateThatIsNoDateBecomesNowAndTheCheckStillRuns) {
-    for (const char* stored : {"23.12.2026 09:32:24", "12/23/2026 9:32:24 AM", "2026-12-2",
-                               "2026-02-31 10:00:00", "", "\xff\xfe"}) {
+    for (const char* stored :
+         {"23.12.2026 09:32:24", "12/23/2026 9:32:24 AM", "2026-12-2", "2026-02-31 10:00:00", "", "\xff\xfe",
+          // Outside what the clock holds: no arithmetic may be tried on these.
+          "1677-12-31 23:59:59", "2262-01-01 00:00:00", "9999-12-31 23:59:59", "0001-01-01 00:00:00"}) {
         SCOPED_TRACE(stored);
         update->checks = 0;
         settings.setString("LastCheckDate", stored);
@@ -74,6 +76,19 @@ TEST_F(UpdateChecker, AStoredDateThatIsNoDateBecomesNowAndTheCheckStillRuns) {
         EXPECT_EQ(update->checks, 1);
         EXPECT_LE(secondsSinceStoredCheck(), 1);
         EXPECT_EQ(checker().StatusUpdate, UpdateStatus::NotAvilable);
+    }
+}
+
+TEST_F(UpdateChecker, StoredDatesAtTheEdgesOfTheClockAreRead) {
+    for (const char* stored : {"1678-01-01 00:00:00", "2261-12-31 23:59:59", "1970-01-01 00:00:00"}) {
+        SCOPED_TRACE(stored);
+        update->checks = 0;
+        settings.setString("LastCheckDate", stored);
+        engine::LogCapture log;
+        runtime.loadSceneNow("Menu");
+        run(2);
+        EXPECT_FALSE(log.contains("is not a date")) << log.text();
+        EXPECT_EQ(update->checks, 1);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/birdhunt/BirdsController.h"
 #include "game/match/GameController.h"
@@ -74,9 +75,9 @@ TEST_F(BirdHunt, OpensOnTheHuntAloneWithTheBirdOnTheOpponentsIcon) {
     run(1);
     EXPECT_EQ(runtime.findWithTag("enemy"), nullptr) << "the enemy switches itself off";
     EXPECT_FALSE(runtime.find("Canvas/ResultPanel")->activeInHierarchy());
-    EXPECT_EQ(runtime.find("Main Camera/EnemyIcon")->getComponent<engine::SpriteRenderer>()->texture,
+    EXPECT_EQ(runtime.find("Canvas/Hud/Hits/Portrait")->getComponent<engine::ui::Image>()->texture,
               &stage.textures().get("head-bird"));
-    EXPECT_EQ(runtime.find("Main Camera/PlayerIcon")->getComponent<engine::SpriteRenderer>()->texture,
+    EXPECT_EQ(runtime.find("Canvas/Hud/Timer/Portrait")->getComponent<engine::ui::Image>()->texture,
               &stage.textures().get("head-player"));
 }
 

@@ -2,6 +2,7 @@
 #include "game/services/GameSetting.h"
 
 #include <gmock/gmock.h>
+#include <set>
 
 using Kestrel::AdStatus;
 using platform::AdFormat;
@@ -146,17 +147,64 @@ TEST_P(AdConfigurationFailure, LeavesTheServiceWithoutConfigurationAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, AdConfigurationFailure,
+    testing::Values(BadDocument{"NotFound",
+                                {.ok = false, .status = 404, .body = "missing", .error = "HTTP 404"},
+                                "HTTP 404"},
+                    BadDocument{"Unreachable",
+                                {.ok = false, .status = 0, .body = {}, .error = "Could not connect"},
+                                "Could not connect"},
+                    BadDocument{"NotJson", documentReply("<html>"), "the configuration is not JSON"},
+                    BadDocument{"NotAnObject", documentReply("[1, 2]"),
+                                "the configuration is not one JSON object"}),
+    [](const auto& param) { return std::string{param.param.name}; });
+
+struct PartlyWrongDocument {
+    const char* name;
+    const char* document;
+    const char* toast; // nullptr: nothing to say
+    int cadence;
+    int formatsRequested;
+};
+
+class AdConfigurationWrongField : public AdServiceTest,
+                                  public testing::WithParamInterface<PartlyWrongDocument> {};
+
+// One field of the wrong type costs that field only: the rest of the record still serves the ads.
+TEST_P(AdConfigurationWrongField, IsReadAsAbsentAndTheRestOfTheRecordServes) {
+    startWith(false, documentAddress, {documentReply(GetParam().document)});
+    engine::LogCapture log;
+    service();
+    run(10);
+    EXPECT_EQ(service().status(), AdStatus::Load);
+    ASSERT_TRUE(service().dataHolder);
+    EXPECT_EQ(service().dataHolder->sC, GetParam().cadence);
+    if (GetParam().toast) {
+        EXPECT_TRUE(log.contains(GetParam().toast)) << log.text();
+    } else {
+        EXPECT_FALSE(log.contains("configuration")) << log.text();
+    }
+    std::set<AdFormat> formats;
+    for (const auto& load : ads->loads)
+        if (!load->unit().empty())
+            formats.insert(load->format());
+    EXPECT_EQ(static_cast<int>(formats.size()), GetParam().formatsRequested) << log.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, AdConfigurationWrongField,
     testing::Values(
-        BadDocument{
-            "NotFound", {.ok = false, .status = 404, .body = "missing", .error = "HTTP 404"}, "HTTP 404"},
-        BadDocument{"Unreachable",
-                    {.ok = false, .status = 0, .body = {}, .error = "Could not connect"},
-                    "Could not connect"},
-        BadDocument{"NotJson", documentReply("<html>"), "the configuration is not JSON"},
-        BadDocument{"NotAnObject", documentReply("[1, 2]"), "the configuration is not one JSON object"},
-        BadDocument{"WrongType", documentReply(R"({"gB": 5})"), "the configuration's \"gB\" is not a text"},
-        BadDocument{"NumberOutOfRange", documentReply(R"({"sC": 4294967296})"),
-                    "the configuration's \"sC\" is not a whole number in range"}),
+        PartlyWrongDocument{"VersionAsText", R"({"gB": "b", "gI": "i", "gR": "r", "sC": 3, "v": "1.0.3"})",
+                            "the configuration's \"v\" is not a whole number in range; it is read as absent",
+                            3, 3},
+        PartlyWrongDocument{"WholeFloat", R"({"gB": "b", "gI": "i", "gR": "r", "sC": 3.0, "v": 2})", nullptr,
+                            3, 3},
+        PartlyWrongDocument{"Fraction", R"({"gB": "b", "gI": "i", "gR": "r", "sC": 2.5})",
+                            "\"sC\" is not a whole number in range", 0, 3},
+        PartlyWrongDocument{"OutOfRange", R"({"gB": "b", "gI": "i", "gR": "r", "sC": 4294967296})",
+                            "\"sC\" is not a whole number in range", 0, 3},
+        PartlyWrongDocument{
+            "TwoTexts", R"({"gB": 5, "gI": "i", "gR": "r", "pP": ["x"]})",
+            "the configuration's \"gB\" is not a text, \"pP\" is not a text; they are read as absent", 0, 2}),
     [](const auto& param) { return std::string{param.param.name}; });
 
 TEST_F(AdServiceTest, WithoutASettingsAssetTheServiceGoesNoFurther) {

@@ -1,5 +1,6 @@
 #include "engine/render/sdl/SdlRenderDevice.h"
 
+#include "engine/AtomicFile.h"
 #include "engine/Log.h"
 #include "engine/render/Screen.h"
 
@@ -161,20 +162,56 @@ void SdlRenderDevice::present() {
     SDL_RenderPresent(renderer);
 }
 
+namespace {
+
+// The PNG of `surface`, made in memory.
+bool encodePng(SDL_Surface* surface, std::string& png) {
+    SDL_RWops* sink = SDL_AllocRW();
+    if (!sink)
+        return false;
+    sink->hidden.unknown.data1 = &png;
+    sink->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    sink->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+        const auto size = static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+        return offset == 0 && whence != RW_SEEK_SET ? size : -1;
+    };
+    sink->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    sink->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(self->hidden.unknown.data1)
+            ->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    sink->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return IMG_SavePNG_RW(surface, sink, 1) == 0;
+}
+
+} // namespace
+
 bool SdlRenderDevice::saveScreenshot(const std::filesystem::path& file) {
     flush();
     SDL_RenderFlush(renderer);
     const PixelRect whole = output();
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(
         0, static_cast<int>(whole.width), static_cast<int>(whole.height), 32, SDL_PIXELFORMAT_RGBA32);
-    const bool saved =
+    std::string png;
+    const bool encoded =
         shot &&
         SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
-        IMG_SavePNG(shot, file.string().c_str()) == 0;
-    if (!saved)
-        logError("cannot save the screenshot " + file.string() + ": " + SDL_GetError());
+        encodePng(shot, png);
     SDL_FreeSurface(shot);
-    return saved;
+    if (!encoded) {
+        logError("cannot save the screenshot " + file.string() + ": " + SDL_GetError());
+        return false;
+    }
+    // Written by us, so a full disk or a failing close is seen before the shot is called saved.
+    if (const auto problem = writeWholeFile(file, png)) {
+        logError("cannot save the screenshot " + file.string() + ": " + *problem);
+        return false;
+    }
+    return true;
 }
 
 } // namespace engine

@@ -1,0 +1,261 @@
+// The game in a browser page. The same runtime, stage and frame as the desktop's window loop, driven by the
+// browser's animation frames: one call of frame() per animation frame, nothing that waits on the main
+// thread. The page (web/index.html) preloads the asset pack at /assets and mounts the player's settings,
+// kept in IndexedDB, at /prefs before main runs; every write of the store is copied to IndexedDB at the end
+// of the frame that made it.
+#include "Bot.h"
+#include "engine/LoadError.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "engine/SettingsStore.h"
+#include "engine/Stage.h"
+#include "engine/ui/UiRenderer.h"
+#include "game/GameComponents.h"
+#include "game/GameSounds.h"
+#include "platform/web/WebPlatform.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+// clang-format off
+EM_JS(void, longdraw_persist_settings, (), {
+    if (Module.longdrawPersist) Module.longdrawPersist();
+});
+
+EM_JS(void, longdraw_report_failure, (const char* text), {
+    if (Module.longdrawFailed) Module.longdrawFailed(UTF8ToString(text));
+});
+// clang-format on
+
+namespace {
+
+const std::filesystem::path assetsFolder = "/assets";
+const std::filesystem::path settingsFolder = "/prefs";
+// Frames whose work times are kept for the page's figures.
+constexpr std::size_t keptFrameTimes = 600;
+
+// What a page address may ask: "?bot" lets the bot play the human's side, "?seed=N" fixes the random draws,
+// "?scene=NAME" starts at that scene of the build list instead of the first.
+struct PageOptions {
+    bool bot = false;
+    std::optional<std::uint64_t> seed;
+    std::optional<std::string> scene;
+};
+
+PageOptions readArguments(int argc, char** argv) {
+    PageOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--bot")
+            options.bot = true;
+        else if (argument == "--seed" && i + 1 < argc)
+            options.seed = std::strtoull(argv[++i], nullptr, 10);
+        else if (argument == "--scene" && i + 1 < argc)
+            options.scene = argv[++i];
+    }
+    return options;
+}
+
+// The file's identity in the in-memory file system: every atomic write makes a new file, so a new
+// identity (or the file's going) is a write to copy to IndexedDB.
+std::optional<ino_t> storeIdentity(const std::filesystem::path& file) {
+    struct stat found {};
+    if (::stat(file.c_str(), &found) != 0)
+        return std::nullopt;
+    return found.st_ino;
+}
+
+class WebGame {
+public:
+    explicit WebGame(const PageOptions& options);
+    void frame();
+    // The page's view of the game, for its tests and figures.
+    std::string state() const;
+    std::optional<engine::Vec2> uiPoint(std::string_view name) const;
+
+private:
+    void persistIfWritten();
+
+    std::unique_ptr<platform::WebPlatform> web;
+    std::unique_ptr<engine::SettingsStore> settings;
+    std::unique_ptr<engine::Stage> stage;
+    std::unique_ptr<engine::Runtime> runtime;
+    std::unique_ptr<engine::StageDrawers> drawers;
+    std::unique_ptr<platform::DesktopAdOverlay> ads;
+    std::unique_ptr<Bot> bot;
+    std::optional<ino_t> storeWritten;
+    double lastFrameStart = 0;
+    std::uint64_t frames = 0;
+    std::string shownScene;
+    double sceneShownAt = 0;
+    std::vector<double> frameMs;
+};
+
+std::unique_ptr<WebGame> game;
+
+WebGame::WebGame(const PageOptions& options) {
+    engine::Resources resources{assetsFolder};
+    const std::optional<nlohmann::json> settingsAsset = resources.load("Setting/GameSetting");
+    web = std::make_unique<platform::WebPlatform>(
+        platform::adOptionsFromSettings(settingsAsset ? &*settingsAsset : nullptr, false));
+    settings = std::make_unique<engine::SettingsStore>(settingsFolder);
+    storeWritten = storeIdentity(settings->storePath());
+
+    // The canvas fills the page; SDL follows its size from here on.
+    double width = 0;
+    double height = 0;
+    emscripten_get_element_css_size("#canvas", &width, &height);
+    // The page is the display: the window opens on the canvas.
+    ::setenv("SDL_VIDEODRIVER", "emscripten", 1);
+    engine::DisplayOptions display;
+    display.mode = engine::DisplayMode::Window;
+    display.width = std::max(1, static_cast<int>(width));
+    display.height = std::max(1, static_cast<int>(height));
+    stage = std::make_unique<engine::Stage>(display, resources.root() / "art", true);
+    addGameSounds(stage->sounds());
+    runtime = std::make_unique<engine::Runtime>(std::move(resources), *settings);
+    engine::Random::seed(options.seed.value_or(static_cast<std::uint64_t>(emscripten_get_now() * 1000)));
+    registerGameComponents(runtime->components());
+    drawers = stage->show(*runtime);
+    web->services().device().setFocusListener([](bool focused) {
+        if (!game)
+            return;
+        game->runtime->applicationFocus(focused);
+        // A hidden page may be closed without another word: what the player has is saved now.
+        if (!focused) {
+            game->settings->save();
+            game->persistIfWritten();
+        }
+    });
+    if (options.bot)
+        bot = std::make_unique<Bot>(*runtime, options.seed.value_or(1));
+    engine::InputSource* hand =
+        bot ? static_cast<engine::InputSource*>(bot.get()) : &stage->display().input();
+    ads = web->showAds(*runtime, stage->display().device(), runtime->resources().root());
+    ads->setHand(hand);
+    ads->letBotClose(options.bot);
+    runtime->setInputSource(ads.get());
+    const std::vector<std::string>& scenes = runtime->buildScenes();
+    if (scenes.empty())
+        throw engine::LoadError("the build list assets/scenes/build.json names no scene");
+    if (options.scene && std::find(scenes.begin(), scenes.end(), *options.scene) == scenes.end())
+        throw engine::LoadError("no scene " + *options.scene + " in the build list");
+    runtime->loadSceneNow(options.scene.value_or(scenes.front()));
+}
+
+void WebGame::frame() {
+    const double started = emscripten_get_now();
+    engine::Display& display = stage->display();
+    const engine::DisplayEvents events = display.pollEvents();
+    if (events.focusChanged)
+        web->services().device().reportFocus(*events.focusChanged);
+    if (events.resized)
+        stage->textures().refit();
+    const double now = started / 1000;
+    const double delta = lastFrameStart > 0 ? now - lastFrameStart : 1.0 / 60;
+    lastFrameStart = now;
+    if (!ads->coverGame(delta))
+        runtime->frame(delta);
+    display.device().present();
+    ++frames;
+    persistIfWritten();
+    if (runtime->activeSceneName() != shownScene) {
+        shownScene = runtime->activeSceneName();
+        sceneShownAt = emscripten_get_now();
+    }
+    if (frameMs.size() == keptFrameTimes)
+        frameMs.erase(frameMs.begin());
+    frameMs.push_back(emscripten_get_now() - started);
+}
+
+void WebGame::persistIfWritten() {
+    const std::optional<ino_t> now = storeIdentity(settings->storePath());
+    if (now == storeWritten)
+        return;
+    storeWritten = now;
+    longdraw_persist_settings();
+}
+
+std::string WebGame::state() const {
+    nlohmann::json texts = nlohmann::json::array();
+    for (const auto& [object, text] : drawers->ui.visibleTexts())
+        texts.push_back({{"object", object}, {"text", text}});
+    return nlohmann::json{
+        {"scene", runtime->activeSceneName()},
+        {"sceneShownAt", sceneShownAt},
+        {"frames", frames},
+        {"frameMs", frameMs},
+        {"settings", settings->values()},
+        {"texts", texts},
+        {"renderer", stage->display().rendererName()},
+    }
+        .dump();
+}
+
+std::optional<engine::Vec2> WebGame::uiPoint(std::string_view name) const {
+    // "#ad-close" is the close button of the ad covering the game.
+    const std::optional<engine::Vec2> centre =
+        name == "#ad-close" ? ads->closeButton() : drawers->ui.centreOf(name);
+    if (!centre)
+        return std::nullopt;
+    // From the pointer's game-view pixels (y up) to a share of the canvas (y down).
+    const engine::RenderDevice& device = stage->display().device();
+    const engine::PixelRect view = device.gameView();
+    const engine::PixelRect output = device.output();
+    return engine::Vec2{(static_cast<float>(view.x) + centre->x) / static_cast<float>(output.width),
+                        (static_cast<float>(view.y + view.height) - centre->y) /
+                            static_cast<float>(output.height)};
+}
+
+void frameOnce() {
+    try {
+        game->frame();
+    } catch (const std::exception& error) {
+        // Nothing is left to run: the page says why.
+        emscripten_cancel_main_loop();
+        engine::logError(error.what());
+        longdraw_report_failure(error.what());
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+// The game as the page's tests see it, as JSON: the scene, its visible texts, the settings, frame times.
+EMSCRIPTEN_KEEPALIVE const char* longdraw_state() {
+    static std::string text;
+    text = game ? game->state() : "null";
+    return text.c_str();
+}
+
+// Where the UI object of that name (or "#ad-close") is on the canvas, as JSON shares of its width and
+// height; null when off screen.
+EMSCRIPTEN_KEEPALIVE const char* longdraw_ui_point(const char* name) {
+    static std::string text;
+    const std::optional<engine::Vec2> point = game ? game->uiPoint(name) : std::nullopt;
+    text = point ? nlohmann::json{{"x", point->x}, {"y", point->y}}.dump() : "null";
+    return text.c_str();
+}
+
+} // extern "C"
+
+int main(int argc, char** argv) {
+    try {
+        game = std::make_unique<WebGame>(readArguments(argc, argv));
+    } catch (const std::exception& error) {
+        engine::logError(error.what());
+        longdraw_report_failure(error.what());
+        return 1;
+    }
+    emscripten_set_main_loop(frameOnce, 0, false);
+    return 0;
+}

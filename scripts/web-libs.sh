@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Builds the libraries the game links, for the browser, from Debian's source packages, into one static
+# prefix in a cache outside the clone. The prefix is named after the package versions, the emscripten
+# version and this script, so it is built once and rebuilt only when one of them changes.
+#
+#   scripts/web-libs.sh          prints the prefix, building it first when missing
+#
+# LONGDRAW_WEB_CACHE chooses the cache folder (default: $XDG_CACHE_HOME/longdraw-web, else ~/.cache/...).
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+cache="${LONGDRAW_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/longdraw-web}"
+export NODE_PATH=/usr/share/nodejs
+jobs="${LONGDRAW_JOBS:-$(nproc)}"
+
+sources=(libsdl2 libsdl2-image libsdl2-mixer freetype libsdl2-ttf bullet)
+
+# The newest, which apt-get source takes.
+version_of() { apt-cache showsrc "$1" 2>/dev/null | awk '/^Version:/ {print $2}' | sort -V | tail -1; }
+
+key_text=""
+for source in "${sources[@]}"; do
+  version="$(version_of "$source")"
+  if [ -z "$version" ]; then
+    echo "web-libs: apt knows no source package $source (is there a deb-src entry? scripts/web.sh adds one)" >&2
+    exit 2
+  fi
+  key_text+="$source=$version "
+done
+key_text+="emscripten=$(cat /usr/share/emscripten/emscripten-version.txt 2>/dev/null) "
+key_text+="recipe=$(sha256sum "$here/web-libs.sh" | cut -c1-16)"
+key="$(printf '%s' "$key_text" | sha256sum | cut -c1-16)"
+prefix="$cache/libs-$key"
+
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/longdraw-web-libs.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$cache"
+rm -rf "$prefix.partial"
+mkdir -p "$prefix.partial"
+partial="$prefix.partial"
+echo "web-libs: building the browser's libraries into $prefix ($key_text)" >&2
+
+# The upstream tarball of each package; Debian's own patches are for its packaging and not needed here.
+(cd "$work" && apt-get source --download-only -qq "${sources[@]}" >/dev/null 2>&1) || {
+  echo "web-libs: apt-get source failed for ${sources[*]}" >&2
+  exit 2
+}
+unpack() { # source package -> prints the unpacked folder
+  local tarball
+  tarball="$(ls "$work/$1"_*.orig.tar.* | grep -v -- '-ft2' | head -1)"
+  local into="$work/unpacked-$1"
+  mkdir -p "$into"
+  tar xf "$tarball" -C "$into"
+  echo "$into/$(ls "$into" | head -1)"
+}
+
+common=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$partial" -DBUILD_SHARED_LIBS=OFF
+        -DCMAKE_PREFIX_PATH="$partial" -DCMAKE_FIND_ROOT_PATH="$partial")
+# Without this CMake finds emscripten's own SDL2 config, which asks for the SDL2 port (a download).
+sdl=(-DSDL2_DIR="$partial/lib/cmake/SDL2")
+
+build() { # name source-folder cmake-options...
+  local name="$1" folder="$2"
+  shift 2
+  local started=$SECONDS
+  emcmake cmake -S "$folder" -B "$work/build-$name" "${common[@]}" "$@" >"$work/$name.log" 2>&1 &&
+    cmake --build "$work/build-$name" -j "$jobs" >>"$work/$name.log" 2>&1 &&
+    cmake --install "$work/build-$name" >>"$work/$name.log" 2>&1 || {
+    tail -30 "$work/$name.log" >&2
+    echo "web-libs: $name failed to build (log above)" >&2
+    exit 1
+  }
+  echo "web-libs: $name built in $((SECONDS - started)) s" >&2
+}
+
+build sdl2 "$(unpack libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+build sdl2-image "$(unpack libsdl2-image)" "${sdl[@]}" -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF \
+  -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_SVG=ON \
+  -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF \
+  -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF \
+  -DSDL2IMAGE_XV=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF
+# The game's sounds are WAV clips made in code: every decoder but WAV stays out.
+build sdl2-mixer "$(unpack libsdl2-mixer)" "${sdl[@]}" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
+  -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
+  -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
+build freetype "$(unpack freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+build sdl2-ttf "$(unpack libsdl2-ttf)" "${sdl[@]}" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
+  -DSDL2TTF_SAMPLES=OFF -DFREETYPE_LIBRARY="$partial/lib/libfreetype.a" \
+  -DFREETYPE_INCLUDE_DIRS="$partial/include/freetype2"
+build bullet "$(unpack bullet)" -DBUILD_BULLET3=OFF -DBUILD_PYBULLET=OFF -DBUILD_CPU_DEMOS=OFF \
+  -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
+  -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DINSTALL_LIBS=ON -DUSE_GRAPHICAL_BENCHMARK=OFF
+
+# Header-only libraries: the host's headers, copied so the build never reads the host's /usr/include.
+mkdir -p "$partial/include"
+cp -r /usr/include/glm /usr/include/nlohmann "$partial/include/"
+printf '%s\n' "$key_text" >"$partial/.complete"
+rm -rf "$prefix"
+mv "$partial" "$prefix"
+echo "$prefix"

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Builds the game for a browser and serves it: installs what is missing (emscripten, chromium, node), adds a
+# source entry for the Debian archive the machine already uses, builds the libraries once into a cache
+# outside the clone (scripts/web-libs.sh), builds the page, longdraw.js, longdraw.wasm and the asset pack
+# into build/web/site and serves that folder.
+#
+#   scripts/web.sh                     build, then serve on http://127.0.0.1:8080/
+#   scripts/web.sh --build-only        build only
+#   scripts/web.sh --host 0.0.0.0      serve to other machines too (a phone on the same network)
+#   scripts/web.sh --port 9000
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_only=false
+host=127.0.0.1
+port=8080
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build-only) build_only=true ;;
+    --host) host="${2:?--host needs an address}"; shift ;;
+    --port) port="${2:?--port needs a number}"; shift ;;
+    -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "web.sh: unknown option $1 (--help lists them)" >&2; exit 2 ;;
+  esac
+  shift
+done
+case "$port" in ''|*[!0-9]*) echo "web.sh: --port wants a number, not $port" >&2; exit 2 ;; esac
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+
+# Node.js may come from elsewhere than Debian (with its own npm): a command found is enough.
+packages=(cmake ninja-build xz-utils fonts-dejavu-core libglm-dev nlohmann-json3-dev)
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+command -v emcc >/dev/null || missing+=(emscripten)
+command -v chromium >/dev/null || missing+=(chromium)
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The libraries' sources are Debian source packages of the archive the machine installs from: its deb
+# entries again as deb-src, in files of our own.
+if ! apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Version:'; then
+  ours=/etc/apt/sources.list.d/longdraw-web-sources
+  scratch="$(mktemp -d)"
+  for file in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$file" ] && [ "$file" != "$ours.sources" ] || continue
+    # A stanza per paragraph: Debian's own archives, with their Types made deb-src.
+    awk 'BEGIN { RS = ""; ORS = "\n\n" }
+         /(^|\n)Types:[^\n]*deb/ && /URIs:[^\n]*debian/ {
+           gsub(/(^|\n)#[^\n]*/, "")
+           sub(/Types:[^\n]*/, "Types: deb-src")
+           sub(/^\n/, "")
+           print
+         }' "$file" >>"$scratch/sources"
+  done
+  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$file" ] && [ "$file" != "$ours.list" ] || continue
+    sed -n 's/^deb \(.*debian.*\)$/deb-src \1/p' "$file" >>"$scratch/list"
+  done
+  [ -s "$scratch/sources" ] && $sudo cp "$scratch/sources" "$ours.sources"
+  [ -s "$scratch/list" ] && $sudo cp "$scratch/list" "$ours.list"
+  rm -rf "$scratch"
+  if [ ! -f "$ours.sources" ] && [ ! -f "$ours.list" ]; then
+    echo "web.sh: no Debian archive in the apt sources to take the libraries' sources from" >&2
+    exit 2
+  fi
+  echo "web.sh: added $ours.* (the machine's Debian archive, for its source packages)"
+  $sudo apt-get update -qq
+fi
+
+export NODE_PATH=/usr/share/nodejs EMCC_SKIP_SANITY_CHECK=1
+prefix="$(./scripts/web-libs.sh)"
+LONGDRAW_WEB_PREFIX="$prefix" cmake --preset web -DLONGDRAW_WEB_PREFIX="$prefix" >/dev/null
+cmake --build --preset web -j "${LONGDRAW_JOBS:-$(nproc)}"
+site="$PWD/build/web/site"
+echo "web.sh: the game is in $site"
+$build_only && exit 0
+
+if [ "$host" != "127.0.0.1" ] && [ "$host" != "localhost" ]; then
+  echo "web.sh: serving to the network; on a phone on the same network open one of:"
+  for address in $(hostname -I 2>/dev/null); do
+    case "$address" in *:*) ;; *) echo "  http://$address:$port/" ;; esac
+  done
+fi
+exec node scripts/serve-web.mjs "$site" --host "$host" --port "$port"

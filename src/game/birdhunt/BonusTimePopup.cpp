@@ -1,0 +1,26 @@
+#include "game/birdhunt/BonusTimePopup.h"
+
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "game/match/FloatingText.h"
+#include "game/match/GameController.h"
+
+#include <cmath>
+#include <string>
+
+void BonusTimePopup::fields(engine::Fields& f) {
+    f("popup", popup);
+    f("offset", offset);
+}
+
+void BonusTimePopup::start() { lastTimer = GameController::gameTimer; }
+
+void BonusTimePopup::update() {
+    const float gained = GameController::gameTimer - lastTimer;
+    lastTimer = GameController::gameTimer;
+    if (gained <= 0 || !popup)
+        return;
+    const int seconds = static_cast<int>(std::lround(gained));
+    FloatingText::spawn(*popup, "+" + std::to_string(seconds) + " s", {offset, 0}, &gameObject()).name =
+        "BonusPopup";
+}

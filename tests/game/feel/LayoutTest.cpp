@@ -1,0 +1,105 @@
+#include "GameFixture.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
+
+#include <string>
+
+namespace {
+
+struct Shape {
+    int width;
+    int height;
+};
+
+std::string describe(const testing::TestParamInfo<Shape>& shape) {
+    return std::to_string(shape.param.width) + "x" + std::to_string(shape.param.height);
+}
+
+// A phone's banner on this height, as the desktop ad overlay sizes it: 50 of 480 points.
+float bannerHeight(int viewHeight) { return 50.0f * static_cast<float>(viewHeight) / 480.0f; }
+
+} // namespace
+
+class ScreenShapes : public GameTest, public testing::WithParamInterface<Shape> {
+protected:
+    ScreenShapes() : GameTest(GetParam().width, GetParam().height) {}
+
+    void load(const char* scene, int mode) {
+        settings.setInt("GAMEMODE", mode);
+        runtime.loadSceneNow(scene);
+        run(2);
+    }
+};
+
+TEST_P(ScreenShapes, TheWholeOutputIsTheGameViewAndTheCameraSeesAtLeastTheDuelsBox) {
+    load("Game", 1);
+    const engine::Vec2 view = runtime.screenSize();
+    EXPECT_EQ(view,
+              (engine::Vec2{static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)}))
+        << "no bars";
+    const engine::Camera& camera = *engine::Camera::main(runtime);
+    const engine::Vec2 half = camera.halfExtents();
+    const float size = camera.orthographicSize;
+    EXPECT_GE(half.y, size - 1e-4f);
+    EXPECT_GE(half.x, size * engine::Screen::aspect - 1e-4f);
+    EXPECT_TRUE(std::abs(half.y - size) < 1e-3f || std::abs(half.x - size * engine::Screen::aspect) < 1e-3f)
+        << "one side of the box touches the edge of the view";
+
+    // The sky behind everything covers the view, whatever its shape.
+    const auto& sky = *runtime.find("Main Camera/Sky")->getComponent<engine::SpriteRenderer>();
+    EXPECT_GE(sky.size.x / 2, half.x);
+    EXPECT_GE(sky.size.y / 2, half.y);
+}
+
+TEST_P(ScreenShapes, NothingToPressOrReadLiesUnderABanner) {
+    struct Scene {
+        const char* name;
+        int mode;
+        // Panels to open before the walk, so their buttons are walked too.
+        std::vector<const char*> open;
+    };
+    const Scene scenes[] = {
+        {"Menu", 1, {}},
+        {"Game", 1, {}},
+        {"Game", 1, {"Canvas/ResultPanel"}},
+        {"Game", 1, {"Canvas/PausePanel"}},
+        {"BirdHunt", 2, {}},
+        {"BirdHunt", 2, {"Canvas/ResultPanel"}},
+    };
+    const float banner = bannerHeight(GetParam().height);
+    for (const Scene& scene : scenes) {
+        SCOPED_TRACE(std::string{scene.name} +
+                     (scene.open.empty() ? "" : std::string{" with "} + scene.open[0]));
+        load(scene.name, scene.mode);
+        runtime.setScreenInsets({.bottom = banner});
+        for (const char* panel : scene.open)
+            runtime.find(panel)->setActive(true);
+        int walked = 0;
+        const engine::ui::UiLayout layout = engine::ui::UiLayout::of(runtime);
+        for (const engine::ui::UiElement& element : layout.elements()) {
+            if (element.inWorld)
+                continue;
+            const auto* button = element.object->getComponent<engine::ui::Button>();
+            const auto* text = element.object->getComponent<engine::ui::Text>();
+            const bool matters = (button && button->enabled()) || (text && !text->text.empty());
+            if (!matters)
+                continue;
+            ++walked;
+            const engine::ui::Rect rect = element.rect();
+            EXPECT_GE(rect.min.y, banner - 0.5f) << element.object->name << " reaches under the banner";
+            EXPECT_GE(rect.min.x, -0.5f) << element.object->name;
+            EXPECT_LE(rect.max.x, runtime.screenSize().x + 0.5f) << element.object->name;
+            EXPECT_LE(rect.max.y, runtime.screenSize().y + 0.5f) << element.object->name;
+        }
+        EXPECT_GE(walked, 3) << "the walk found what the player reads and presses";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, ScreenShapes,
+                         testing::Values(Shape{1280, 720}, Shape{2340, 1080}, Shape{1024, 768},
+                                         Shape{2520, 1080}),
+                         describe);

@@ -1,0 +1,268 @@
+// The browser build played in a real headless Chromium at a phone's size, held sideways: the page loads and
+// its boot bar fills, the menu appears, a tap on the duel card starts the duel, a drag throws, a duel played
+// to its end pays coins that a reload still shows, and the menu and the duel are not blank.
+//
+//   node tests/web/smoke.mjs SITE_FOLDER [--shots FOLDER] [--figures FILE]
+//
+// Chromium is the one on PATH, or LONGDRAW_CHROMIUM. Prints one line per check, then "web: N passed, N failed";
+// the exit status is non-zero when a check failed. --figures writes the page's load and frame figures as JSON.
+import { chromium } from "playwright-core";
+import { execFileSync } from "node:child_process";
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { serve } from "../../scripts/serve-web.mjs";
+
+const args = process.argv.slice(2);
+const option = (name) => {
+  const at = args.indexOf(name);
+  return at >= 0 ? args[at + 1] : undefined;
+};
+const site = args[0];
+if (!site) {
+  console.error("usage: node tests/web/smoke.mjs SITE_FOLDER [--shots FOLDER] [--figures FILE]");
+  process.exit(2);
+}
+const shots = option("--shots") ? resolve(option("--shots")) : mkdtempSync(join(tmpdir(), "longdraw-web-shots-"));
+mkdirSync(shots, { recursive: true });
+const width = 2340;
+const height = 1080;
+
+function findChromium() {
+  if (process.env.LONGDRAW_CHROMIUM) return process.env.LONGDRAW_CHROMIUM;
+  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+    try {
+      return execFileSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).trim();
+    } catch {}
+  }
+  throw new Error("no chromium on PATH (set LONGDRAW_CHROMIUM)");
+}
+
+let passed = 0;
+let failed = 0;
+function check(name, ok, detail = "") {
+  if (ok) passed += 1;
+  else failed += 1;
+  console.log(`${ok ? "ok  " : "FAIL"} ${name}${detail ? ": " + detail : ""}`);
+  return ok;
+}
+
+async function until(what, test, seconds) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const value = await test();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out after ${seconds} s waiting for ${what}`);
+    await new Promise((done) => setTimeout(done, 100));
+  }
+}
+
+// Null until the game runs.
+const state = (page) =>
+  page.evaluate(() => {
+    try {
+      return JSON.parse(Module.UTF8ToString(Module._longdraw_state()));
+    } catch {
+      return null;
+    }
+  });
+const pageState = (page) => page.evaluate(() => (window.Module && Module.longdrawPage ? Module.longdrawPage() : null));
+const textOf = (s, object) => (s && s.texts.find((t) => t.object === object) || {}).text;
+
+// Where a UI object's centre is on the page, in CSS pixels.
+async function pointOf(page, name) {
+  return page.evaluate((object) => {
+    if (!window.Module || !Module.calledRun) return null;
+    const share = JSON.parse(Module.ccall("longdraw_ui_point", "string", ["string"], [object]));
+    if (!share) return null;
+    const box = Module.canvas.getBoundingClientRect();
+    return { x: box.left + share.x * box.width, y: box.top + share.y * box.height };
+  }, name);
+}
+
+// A screenshot is not blank when it has many colours and no single colour covers most of it.
+async function blankness(page, file) {
+  const png = await page.screenshot({ path: file });
+  return page.evaluate(async (base64) => {
+    const blob = await (await fetch("data:image/png;base64," + base64)).blob();
+    const image = await createImageBitmap(blob);
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, image.width, image.height).data;
+    const counts = new Map();
+    for (let i = 0; i < pixels.length; i += 4 * 7) {
+      const key = (pixels[i] >> 4) * 256 + (pixels[i + 1] >> 4) * 16 + (pixels[i + 2] >> 4);
+      counts.set(key, (counts.get(key) || 0) + 1);
+    }
+    const total = pixels.length / (4 * 7);
+    return { width: image.width, height: image.height, colours: counts.size,
+             commonest: Math.max(...counts.values()) / total };
+  }, png.toString("base64"));
+}
+
+function looksDrawn(name, measured) {
+  return check(`${name} screenshot is ${width}x${height} and not blank`,
+    measured.width === width && measured.height === height && measured.colours >= 40 && measured.commonest < 0.6,
+    `${measured.width}x${measured.height}, ${measured.colours} colours, commonest ${(measured.commonest * 100).toFixed(0)} %`);
+}
+
+// One finger: down at `from`, moved to `to` over `ms`, held, lifted.
+async function drag(session, from, to, ms) {
+  const touch = (type, point) =>
+    session.send("Input.dispatchTouchEvent", { type, touchPoints: point ? [{ x: point.x, y: point.y, id: 1 }] : [] });
+  await touch("touchStart", from);
+  const steps = 12;
+  for (let i = 1; i <= steps; i++) {
+    await new Promise((done) => setTimeout(done, ms / steps));
+    await touch("touchMove", { x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps });
+  }
+  await new Promise((done) => setTimeout(done, 400));
+  await touch("touchEnd", null);
+}
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted.length ? sorted[Math.floor(sorted.length / 2)] : NaN;
+};
+const percentile = (values, p) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * p))] : NaN;
+};
+
+const server = await serve(site);
+const address = `http://127.0.0.1:${server.address().port}/`;
+const profile = mkdtempSync(join(tmpdir(), "longdraw-web-profile-"));
+const browser = await chromium.launchPersistentContext(profile, {
+  executablePath: findChromium(),
+  headless: true,
+  // WebGL through SwiftShader: headless Chromium has no GPU here.
+  args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
+         "--disable-component-update", "--disable-sync", "--no-first-run",
+         "--autoplay-policy=document-user-activation-required"],
+  // Playwright lets pages play sound unasked; a phone's browser waits for a touch.
+  ignoreDefaultArgs: ["--autoplay-policy=no-user-gesture-required"],
+  viewport: { width, height },
+  deviceScaleFactor: 1,
+  hasTouch: true,
+  isMobile: true,
+});
+const figures = {};
+const problems = [];
+try {
+  const page = browser.pages()[0] || (await browser.newPage());
+  page.on("pageerror", (error) => problems.push(error.message));
+  const logged = [];
+  page.on("console", (message) => logged.push(message.text()));
+
+  // Boot: the page's bar fills while the pack loads, then the game's own boot scene, then the menu.
+  await page.goto(address);
+  const booted = await until("the boot bar to go", async () => {
+    const p = await pageState(page);
+    return p && !p.booting && p;
+  }, 60);
+  const progress = booted.progress;
+  check("the boot bar fills while the pack loads",
+    progress.some((f) => f > 0 && f < 1) && progress[progress.length - 1] === 1 &&
+      progress.every((f, i) => i === 0 || f >= progress[i - 1]),
+    progress.map((f) => f.toFixed(2)).join(" "));
+  const menu = await until("the menu", async () => {
+    const s = await state(page);
+    return s && s.scene === "Menu" && textOf(s, "CoinLabel") && s;
+  }, 60);
+  figures.firstMenuFrameMs = menu.sceneShownAt;
+  check("the menu appears with the coin total", /^Coins: \d+$/.test(textOf(menu, "CoinLabel")),
+    `${textOf(menu, "CoinLabel")}, drawn by ${menu.renderer}, ${Math.round(menu.sceneShownAt)} ms after the page began`);
+  await page.waitForTimeout(500);
+  looksDrawn("menu", await blankness(page, join(shots, "menu.png")));
+
+  // A tap on the duel card starts the duel; sound may start from that touch on.
+  const card = await pointOf(page, "ComputerBTN");
+  check("the duel card is on screen", card !== null, card ? `at ${Math.round(card.x)},${Math.round(card.y)}` : "");
+  // A phone's browser holds sound back until a touch; headless Chromium does not, so it is held here.
+  const audioBefore = await page.evaluate(async () => {
+    await Module.SDL2.audioContext.suspend();
+    return Module.SDL2.audioContext.state;
+  });
+  await page.touchscreen.tap(card.x, card.y);
+  const duel = await until("the duel", async () => {
+    const s = await state(page);
+    return s && s.scene === "Game" && s;
+  }, 20).catch((error) => ({ error }));
+  check("a tap on the duel card starts the duel", !duel.error && duel.settings.GAMEMODE === 1,
+    duel.error ? duel.error.message : "");
+  const audioAfter = await until("the sound", async () => (await pageState(page)).audio === "running" && "running", 3)
+    .catch(async () => (await pageState(page)).audio);
+  check("sound starts at the first touch", audioBefore === "suspended" && audioAfter === "running",
+    `before ${audioBefore}, after ${audioAfter}`);
+
+  // The mode button asks for a full-screen ad: the player closes it.
+  const close = await until("the ad's close button", () => pointOf(page, "#ad-close"), 10).catch(() => null);
+  if (close) await page.touchscreen.tap(close.x, close.y);
+  check("the test ad over the duel closes at a tap", close !== null &&
+    (await until("the ad to close", async () => (await pointOf(page, "#ad-close")) === null, 5).catch(() => false)));
+
+  // A drag back and down from the middle of the screen throws, once the player's turn has come.
+  const session = await browser.newCDPSession(page);
+  const throwsBefore = () => logged.filter((line) => line.startsWith("shootPower:")).length;
+  const before = throwsBefore();
+  let thrown = false;
+  const stopAt = Date.now() + 25000;
+  while (!thrown && Date.now() < stopAt) {
+    await drag(session, { x: width * 0.5, y: height * 0.45 }, { x: width * 0.32, y: height * 0.7 }, 360);
+    thrown = await until("a throw", async () => throwsBefore() > before, 1.5).catch(() => false);
+  }
+  check("a drag throws", thrown, logged.filter((line) => line.startsWith("shootPower:")).slice(-1)[0] || "no throw logged");
+  await page.waitForTimeout(300);
+  looksDrawn("duel", await blankness(page, join(shots, "duel.png")));
+  const during = await state(page);
+  const recent = during.frameMs.slice(-120);
+  figures.duelFrameMsMedian = median(recent);
+  figures.duelFrameMs95th = percentile(recent, 0.95);
+
+  // Hidden, the page goes quiet and the game hears it has lost focus.
+  await page.evaluate(() => {
+    Object.defineProperty(document, "hidden", { value: true, configurable: true });
+    Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+  await page.waitForTimeout(300);
+  check("a hidden page pauses the sound", (await pageState(page)).audio === "suspended");
+
+  // A whole duel played by the bot pays coins; a reload shows the same total.
+  // Played small: SwiftShader draws a phone-sized canvas at a few frames a second on a busy machine.
+  const startCoins = (await state(page)).settings.PlayerCoins || 0;
+  await page.setViewportSize({ width: 780, height: 360 });
+  await page.goto(address + "?bot&seed=3&scene=Game");
+  const paid = await until("the duel's prize", async () => {
+    const s = await state(page);
+    return s && (s.settings.PlayerCoins || 0) > startCoins && s;
+  }, 150).catch((error) => ({ error }));
+  check("a duel played to its end pays coins", !paid.error,
+    paid.error ? paid.error.message : `${startCoins} -> ${paid.settings.PlayerCoins}`);
+  if (!paid.error) {
+    await until("the settings to reach IndexedDB", async () => {
+      const p = await pageState(page);
+      return p && !p.copying && p.copies > 0;
+    }, 10);
+    await page.setViewportSize({ width, height });
+    await page.goto(address);
+    const again = await until("the menu", async () => {
+      const s = await state(page);
+      return s && s.scene === "Menu" && textOf(s, "CoinLabel") && s;
+    }, 60);
+    check("a reload keeps the coins", textOf(again, "CoinLabel") === `Coins: ${paid.settings.PlayerCoins}`,
+      textOf(again, "CoinLabel"));
+  }
+  check("no script errors on the page", problems.length === 0, problems.join(" | "));
+} catch (error) {
+  check("the smoke test ran to its end", false, error.stack || String(error));
+} finally {
+  await browser.close();
+  server.close();
+  rmSync(profile, { recursive: true, force: true });
+}
+if (option("--figures")) writeFileSync(option("--figures"), JSON.stringify(figures, null, 2) + "\n");
+console.log(`screenshots in ${shots}; figures ${JSON.stringify(figures)}`);
+console.log(`web: ${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
