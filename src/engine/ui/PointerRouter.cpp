@@ -10,9 +10,7 @@ namespace engine::ui {
 bool PointerRouter::route(const UiLayout& layout, const InputState& input) {
     if (input.pressed) {
         currentPress = ++pressesSoFar;
-        Button* button = layout.buttonAt(input.pointer);
-        pressOnButton = button && button->canTakeClicks();
-        if (pressOnButton)
+        if (Button* button = layout.buttonAt(input.pointer); button && button->canTakeClicks())
             button->pressMark = currentPress;
     }
     if (!input.released || currentPress == 0)

@@ -22,13 +22,10 @@ public:
     // Whether the press that began on `button` is held with the pointer over it (`underPointer` is what
     // UiLayout::buttonAt gives for the pointer), so that releasing now would click it.
     bool showsPressed(const Button& button, const Button* underPointer, const InputState& input) const;
-    // Whether the latest press went down on a button, so that it belongs to the UI and not to the game.
-    bool pressBeganOnButton() const { return pressOnButton; }
 
 private:
     std::uint64_t currentPress = 0;
     std::uint64_t pressesSoFar = 0;
-    bool pressOnButton = false;
 };
 
 } // namespace engine::ui

@@ -8,7 +8,9 @@
 #include "engine/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
 #include "game/camera/CameraController.h"
 #include "game/match/GameController.h"
 #include "game/match/MatchSettings.h"
@@ -96,13 +98,16 @@ void PlayerController::update() {
             helperDelayIsDone = true;
     }
     if (engine::Input::getMouseButtonDown(0)) {
+        const engine::ui::Button* under =
+            engine::ui::UiLayout::of(gameObject().runtime()).buttonAt(engine::Input::mousePosition());
+        pressOnButton = under && under->canTakeClicks();
         icp = Vec2{inputPosX, inputPosY};
         engine::log("icp: " + describe(icp));
         engine::log("icp magnitude: " + std::to_string(glm::length(icp)));
     }
     if (engine::Input::getMouseButtonUp(0)) {
         // A tap on a button of the HUD (the weapon row) picks something; it throws nothing.
-        if (shootPower >= minShootPower && !gameObject().runtime().pointerRouter().pressBeganOnButton())
+        if (shootPower >= minShootPower && !pressOnButton)
             shootArrow();
         else
             startRoutine(resetBodyRotation());

@@ -84,4 +84,6 @@ private:
     bool canCreateHelper = true;
     float helperShowTimer = 0;
     bool helperDelayIsDone = false;
+    // The press under way went down on a HUD button: it picks something there and throws nothing.
+    bool pressOnButton = false;
 };
