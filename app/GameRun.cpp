@@ -87,15 +87,17 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     if (!engine::openLogFile(dataFolder / logFileName))
         engine::logError("cannot write the log file " + (dataFolder / logFileName).string());
     settings = std::make_unique<engine::SettingsStore>(dataFolder);
+    engine::DisplayOptions shown =
+        displayOptions(options, options.fullscreen.value_or(settings->getInt(fullscreenKey) != 0));
+    shown.icon = resources.root() / "art" / "app-icon.svg";
     try {
-        stage = std::make_unique<engine::Stage>(
-            displayOptions(options, options.fullscreen.value_or(settings->getInt(fullscreenKey) != 0)),
-            resources.root() / "art", !options.headless);
+        stage = std::make_unique<engine::Stage>(shown, resources.root() / "art", !options.headless);
     } catch (const std::runtime_error& error) {
         throw UsageError(std::string{"cannot open the display: "} + error.what() +
                          (options.headless ? "" : "; --headless runs without one"));
     }
     addGameSounds(stage->sounds());
+    addGameMusic(stage->sounds());
     runtime = std::make_unique<engine::Runtime>(std::move(resources), *settings);
     engine::Random::seed(seed);
     registerGameComponents(runtime->components());

@@ -121,6 +121,7 @@ WebGame::WebGame(const PageOptions& options) {
     display.height = std::max(1, static_cast<int>(height));
     stage = std::make_unique<engine::Stage>(display, resources.root() / "art", true);
     addGameSounds(stage->sounds());
+    addGameMusic(stage->sounds());
     runtime = std::make_unique<engine::Runtime>(std::move(resources), *settings);
     engine::Random::seed(options.seed.value_or(static_cast<std::uint64_t>(emscripten_get_now() * 1000)));
     registerGameComponents(runtime->components());

@@ -44,6 +44,7 @@ public:
                        std::span<const int> indices) override;
     void present() override { inner.present(); }
     bool saveScreenshot(const std::filesystem::path& file) override { return inner.saveScreenshot(file); }
+    bool showsNothing() const override { return inner.showsNothing(); }
 
 private:
     engine::RenderDevice& inner;

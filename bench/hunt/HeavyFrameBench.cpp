@@ -6,6 +6,7 @@
 
 #include "../BoundReporter.h"
 #include "../duel/BareDuelWorld.h"
+#include "CountingNew.h"
 #include "DrawTap.h"
 #include "engine/Clock.h"
 #include "engine/Runtime.h"
@@ -46,6 +47,7 @@ public:
           tap(stage.display().device()) {
         shown.reset();
         addGameSounds(stage.sounds());
+        addGameMusic(stage.sounds());
         registerGameComponents(runtime.components());
         settings.setInt("GAMEMODE", 1);
         runtime.loadSceneNow("Game");
@@ -196,6 +198,18 @@ bool drawnAgainstBare(std::vector<Figure>& figures) {
     return true;
 }
 
+// The duel between throws, once the camera has settled on the player: nothing is made or removed.
+double allocationsPerSteadyFrame() {
+    DuelMoment moment{{.mode = engine::DisplayMode::None}};
+    for (int frame = 0; frame < 240; ++frame)
+        moment.frame();
+    constexpr int frames = 120;
+    const long before = heapAllocations();
+    for (int frame = 0; frame < frames; ++frame)
+        moment.frame();
+    return static_cast<double>(heapAllocations() - before) / frames;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -206,6 +220,7 @@ int main(int argc, char** argv) {
     std::vector<Figure> figures;
     if (!drawnAgainstBare(figures))
         return 2;
+    figures.push_back({"heap allocations in a steady headless duel frame", allocationsPerSteadyFrame(), 0});
     const int headless = runWithBounds(argc, argv,
                                        {
                                            {"heaviest duel frame / bare physics with nine bodies (ratio)",

@@ -26,10 +26,14 @@ public:
     // Every registrant, oldest first, as a copy: a registrant may join or leave while the caller walks it.
     std::vector<T*> all() const {
         std::vector<T*> items;
-        items.reserve(entries.size());
+        collect(items);
+        return items;
+    }
+    // As all(), into storage kept by the caller, so a walk every frame allocates nothing.
+    void collect(std::vector<T*>& items) const {
+        items.clear();
         for (const Registration<T>* entry : entries)
             items.push_back(entry->item);
-        return items;
     }
     bool empty() const { return entries.empty(); }
     std::size_t size() const { return entries.size(); }

@@ -95,7 +95,9 @@ void Runtime::frame(double realSeconds) {
     callHook(lifecycle.updating(), "update", &Component::update, &Component::idleUpdate);
     routines.resumeAfterUpdate();
     callHook(lifecycle.lateUpdating(), "lateUpdate", &Component::lateUpdate, &Component::idleLateUpdate);
-    for (FrameDrawer* drawer : drawerList.all())
+    // A copy, since a drawer may go while the others draw; its storage is kept from frame to frame.
+    drawerList.collect(drawing);
+    for (FrameDrawer* drawer : drawing)
         drawer->draw();
     routines.resumeAtEndOfFrame();
     // Removals last, so every pointer handed out this frame stayed valid through it.

@@ -221,6 +221,7 @@ private:
     InputSource* inputSource = nullptr;
     AssetLibrary* assets = nullptr;
     Registry<FrameDrawer> drawerList;
+    std::vector<FrameDrawer*> drawing;
     // Per-run state by type; declared before the objects so it outlives them.
     std::map<std::type_index, std::shared_ptr<void>> runState;
     std::vector<std::unique_ptr<GameObject>> objects;

@@ -10,10 +10,14 @@ namespace engine {
 StageDrawers::StageDrawers(Runtime& runtime, RenderDevice& device)
     : world(runtime, device), ui(runtime, device) {}
 
+void SoundStart::draw() {
+    // The second frame is drawn once the first is on the screen.
+    if (++framesDrawn == 2)
+        stage.openSound(runtime);
+}
+
 Stage::Stage(const DisplayOptions& display, const std::filesystem::path& artFolder, bool sound)
-    : screen(Display::open(display)) {
-    if (sound)
-        speaker = SdlAudioBackend::open();
+    : wantSound(sound), screen(Display::open(display)) {
     art = std::make_unique<TextureLibrary>(screen->device(), artFolder, display.mode != DisplayMode::None);
 }
 
@@ -33,7 +37,17 @@ std::unique_ptr<StageDrawers> Stage::show(Runtime& runtime) {
     if (speaker)
         runtime.sound().use(*speaker);
     runtime.setInputSource(&screen->input());
-    return std::make_unique<StageDrawers>(runtime, screen->device());
+    auto drawers = std::make_unique<StageDrawers>(runtime, screen->device());
+    if (wantSound && !speaker)
+        drawers->soundStart = std::make_unique<SoundStart>(runtime, *this);
+    return drawers;
+}
+
+void Stage::openSound(Runtime& runtime) {
+    if (!speaker)
+        speaker = SdlAudioBackend::open();
+    if (speaker)
+        runtime.sound().use(*speaker);
 }
 
 } // namespace engine

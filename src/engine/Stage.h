@@ -14,14 +14,29 @@
 namespace engine {
 
 class Runtime;
+class Stage;
+
+// Opens the stage's sound device for the runtime once the runtime's first frame has been drawn and shown, so
+// a slow device, or none (a tenth of a second spent finding that out), never holds back the first picture.
+class SoundStart : public FrameDrawer {
+public:
+    SoundStart(Runtime& runtime, Stage& stage) : FrameDrawer(runtime), runtime(runtime), stage(stage) {}
+    void draw() override;
+
+private:
+    Runtime& runtime;
+    Stage& stage;
+    int framesDrawn = 0;
+};
 
 // The drawers that show one runtime: its world, then its UI over it. They join the runtime's drawers when
-// made and leave them when destroyed, before or after the runtime.
+// made and leave them when destroyed, before or after the runtime; the sound start must go before the stage.
 class StageDrawers {
 public:
     StageDrawers(Runtime& runtime, RenderDevice& device);
     WorldRenderer world;
     ui::UiRenderer ui;
+    std::unique_ptr<SoundStart> soundStart;
 };
 
 // Everything that shows a game to a player: the display, sound, and the art and sounds that scene files
@@ -33,8 +48,9 @@ public:
 //     const auto drawers = stage.show(runtime);   // declared after the runtime, so it goes first
 //
 // With DisplayMode::None nothing is ever drawn, so its art is named and checked but not rasterised.
-// With `sound` it opens the sound device (SDL_mixer, or silence with a log line when none opens) for its
-// lifetime; without, sources play silently but still know how long they play.
+// With `sound` it opens the sound device (SDL_mixer, or silence with a log line when none opens) once the
+// first frame shown has been drawn, and keeps it for its lifetime; until then, and without `sound`, sources
+// play silently but still know how long they play.
 class Stage : public AssetLibrary {
 public:
     // A one-line std::runtime_error when the display cannot open.
@@ -55,6 +71,10 @@ public:
     AudioClip* sound(std::string_view name) override { return clips.sound(name); }
 
 private:
+    friend class SoundStart;
+    void openSound(Runtime& runtime);
+
+    bool wantSound;
     std::unique_ptr<Display> screen;
     std::unique_ptr<AudioBackend> speaker;
     SoundLibrary clips;

@@ -3,7 +3,9 @@
 #include "engine/audio/SoundLibrary.h"
 #include "engine/audio/SoundSynth.h"
 
+#include <algorithm>
 #include <array>
+#include <span>
 
 using engine::normalized;
 using engine::Samples;
@@ -91,7 +93,60 @@ Samples rockHit(SoundSynth& synth) {
     return normalized(synth.mix(knock, ring, 0, 0.35f), 0.7f);
 }
 
+// One bar after another of melody notes (0 a rest) over a bass note per bar, every note `beat` seconds;
+// the last note rings into the first, so the loop has no seam.
+Samples tune(SoundSynth& synth, std::span<const float> melody, std::span<const float> bass, float beat) {
+    Samples out;
+    for (std::size_t i = 0; i < melody.size(); ++i) {
+        const float at = static_cast<float>(i) * beat;
+        if (melody[i] > 0)
+            out = synth.mix(std::move(out),
+                            synth.tone({.frequency = melody[i],
+                                        .seconds = beat * 1.6f,
+                                        .wave = Waveform::Triangle,
+                                        .decay = beat * 0.9f}),
+                            at, 0.5f);
+    }
+    const std::size_t perBar = melody.size() / std::max<std::size_t>(bass.size(), 1);
+    for (std::size_t bar = 0; bar < bass.size(); ++bar)
+        out = synth.mix(std::move(out),
+                        synth.tone({.frequency = bass[bar],
+                                    .seconds = beat * static_cast<float>(perBar),
+                                    .wave = Waveform::Sine,
+                                    .decay = beat * 3}),
+                        static_cast<float>(bar * perBar) * beat, 0.6f);
+    out.resize(static_cast<std::size_t>(static_cast<float>(melody.size()) * beat *
+                                        static_cast<float>(synth.sampleRate())),
+               0.0f);
+    return normalized(std::move(out), 0.8f);
+}
+
+// Note frequencies, Hz.
+constexpr float C4 = 261.63f, D4 = 293.66f, E4 = 329.63f, G4 = 392.0f, A4 = 440.0f, C5 = 523.25f,
+                D5 = 587.33f, E5 = 659.25f;
+constexpr float C3 = 130.81f, F3 = 174.61f, G3 = 196.0f, A3 = 220.0f, D3 = 146.83f, E3 = 164.81f;
+
+Samples menuTune(SoundSynth& synth) {
+    const std::array melody{E4, G4, A4, 0.0f, G4, E4, D4, 0.0f, C4, D4, E4, G4, E4, D4, C4, 0.0f,
+                            E4, G4, A4, C5,   A4, G4, E4, 0.0f, D4, E4, G4, E4, D4, C4, C4, 0.0f};
+    const std::array bass{C3, A3, F3, G3, C3, A3, F3, G3};
+    return tune(synth, melody, bass, 0.3f);
+}
+
+Samples matchTune(SoundSynth& synth) {
+    const std::array melody{A4, C5, D5, E5, D5, C5, A4, G4, A4, C5, D5, C5, A4, G4, E4, 0.0f,
+                            A4, C5, D5, E5, G4, A4, C5, D5, E5, D5, C5, A4, G4, A4, A4, 0.0f};
+    const std::array bass{A3, A3, F3, G3, A3, E3, D3, E3};
+    return tune(synth, melody, bass, 0.2f);
+}
+
 } // namespace
+
+void addGameMusic(engine::SoundLibrary& library) {
+    SoundSynth synth;
+    library.add(synth.clip("menuTune", menuTune(synth)));
+    library.add(synth.clip("matchTune", matchTune(synth)));
+}
 
 void addGameSounds(engine::SoundLibrary& library) {
     SoundSynth synth;

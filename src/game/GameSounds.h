@@ -13,5 +13,12 @@ class SoundLibrary;
 //   "lose"                       a falling phrase
 //   "birdHit"                    a squawk with a puff of feathers
 //   "coin"                       a two-note chime for a prize
+//   "coinTick"                   one short tick of a prize counting up
+//   "land", "rockHit"            a projectile landing in the ground, and on stone
 // Throws std::invalid_argument if the library already has one of these names.
 void addGameSounds(engine::SoundLibrary& library);
+
+// Adds the two looping tunes, made the same way (a few tens of milliseconds): "menuTune", a calm eight bars
+// for the menu, and "matchTune", a brisker eight for the matches. They are mixed low, under the effects.
+// Throws std::invalid_argument if the library already has one of these names.
+void addGameMusic(engine::SoundLibrary& library);

@@ -24,6 +24,7 @@ protected:
           settings(testFolder()), runtime(engine::Resources{LONGDRAW_ASSETS}, settings),
           drawers(stage.show(runtime)) {
         addGameSounds(stage.sounds());
+        addGameMusic(stage.sounds());
         registerGameComponents(runtime.components());
         runtime.setInputSource(&pointer);
     }

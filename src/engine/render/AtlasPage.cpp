@@ -106,8 +106,8 @@ Image AtlasPage::withMargin(const Image& picture) {
 const DeviceTexture* AtlasPage::deviceTexture() {
     if (!texture) {
         texture = device.createTexture(pixels);
-        // The device holds the pixels from now on.
-        pixels.rgba = {};
+        // The device holds the pixels from now on (a move, since clearing would keep the capacity).
+        pixels.rgba = std::vector<std::uint8_t>{};
     }
     return texture.get();
 }

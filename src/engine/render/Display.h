@@ -3,6 +3,7 @@
 #include "engine/Input.h"
 #include "engine/render/RenderDevice.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,8 @@ struct DisplayOptions {
     // Draw with SDL's software renderer even where OpenGL is available: nothing to start up, slower per quad.
     bool softwareRenderer = false;
     std::string title = "Long Draw";
+    // The window's icon, an SVG file; none when empty or unreadable.
+    std::filesystem::path icon{};
 };
 
 // What the window told the app since the last poll. Transient: one poll's worth.

@@ -3,6 +3,7 @@
 #include "engine/ComponentRegistry.h"
 #include "game/camera/CameraController.h"
 #include "game/camera/CurvedGround.h"
+#include "game/camera/KeepClear.h"
 #include "game/camera/SimpleScroller.h"
 #include "game/camera/StandOnGround.h"
 #include "game/camera/TextureScroller.h"
@@ -10,6 +11,7 @@
 void registerCameraComponents(engine::ComponentRegistry& registry) {
     registry.add<CameraController>();
     registry.add<CurvedGround>();
+    registry.add<KeepClear>();
     registry.add<SimpleScroller>();
     registry.add<StandOnGround>();
     registry.add<TextureScroller>();

@@ -3,7 +3,9 @@
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Runtime.h"
 #include "engine/ui/Button.h"
+#include "game/frontend/PlayerNotice.h"
 #include "game/services/AdManager.h"
 #include "game/services/Toast.h"
 #include "platform/DesktopDevice.h"
@@ -14,6 +16,12 @@ namespace Kestrel {
 namespace {
 
 platform::Device& device() { return platform::Platform::current().device(); }
+
+// Off the phone nothing of the system answers a button, so the game says what happened.
+void tellOffPhone(const engine::Component& from, const std::string& message) {
+    if (!device().isAndroid())
+        PlayerNotice::show(from.gameObject().runtime(), message);
+}
 
 } // namespace
 
@@ -52,6 +60,7 @@ engine::Routine RateSharePolicy::review() {
     const platform::ReviewOutcome outcome = reply.result();
     if (outcome != platform::ReviewOutcome::Success) {
         isDialogOpen = false;
+        tellOffPhone(*this, "Rating opens the store on a phone");
         co_return;
     }
     co_await engine::nextPhysicsStep();
@@ -60,7 +69,8 @@ engine::Routine RateSharePolicy::review() {
 }
 
 void RateSharePolicy::ClickToRate() {
-    device().openAddress("market://details?id=" + device().applicationIdentifier());
+    if (!device().openAddress("market://details?id=" + device().applicationIdentifier()))
+        tellOffPhone(*this, "Rating opens the store on a phone");
 }
 
 void RateSharePolicy::ShareText() {
@@ -82,6 +92,7 @@ std::string RateSharePolicy::shareText() const {
 engine::Routine RateSharePolicy::ShareTextInAnroid() {
     isProcessing = true;
     device().shareText(shareSubject(), shareText(), "Share your high score");
+    tellOffPhone(*this, "Challenge copied to the clipboard");
     auto back = engine::waitUntil([this] { return isFocus; });
     co_await back;
     isProcessing = false;
@@ -91,13 +102,16 @@ void RateSharePolicy::ClickToPolicy() {
     const std::optional<DataHolder>& record = AdManager::Instance().dataHolder;
     if (!record || record->pP.empty()) {
         DebugT::Toast::ShowToast("Ignore In Testing");
+        tellOffPhone(*this, "No privacy policy address yet");
         return;
     }
     if (!platform::isWebAddress(record->pP)) {
         engine::log("Not opening the privacy policy " + record->pP + ": not an http or https address");
+        tellOffPhone(*this, "The privacy policy cannot be opened");
         return;
     }
-    device().openAddress(record->pP);
+    tellOffPhone(*this, device().openAddress(record->pP) ? "Privacy policy opened in your browser"
+                                                         : "The privacy policy cannot be opened");
 }
 
 } // namespace Kestrel

@@ -104,6 +104,7 @@ TEST(BootScreenWithoutSettings, SaysSoAndStillOpensTheMenu) {
     engine::Runtime runtime{engine::Resources{assets}, settings};
     const auto drawers = stage.show(runtime);
     addGameSounds(stage.sounds());
+    addGameMusic(stage.sounds());
     registerGameComponents(runtime.components());
 
     engine::LogCapture log;

@@ -40,6 +40,7 @@ protected:
           runtime(engine::Resources{LONGDRAW_ASSETS}, settings), drawers(stage.show(runtime)),
           overlay(*network, runtime, stage.display().device(), LONGDRAW_ASSETS) {
         addGameSounds(stage.sounds());
+        addGameMusic(stage.sounds());
         registerGameComponents(runtime.components());
         device->setFocusListener([this](bool focus) { runtime.applicationFocus(focus); });
         overlay.setHand(&hand);

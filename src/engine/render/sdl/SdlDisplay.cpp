@@ -1,5 +1,6 @@
 #include "engine/render/sdl/SdlDisplay.h"
 
+#include <SDL_image.h>
 #include <stdexcept>
 #include <string>
 
@@ -62,6 +63,11 @@ void SdlDisplay::openWindow(const DisplayOptions& options) {
     if (!window)
         fail("cannot open a window");
     SDL_SetWindowMinimumSize(window, 320, 180);
+    if (!options.icon.empty())
+        if (SDL_Surface* icon = IMG_Load(options.icon.c_str())) {
+            SDL_SetWindowIcon(window, icon);
+            SDL_FreeSurface(icon);
+        }
     if (!options.softwareRenderer)
         renderer = SDL_CreateRenderer(
             window, -1, SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
