@@ -40,8 +40,9 @@ TEST_P(WeaponChoice, TheRowOrItsKeyPicksTheNextThrowsKindAndDamage) {
         run(1);
     }
     EXPECT_EQ(tintOf(weapon.button), row().currentColor);
-    if (std::string_view{weapon.button} != "Arrow")
+    if (std::string_view{weapon.button} != "Arrow") {
         EXPECT_EQ(tintOf("Arrow"), row().otherColor);
+    }
     EXPECT_EQ(runtime.find("PlayerProjectile"), nullptr) << "picking threw";
 
     pullAndRelease({-2.5f, -2.5f});
@@ -198,8 +199,9 @@ TEST_P(LevelChoice, TheChosenLevelIsTheEnemysIsNamedAndMultipliesThePrize) {
     run(1 + static_cast<int>(1 / frame), frame);
     EXPECT_EQ(textOf("Canvas/ResultPanel/Card/Prize/PrizeLine"), "Prize Coins: " + std::to_string(c.coins));
     EXPECT_EQ(object("Canvas/ResultPanel/Card/LevelPrize").activeSelf(), c.level >= 0);
-    if (c.level >= 0)
+    if (c.level >= 0) {
         EXPECT_EQ(textOf("Canvas/ResultPanel/Card/LevelPrize"), c.line);
+    }
     EXPECT_EQ(settings.getInt("PlayerCoins"), 40 + c.coins);
 }
 
