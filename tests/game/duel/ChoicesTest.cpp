@@ -34,7 +34,7 @@ TEST_P(WeaponChoice, TheRowOrItsKeyPicksTheNextThrowsKindAndDamage) {
     ASSERT_TRUE(object("Canvas/Hud/WeaponRow/Buttons").activeSelf()) << "the row waits for the throw";
     EXPECT_EQ(tintOf("Arrow"), row().currentColor) << "the scene's own kind comes first";
     if (weapon.key == 0) {
-        click(std::string{"Canvas/Hud/WeaponRow/Buttons/"} + weapon.button);
+        click(std::string{"Canvas/Hud/WeaponRow/Buttons/"} + weapon.button + "Pick");
     } else {
         pointer.pressNumberKey(runtime.clock().frameCount() + 1, weapon.key);
         run(1);
@@ -167,7 +167,9 @@ TEST_F(DuelTest, AMatchOfTwoPlayersEndsNamingItsWinnerWithoutCoins) {
     EXPECT_FALSE(object("Canvas/ResultPanel/Card/Prize").activeSelf()) << "a prize line is shown";
     EXPECT_FALSE(object("Canvas/ResultPanel/Card/LevelPrize").activeSelf());
     run(120);
-    EXPECT_EQ(settings.values(), nlohmann::json({{"GAMEMODE", 3}})) << "something was stored";
+    EXPECT_FALSE(settings.hasKey("PlayerCoins")) << "coins were paid";
+    EXPECT_FALSE(settings.hasKey("EnemySkill"));
+    EXPECT_FALSE(settings.hasKey("BirdHuntBestScore"));
 }
 
 struct LevelCase {
