@@ -20,7 +20,7 @@ class WeaponChoice : public DuelTest, public testing::WithParamInterface<WeaponC
 protected:
     WeaponRow& row() { return *object("Canvas/Hud/WeaponRow").getComponent<WeaponRow>(); }
     engine::Color tintOf(const char* button) {
-        return object(std::string{"Canvas/Hud/WeaponRow/Buttons/"} + button)
+        return object(std::string{"Canvas/Hud/WeaponRow/Buttons/"} + button + "Pick")
             .getComponent<engine::ui::Image>()
             ->color;
     }
@@ -85,7 +85,7 @@ TEST_F(DuelTest, TheWindIsShownDuringTheEnemysTurnAsTheForceItsThrowTakes) {
         run(1);
         EXPECT_TRUE(object("Canvas/Hud/WindPanel").activeSelf());
         EXPECT_EQ(textOf("Canvas/Hud/WindPanel/Strength"), c.shown);
-        EXPECT_EQ(object("Canvas/Hud/WindPanel/Arrow").activeSelf(), c.wind != 0);
+        EXPECT_EQ(object("Canvas/Hud/WindPanel/WindArrow").activeSelf(), c.wind != 0);
 
         ASSERT_TRUE(runUntil([this] { return runtime.find("EnemyProjectile") != nullptr; }, 60 * 10));
         engine::GameObject& thrown = *runtime.find("EnemyProjectile");
