@@ -87,6 +87,7 @@ void Bot::begin(engine::InputState& state) {
     pressScreen = toScreen(drag->press);
     releaseScreen = toScreen(drag->release);
     state.pointer = pressScreen;
+    state.pressPosition = pressScreen;
     state.held = true;
     state.pressed = true;
     dragFrames = 0;

@@ -200,9 +200,10 @@ private:
             "--prefs", "DIR", "keep the settings store (and the log file) in DIR",
             [&o](const std::string& v) { o.prefsFolder = v; },
             "$XDG_DATA_HOME/longdraw; a headless run: a temporary folder");
-        repeated("--pref", "KEY=VALUE",
-                 "set an integer (or, quoted, a text) in the store before the first scene (repeatable)",
-                 [&o](const std::string& v) { o.prefs.push_back(parsePref(v)); });
+        repeated(
+            "--pref", "KEY=VALUE",
+            "set an integer (or, quoted, a text) in the store once the first scene has loaded (repeatable)",
+            [&o](const std::string& v) { o.prefs.push_back(parsePref(v)); });
         valued(
             "--settings", "FILE", "use FILE as the settings asset",
             [&o](const std::string& v) { o.settingsFile = v; }, "assets/Setting/GameSetting.json");
@@ -224,6 +225,15 @@ private:
             "$LONGDRAW_ASSETS, else beside the executable or in share/longdraw/assets");
         valued("--replay", "FILE", "play a recorded match back (headless: to its end, then exit)",
                [&o](const std::string& v) { o.replay = v; });
+        valued("--balance", "N",
+               "play N headless bot duels at each skill level, print the balance table and exit",
+               [&o](const std::string& v) {
+                   o.balance = parseNumber<int>("--balance", v);
+                   if (*o.balance < 1)
+                       throw UsageError("--balance must be at least 1");
+               });
+        valued("--csv", "FILE", "with --balance, also write the table's rows to FILE",
+               [&o](const std::string& v) { o.csv = v; });
     }
 
     Options& options;
@@ -235,11 +245,13 @@ private:
 Options parseCommandLine(const std::vector<std::string>& arguments) {
     Options options;
     Flags{options}.parse(arguments);
-    if (options.replay && (options.bot || options.scene))
-        throw UsageError("--replay plays the recorded match: it takes neither --bot nor --scene");
+    if (options.replay && (options.bot || options.scene || options.balance))
+        throw UsageError("--replay plays the recorded match: it takes neither --bot, --scene nor --balance");
     if (options.frames && *options.frames == 0)
         throw UsageError("--frames must be at least 1");
     checkOptions(options);
+    if (options.csv && !options.balance)
+        throw UsageError("--csv needs --balance");
     return options;
 }
 

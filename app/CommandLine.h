@@ -45,6 +45,9 @@ struct Options {
     std::optional<std::filesystem::path> assets;
     // A recorded match to play back instead of the first scene.
     std::optional<std::filesystem::path> replay;
+    // Headless bot duels to play at each skill level for the balance report, and where to write its rows.
+    std::optional<int> balance;
+    std::optional<std::filesystem::path> csv;
 };
 
 // Reads "--flag value" and "--flag=value". Throws UsageError for an unknown flag, a missing or malformed

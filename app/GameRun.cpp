@@ -1,5 +1,6 @@
 #include "GameRun.h"
 
+#include "FramePacer.h"
 #include "RunReport.h"
 #include "ScreenshotNotice.h"
 #include "engine/LoadError.h"
@@ -7,6 +8,7 @@
 #include "engine/Random.h"
 #include "game/GameComponents.h"
 #include "game/GameSounds.h"
+#include "game/frontend/PlayerSettings.h"
 #include "game/match/MatchReplays.h"
 
 #include <algorithm>
@@ -14,26 +16,15 @@
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
 const engine::AppName appName{"longdraw"};
 
-// Kept in the settings store so the next run opens the way the player left it.
-constexpr const char* fullscreenKey = "WindowFullscreen";
 // In the data folder, with the run before in the same name + ".1".
 constexpr const char* logFileName = "longdraw.log";
-
-std::filesystem::path assetsFolder(const Options& options, const std::filesystem::path& executable) {
-    const std::filesystem::path found = engine::Resources::locateAssets(
-        executable, appName, options.assets.value_or(std::filesystem::path{}));
-    if (found.empty())
-        throw UsageError(options.assets
-                             ? "--assets: no folder " + options.assets->string()
-                             : "cannot find the assets folder (use --assets DIR or LONGDRAW_ASSETS)");
-    return found;
-}
 
 engine::DisplayOptions displayOptions(const Options& options, bool fullscreen) {
     engine::DisplayOptions chosen;
@@ -66,8 +57,18 @@ std::string timestamp() {
 
 } // namespace
 
+std::filesystem::path gameAssetsFolder(const Options& options, const std::filesystem::path& executable) {
+    const std::filesystem::path found = engine::Resources::locateAssets(
+        executable, appName, options.assets.value_or(std::filesystem::path{}));
+    if (found.empty())
+        throw UsageError(options.assets
+                             ? "--assets: no folder " + options.assets->string()
+                             : "cannot find the assets folder (use --assets DIR or LONGDRAW_ASSETS)");
+    return found;
+}
+
 GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable) : options(chosen) {
-    engine::Resources resources{assetsFolder(options, executable)};
+    engine::Resources resources{gameAssetsFolder(options, executable)};
     if (const char* font = std::getenv(appName.variable("FONT").c_str()); font && *font)
         resources.setFont(font);
     if (options.settingsFile)
@@ -130,17 +131,19 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     runtime->replays().noteOnRecordings({{botClosedAds, options.bot}});
     const std::string firstScene =
         replay ? replay->scene : options.scene.value_or(runtime->buildScenes().front());
-    // Read once before the store changes, so a bad scene name leaves the saved values alone.
-    runtime->resources().readJson(std::filesystem::path{"scenes"} / (firstScene + ".json"));
+    if (replay)
+        runtime->replays().watch(*replay);
+    runtime->loadSceneNow(firstScene);
+    // Only once the first scene has loaded: a run that cannot start leaves the saved values alone. A match
+    // being recorded notes them with its first frame, where it reads them.
     for (const auto& [key, value] : options.prefs) {
         if (const int* number = std::get_if<int>(&value))
             settings->setInt(key, *number);
         else
             settings->setString(key, std::get<std::string>(value));
     }
-    if (replay)
-        runtime->replays().watch(*replay);
-    runtime->loadSceneNow(firstScene);
+    applySoundSettings(*runtime);
+    fullscreenStored = settings->getInt(fullscreenKey) != 0;
 }
 
 std::vector<std::string> GameRun::sceneNames(const Options& options,
@@ -195,7 +198,7 @@ std::filesystem::path GameRun::chooseDataFolder() {
 }
 
 bool GameRun::finished(std::uint64_t frames, double seconds) const {
-    if (quitRequested)
+    if (quitRequested || runtime->quitRequested())
         return true;
     if (options.frames && frames >= *options.frames)
         return true;
@@ -224,9 +227,16 @@ void GameRun::handle(const engine::DisplayEvents& events) {
     if (events.toggleFullscreen) {
         stage->display().setFullscreen(!stage->display().fullscreen());
         settings->setInt(fullscreenKey, stage->display().fullscreen() ? 1 : 0);
+        fullscreenStored = stage->display().fullscreen();
     }
     if (events.resized)
         stage->textures().refit();
+    // The settings panel changes the stored choice; the window follows.
+    const bool stored = settings->getInt(fullscreenKey) != 0;
+    if (stored != fullscreenStored) {
+        fullscreenStored = stored;
+        stage->display().setFullscreen(stored);
+    }
 }
 
 bool GameRun::saveScreenshot(const std::filesystem::path& file, bool announce) {
@@ -245,7 +255,9 @@ int GameRun::play() {
     std::uint64_t frames = 0;
     double seconds = 0;
     bool allDone = true;
+    FramePacer pacer{stage->display().refreshRate(), stage->display().vsyncAsked()};
     while (!finished(frames, seconds)) {
+        const double frameStart = secondsNow();
         engine::Display& display = stage->display();
         const engine::DisplayEvents events = display.pollEvents();
         handle(events);
@@ -272,6 +284,14 @@ int GameRun::play() {
         display.device().present();
         if (frames == 1 && markFirstFrame)
             engine::log("first frame presented");
+        if (!options.headless) {
+            const bool still = runtime->clock().timeScale() == 0;
+            const double rest = pacer.sleepAfter(secondsNow() - frameStart, still);
+            if (still && rest > 0)
+                display.waitForEvents(rest);
+            else
+                std::this_thread::sleep_for(std::chrono::duration<double>(rest));
+        }
     }
     runtime->replays().finish();
     if (clicks && clicks->unplayed()) {

@@ -15,10 +15,16 @@
 #include <string>
 #include <vector>
 
+// The game's assets folder: --assets, else where the executable finds it. Throws UsageError when none.
+std::filesystem::path gameAssetsFolder(const Options& options, const std::filesystem::path& executable);
+
 // One run of the game as the command line asks: the settings store, the display (a window, an offscreen
 // surface for a screenshot, or nothing), sound, the runtime on the first scene, and the loop until the
-// window closes or the frame or time limit is reached. Bad flags or data throw UsageError or
-// engine::LoadError before anything saved is touched. A headless run keeps its settings in a folder of its
+// window closes or the frame or time limit is reached. Bad flags throw UsageError, and a first scene that
+// is missing or unreadable throws engine::LoadError, before any --pref value is stored; a first scene whose
+// objects or templates are bad throws engine::LoadError after them, since its creation hooks read them. The
+// log file of the data folder is started (the run before kept as .1) in every case. A headless run keeps
+// its settings in a folder of its
 // own, removed at exit, unless --prefs names one: scripted and bot runs never touch the player's.
 class GameRun {
 public:
@@ -50,4 +56,6 @@ private:
     std::optional<engine::Recording> replay;
     double lastFrameStart = 0;
     bool quitRequested = false;
+    // The stored fullscreen choice as last seen, so a change to it (the settings panel) moves the window.
+    bool fullscreenStored = false;
 };

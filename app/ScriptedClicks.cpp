@@ -42,6 +42,7 @@ void ScriptedClicks::poll(engine::InputState& state) {
     }
     clickPoint = *centre;
     state.pointer = clickPoint;
+    state.pressPosition = clickPoint;
     state.held = true;
     state.pressed = true;
     state.released = false;

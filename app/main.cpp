@@ -1,3 +1,4 @@
+#include "Balance.h"
 #include "CommandLine.h"
 #include "GameRun.h"
 #include "engine/LoadError.h"
@@ -36,6 +37,11 @@ int main(int argc, char** argv) {
     }
     engine::setLogEcho(options.verbose);
     try {
+        if (options.balance)
+            return runBalance({.duelsPerLevel = *options.balance,
+                               .firstSeed = options.seed.value_or(1),
+                               .assets = gameAssetsFolder(options, executablePath(argv[0])),
+                               .csv = options.csv});
         GameRun run{options, executablePath(argv[0])};
         return run.play();
     } catch (const UsageError& error) {

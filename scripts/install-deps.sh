@@ -9,12 +9,14 @@ packages=(
   libbullet-dev libglm-dev nlohmann-json3-dev libcurl4-openssl-dev
   libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  # The benchmark scripts.
-  python3
+  # The benchmark scripts, and the display without vsync the CPU benchmark runs the window on.
+  python3 xvfb
   libcpp-httplib-dev
   libssl-dev
   openssl
   clang
+  # libFuzzer and clang's sanitizer runtimes, which clang only recommends.
+  libclang-rt-14-dev
   fonts-dejavu-core
   # The rounded display font of titles, buttons and numbers (the body font stands in without it).
   fonts-quicksand

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds under the sanitizers and runs every test, then builds the browser
-# version and plays it in headless Chromium.
+# Installs what is missing, builds under the sanitizers and runs every test, fuzzes every reader of
+# outside data for 30 seconds each, then builds the browser version and plays it in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -9,6 +9,10 @@ git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 cmake --preset asan >/dev/null
 cmake --build --preset asan
 ctest --preset asan -j "$(nproc)"
+# A crash found in the readers of outside data fails the run too.
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+./scripts/fuzz.sh 30
 # The browser build: the libraries come from a cache outside the clone after the first run.
 ./scripts/web.sh --build-only
 (cd tests/web && npm ci --no-audit --no-fund --silent)

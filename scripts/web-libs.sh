@@ -28,7 +28,7 @@ for source in "${sources[@]}"; do
   key_text+="$source=$version "
 done
 key_text+="emscripten=$(cat /usr/share/emscripten/emscripten-version.txt 2>/dev/null) "
-key_text+="recipe=$(sha256sum "$here/web-libs.sh" | cut -c1-16)"
+key_text+="recipe=$(cat "$here/web-libs.sh" "$here/web-sdl2-checks.cmake" | sha256sum | cut -c1-16)"
 key="$(printf '%s' "$key_text" | sha256sum | cut -c1-16)"
 prefix="$cache/libs-$key"
 
@@ -64,21 +64,31 @@ common=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$partial" -D
 # Without this CMake finds emscripten's own SDL2 config, which asks for the SDL2 port (a download).
 sdl=(-DSDL2_DIR="$partial/lib/cmake/SDL2")
 
-build() { # name source-folder cmake-options...
+configure() { # name source-folder cmake-options...
   local name="$1" folder="$2"
   shift 2
-  local started=$SECONDS
-  emcmake cmake -S "$folder" -B "$work/build-$name" "${common[@]}" "$@" >"$work/$name.log" 2>&1 &&
-    cmake --build "$work/build-$name" -j "$jobs" >>"$work/$name.log" 2>&1 &&
-    cmake --install "$work/build-$name" >>"$work/$name.log" 2>&1 || {
-    tail -30 "$work/$name.log" >&2
-    echo "web-libs: $name failed to build (log above)" >&2
-    exit 1
-  }
+  emcmake cmake -S "$folder" -B "$work/build-$name" "${common[@]}" "$@" >"$work/$name.log" 2>&1
+}
+failed() {
+  tail -30 "$work/$1.log" >&2
+  echo "web-libs: $1 failed to build (log above)" >&2
+  exit 1
+}
+build() { # name source-folder cmake-options...
+  local name="$1" started=$SECONDS
+  configure "$@" && cmake --build "$work/build-$name" -j "$jobs" >>"$work/$name.log" 2>&1 &&
+    cmake --install "$work/build-$name" >>"$work/$name.log" 2>&1 || failed "$name"
   echo "web-libs: $name built in $((SECONDS - started)) s" >&2
 }
 
-build sdl2 "$(unpack libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+# SDL's configure asks the compiler hundreds of questions, each a compile and a link: for the versions the
+# recorded answers come from, they are given (minutes on a busy machine, seconds with them).
+sdl_checks=()
+case "$(version_of libsdl2) $(cat /usr/share/emscripten/emscripten-version.txt 2>/dev/null)" in
+  2.26.5+*" "*3.1.6*) sdl_checks=(-C "$here/web-sdl2-checks.cmake") ;;
+esac
+
+build sdl2 "$(unpack libsdl2)" "${sdl_checks[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
 build sdl2-image "$(unpack libsdl2-image)" "${sdl[@]}" -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF \
   -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_SVG=ON \
   -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF \
@@ -93,9 +103,19 @@ build freetype "$(unpack freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -
 build sdl2-ttf "$(unpack libsdl2-ttf)" "${sdl[@]}" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
   -DSDL2TTF_SAMPLES=OFF -DFREETYPE_LIBRARY="$partial/lib/libfreetype.a" \
   -DFREETYPE_INCLUDE_DIRS="$partial/include/freetype2"
-build bullet "$(unpack bullet)" -DBUILD_BULLET3=OFF -DBUILD_PYBULLET=OFF -DBUILD_CPU_DEMOS=OFF \
+# Bullet: only the three libraries the game links, and their headers where its install puts them.
+bullet_source="$(unpack bullet)"
+started=$SECONDS
+configure bullet "$bullet_source" -DBUILD_BULLET3=OFF -DBUILD_PYBULLET=OFF -DBUILD_CPU_DEMOS=OFF \
   -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
-  -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DINSTALL_LIBS=ON -DUSE_GRAPHICAL_BENCHMARK=OFF
+  -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF &&
+  cmake --build "$work/build-bullet" -j "$jobs" --target BulletDynamics BulletCollision LinearMath \
+    >>"$work/bullet.log" 2>&1 || failed bullet
+mkdir -p "$partial/lib" "$partial/include/bullet"
+find "$work/build-bullet" -name 'lib*.a' -exec cp {} "$partial/lib/" \;
+(cd "$bullet_source/src" && find . -maxdepth 1 -name '*.h' -exec cp {} "$partial/include/bullet/" \; &&
+  find LinearMath BulletCollision BulletDynamics -name '*.h' -exec cp --parents {} "$partial/include/bullet/" \;)
+echo "web-libs: bullet built in $((SECONDS - started)) s" >&2
 
 # Header-only libraries: the host's headers, copied so the build never reads the host's /usr/include.
 mkdir -p "$partial/include"

@@ -30,7 +30,7 @@ sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 
 # Node.js may come from elsewhere than Debian (with its own npm): a command found is enough.
-packages=(cmake ninja-build xz-utils fonts-dejavu-core libglm-dev nlohmann-json3-dev)
+packages=(cmake ninja-build xz-utils fonts-dejavu-core fonts-quicksand libglm-dev nlohmann-json3-dev)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
@@ -78,7 +78,10 @@ fi
 
 export NODE_PATH=/usr/share/nodejs EMCC_SKIP_SANITY_CHECK=1
 prefix="$(./scripts/web-libs.sh)"
-LONGDRAW_WEB_PREFIX="$prefix" cmake --preset web -DLONGDRAW_WEB_PREFIX="$prefix" >/dev/null
+# With ccache the game's own files, too, compile once per machine.
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+LONGDRAW_WEB_PREFIX="$prefix" cmake --preset web -DLONGDRAW_WEB_PREFIX="$prefix" "${launcher[@]}" >/dev/null
 cmake --build --preset web -j "${LONGDRAW_JOBS:-$(nproc)}"
 site="$PWD/build/web/site"
 echo "web.sh: the game is in $site"

@@ -96,6 +96,7 @@ private:
     std::uint64_t frames = 0;
     std::string shownScene;
     double sceneShownAt = 0;
+    double firstFrameAt = 0;
     std::vector<double> frameMs;
 };
 
@@ -166,7 +167,8 @@ void WebGame::frame() {
     if (!ads->coverGame(delta))
         runtime->frame(delta);
     display.device().present();
-    ++frames;
+    if (++frames == 1)
+        firstFrameAt = emscripten_get_now();
     persistIfWritten();
     if (runtime->activeSceneName() != shownScene) {
         shownScene = runtime->activeSceneName();
@@ -192,6 +194,7 @@ std::string WebGame::state() const {
     return nlohmann::json{
         {"scene", runtime->activeSceneName()},
         {"sceneShownAt", sceneShownAt},
+        {"firstFrameAt", firstFrameAt},
         {"frames", frames},
         {"frameMs", frameMs},
         {"settings", settings->values()},
@@ -231,7 +234,9 @@ void frameOnce() {
 
 extern "C" {
 
-// The game as the page's tests see it, as JSON: the scene, its visible texts, the settings, frame times.
+// The game as the page's tests see it, as JSON: the scene, its visible texts, the settings, the work time
+// of the last frames and when the first frame and the scene's first frame were drawn (ms since the page
+// began).
 EMSCRIPTEN_KEEPALIVE const char* longdraw_state() {
     static std::string text;
     text = game ? game->state() : "null";

@@ -31,6 +31,13 @@ public:
         std::visit([this, &found](auto& target) { read(target, *found); }, slot);
     }
 
+    void require(std::string_view name, std::function<std::optional<std::string>()> problem) override {
+        loader.resolveLater([this_loader = &loader, obj = &object, field = std::string{name}, problem] {
+            if (const auto found = problem())
+                this_loader->fail(obj, field, *found);
+        });
+    }
+
     void rejectUnknown(const std::string& typeName) const {
         for (const auto& [key, value] : description.items())
             if (key != "type" && !used.contains(key))
@@ -122,6 +129,8 @@ private:
         defer(value, [target, &loader = loader](const std::string& name) -> Problem {
             try {
                 *target = const_cast<Prefab*>(&loader.runtime().prefab(name));
+                // What the template itself names is checked now too, not at its first copy.
+                loader.runtime().checkTemplate(**target);
             } catch (const LoadError& error) {
                 return std::string{error.what()};
             }

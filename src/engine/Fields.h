@@ -3,9 +3,11 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 
+#include <array>
 #include <concepts>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -43,6 +45,12 @@ using FieldSlot = std::variant<bool*, int*, float*, std::string*, Vec2*, Vec3*, 
                                std::vector<Vec3>*, std::vector<Ref<GameObject>>*, std::vector<Prefab*>*,
                                std::vector<Texture*>*, std::vector<AudioClip*>*>;
 
+// Marks a designer field that the component cannot do without: a reference that must name something, a
+// list that must hold at least one entry, each naming something. A scene or template that leaves one
+// unset is refused at load, naming the file, the object and the field.
+struct Required {};
+inline constexpr Required required{};
+
 template <class T>
 concept PlainField = std::constructible_from<FieldSlot, T*>;
 // Asset pointers are plain fields; ruling them out first spares completing their types here.
@@ -57,6 +65,7 @@ concept Enumeration = std::is_enum_v<E>;
 //         f("speed", speed);
 //         f("spawn", spawn);              // a Prefab*
 //         f("pivot", pivot);              // a Ref<GameObject>, or a Ref<Text> for a component on it
+//         f("arrow", arrow, required);    // a load error when the scene leaves it unset
 //         f("skillLevel", skillLevel, {{"easy", easy}, {"hard", hard}});
 //     }
 //
@@ -66,6 +75,13 @@ class Fields {
 public:
     virtual ~Fields() = default;
     virtual void visit(std::string_view name, FieldSlot slot) = 0;
+    // Asks, once every reference is resolved, whether a required field is set: a problem, or nothing.
+    virtual void require(std::string_view, std::function<std::optional<std::string>()>) {}
+
+    template <class T> void operator()(std::string_view name, T& value, Required) {
+        (*this)(name, value);
+        require(name, [&value] { return unset(value); });
+    }
 
     template <PlainField T> void operator()(std::string_view name, T& value) {
         visit(name, FieldSlot{&value});
@@ -82,15 +98,41 @@ public:
 
     template <Enumeration E>
     void operator()(std::string_view name, E& value, std::initializer_list<std::pair<const char*, E>> names) {
+        enumeration(name, value, names);
+    }
+
+    // The same with the names kept in a table of the class, for others to read too.
+    template <Enumeration E, std::size_t N>
+    void operator()(std::string_view name, E& value,
+                    const std::array<std::pair<std::string_view, E>, N>& names) {
+        enumeration(name, value, names);
+    }
+
+private:
+    template <class E, class Names> void enumeration(std::string_view name, E& value, const Names& names) {
         EnumSlot slot;
         for (const auto& [text, entry] : names)
-            slot.names.emplace_back(text, static_cast<int>(entry));
+            slot.names.emplace_back(std::string{text}, static_cast<int>(entry));
         slot.set = [&value](int entry) { value = static_cast<E>(entry); };
         slot.get = [&value] { return static_cast<int>(value); };
         visit(name, std::move(slot));
     }
 
-private:
+    template <class T> static std::optional<std::string> unset(const T* value) {
+        return value ? std::nullopt : std::optional<std::string>{"is required but names nothing"};
+    }
+    template <class T> static std::optional<std::string> unset(const Ref<T>& value) {
+        return value ? std::nullopt : std::optional<std::string>{"is required but names nothing"};
+    }
+    template <class T> static std::optional<std::string> unset(const std::vector<T>& values) {
+        if (values.empty())
+            return "is required but lists nothing";
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (!values[i])
+                return "entry " + std::to_string(i) + " names nothing";
+        return std::nullopt;
+    }
+
     template <class T> static T* findOn(GameObject& object);
     static const GameObject* ownerOf(const Component* component);
 };

@@ -12,9 +12,11 @@ class Component;
 class GameObject;
 class Scheduler;
 
-// The one path of each step in a component's life. Scene loads, instantiate, addComponent, setActive,
-// setEnabled and removal all come here; only here are the life flags set and the hooks called. Every
-// step checks again before each hook, because a hook may switch any object off or on.
+// The one path of each step in a component's life: awake, onEnable, start, onDisable and onDestroy. Scene
+// loads, instantiate, addComponent, setActive, setEnabled and removal all come here; only here are the
+// life flags set and those hooks called. The per-frame hooks (update, lateUpdate), contacts and focus are
+// called by the runtime's frame, each through call(). Every step checks again before each hook, because a
+// hook may switch any object off or on.
 class Lifecycle {
 public:
     explicit Lifecycle(Scheduler& routines) : routines(routines) {}

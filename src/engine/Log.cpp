@@ -129,30 +129,24 @@ std::string escaped(std::string_view line) {
     return text;
 }
 
+// A captured line goes to the capture only; otherwise to the file, and to the terminal when asked.
+void emit(std::string_view raw, std::FILE* terminal) {
+    const std::string line = escaped(raw);
+    LogOutput& out = output();
+    if (out.sink) {
+        out.sink(line);
+        return;
+    }
+    toFile(line);
+    if (terminal)
+        writeLine(terminal, line);
+}
+
 } // namespace
 
-void log(std::string_view raw) {
-    const std::string line = escaped(raw);
-    LogOutput& out = output();
-    if (out.sink) {
-        out.sink(line);
-        return;
-    }
-    toFile(line);
-    if (out.echo)
-        writeLine(stdout, line);
-}
+void log(std::string_view raw) { emit(raw, output().echo ? stdout : nullptr); }
 
-void logError(std::string_view raw) {
-    const std::string line = escaped(raw);
-    LogOutput& out = output();
-    if (out.sink) {
-        out.sink(line);
-        return;
-    }
-    toFile(line);
-    writeLine(stderr, line);
-}
+void logError(std::string_view raw) { emit(raw, stderr); }
 
 void setLogEcho(bool toStandardOutput) { output().echo = toStandardOutput; }
 

@@ -25,19 +25,25 @@ public:
     const std::filesystem::path& root() const { return folder; }
 
     // A data asset by resource path: "Setting/GameSetting" is assets/Setting/GameSetting.json.
-    // Empty when the file is missing; a file that is not JSON is a LoadError.
+    // Empty when nothing is at the path; a file that is not JSON, or anything there that is not a regular
+    // file (a FIFO, a folder), is a LoadError.
     std::optional<nlohmann::json> load(std::string_view resourcePath) const;
 
     // Every data asset directly in a resource folder ("Setting"), in name order, each with its resource
     // path; empty when the folder does not exist. Replaced assets are served as replaced.
     std::vector<std::pair<std::string, nlohmann::json>> loadAll(std::string_view folderPath) const;
 
-    // Reads a JSON file under the assets folder; a missing or malformed file is a LoadError naming it.
+    // Reads a JSON file under the assets folder (see parseDataJson); a missing or malformed file, or one
+    // that is not a regular file, is a LoadError naming it. The read never waits on a FIFO.
     nlohmann::json readJson(const std::filesystem::path& relative) const;
 
     // Serves `resourcePath` from another file (a testers' settings asset, say). A file that is missing or
     // not JSON is a LoadError now, not at first use.
     void replace(std::string resourcePath, const std::filesystem::path& file);
+    // Serves `resourcePath` ("scenes/Game", say) as the given data from now on.
+    void replaceData(std::string resourcePath, nlohmann::json data) {
+        replaced[std::move(resourcePath)] = std::move(data);
+    }
 
     // A font file the UI tries before ASSETS/fonts and the system's (the app may read it from $NAME_FONT).
     const std::filesystem::path& font() const { return fontFile; }

@@ -83,12 +83,15 @@ void Runtime::frame(double realSeconds) {
     // A replay hands the frame its recorded seconds and input instead.
     time.beginFrame(replayDeck->frameSeconds(realSeconds));
     // Input first, so every hook of the frame sees the same pointer.
+    inputState.pressPosition.reset();
     if (inputSource)
         inputSource->poll(inputState);
     replayDeck->frameInput(inputState);
     // Clicks now, so their listeners run among the frame's hooks and never while it is drawn.
     if (inputState.pressed || inputState.released)
         router.route(ui::UiLayout::of(*this), inputState);
+    if (inputState.keysPressed || navigator.ringShown() || inputState.pressed)
+        navigator.route(ui::UiLayout::of(*this), inputState);
     startPending();
     // Physics before update, so hooks see this frame's positions and contacts.
     stepPhysics();
@@ -201,6 +204,24 @@ const Prefab& Runtime::prefab(std::string_view name) {
     return *prefabs.emplace(std::string{name}, std::move(made)).first->second;
 }
 
+void Runtime::checkTemplate(const Prefab& prefab) {
+    if (checkedTemplates.contains(&prefab) || !checkingTemplates.insert(&prefab).second)
+        return;
+    SceneLoader loader{*this, prefab.file};
+    try {
+        build(loader, [&] {
+            loader.addTemplate(prefab);
+            loader.resolve();
+        });
+    } catch (...) {
+        checkingTemplates.erase(&prefab);
+        throw;
+    }
+    discard(loader.created());
+    checkingTemplates.erase(&prefab);
+    checkedTemplates.insert(&prefab);
+}
+
 GameObject& Runtime::instantiate(const Prefab& prefab, Vec3 position, Quat rotation) {
     return instantiateAt(prefab, std::pair{position, rotation});
 }
@@ -309,11 +330,11 @@ void Runtime::loadSceneNow(const std::string& name) {
 
 void Runtime::switchScene(const std::string& name) {
     const std::filesystem::path relative = std::filesystem::path{"scenes"} / (name + ".json");
-    std::error_code missing;
-    if (!std::filesystem::exists(assetFiles.root() / relative, missing))
-        throw LoadError("no scene named \"" + name + "\" (" + (assetFiles.root() / relative).string() + ")");
     // Read before anything is torn down, so a broken file leaves the old scene standing.
-    const nlohmann::json description = assetFiles.readJson(relative);
+    const std::optional<nlohmann::json> found = assetFiles.load("scenes/" + name);
+    if (!found)
+        throw LoadError("no scene named \"" + name + "\" (" + (assetFiles.root() / relative).string() + ")");
+    const nlohmann::json& description = *found;
     for (auto& object : objects)
         if (!object->survivesSceneLoad())
             markDoomed(*object);

@@ -14,12 +14,14 @@
 #include "engine/Time.h"
 #include "engine/audio/SoundOutput.h"
 #include "engine/replay/Replays.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/PointerRouter.h"
 
 #include <map>
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <typeindex>
 #include <variant>
@@ -126,6 +128,8 @@ public:
     Registry<ui::UiRenderer>& uiDrawers() { return uiDrawerList; }
     // Turns this run's presses and releases into clicks.
     const ui::PointerRouter& pointerRouter() const { return router; }
+    // Walks this run's UI with keys and controllers.
+    const ui::FocusNavigator& focusNavigator() const { return navigator; }
 
     void setInputSource(InputSource* source) { inputSource = source; }
     void setAssetLibrary(AssetLibrary* library) { assets = library; }
@@ -165,6 +169,10 @@ public:
     void destroy(GameObject& object, float delaySeconds = 0);
     // Loaded once per name from assets/prefabs/NAME.json; throws LoadError.
     const Prefab& prefab(std::string_view name);
+    // Builds the template once, unwoken, and lets it go again, so that everything it names (templates
+    // inside it, recursively; required fields) is known good before a copy is made; a fault is a LoadError
+    // naming the template's file, object and field. Checked once per template and run.
+    void checkTemplate(const Prefab& prefab);
 
     // Lookups see an object until its removal takes effect at the end of the frame. A name may be a path
     // from a root object ("Canvas/ResultPanel"); tags find only objects that are switched on.
@@ -175,6 +183,10 @@ public:
 
     // The window gained or lost focus.
     void applicationFocus(bool focused);
+
+    // The game asks to end, as closing the window does; the app's loop ends after this frame and saves.
+    void quit() { quitAsked = true; }
+    bool quitRequested() const { return quitAsked; }
 
 private:
     friend class GameObject;
@@ -212,6 +224,7 @@ private:
     std::uint64_t changes = 0;
     Registry<ui::UiRenderer> uiDrawerList;
     ui::PointerRouter router;
+    ui::FocusNavigator navigator;
     ComponentRegistry registry;
     Resources assetFiles;
     SettingsStore* store;
@@ -229,9 +242,13 @@ private:
     std::vector<GameObject*> delayedRemovals;
     bool anyDoomed = false;
     std::map<std::string, std::unique_ptr<Prefab>, std::less<>> prefabs;
+    std::set<const Prefab*> checkedTemplates;
+    // Under check now: a template that names itself, directly or further down, is checked once.
+    std::set<const Prefab*> checkingTemplates;
     std::vector<std::string> buildList;
     std::string sceneName;
     std::optional<std::string> pendingScene;
+    bool quitAsked = false;
     // Frames and scene loads under way; hooks run only inside one.
     int busy = 0;
 };

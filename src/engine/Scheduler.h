@@ -25,8 +25,10 @@ struct RoutineRecord {
     bool stopped = false;
 };
 
-// Owns every started routine and resumes each in the frame phase its wait belongs to. Resumes always come
-// from this loop, never from inside another coroutine, so no resume depends on a tail call.
+// Owns every started routine and resumes each in the frame phase its wait belongs to. A wait always ends
+// in this loop, never inside another coroutine, so no resume depends on a tail call. Only a start runs
+// where it is asked for: a routine started from inside another runs up to its first wait nested in that
+// routine's resume, one level per start.
 class Scheduler {
 public:
     explicit Scheduler(const Clock& clock) : clock(clock) {}

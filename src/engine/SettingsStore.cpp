@@ -107,6 +107,18 @@ Loaded readSettingsFile(const std::filesystem::path& path) {
     return loaded;
 }
 
+int saturated(std::int64_t value) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// The integer under `key`, 0 when missing or a text.
+std::int64_t intOr0(const Values& values, std::string_view key) {
+    const auto found = values.find(key);
+    const int* value = found == values.end() ? nullptr : std::get_if<int>(&found->second);
+    return value ? *value : 0;
+}
+
 std::string utcStamp() {
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
@@ -204,6 +216,8 @@ void SettingsStore::change(std::string_view key, std::optional<Value> value) {
     else
         entries.erase(entries.find(key));
     pending.insert_or_assign(std::string(key), std::move(value));
+    // A set after an add replaces what the add owed.
+    pendingAdds.erase(std::string(key));
     write();
 }
 
@@ -212,6 +226,17 @@ void SettingsStore::setInt(std::string_view key, int value) {
     if (found != entries.end() && found->second == Value(value))
         return;
     change(key, Value{value});
+}
+
+int SettingsStore::addInt(std::string_view key, int amount) {
+    std::int64_t& owed = pendingAdds[std::string(key)];
+    owed = std::clamp<std::int64_t>(owed + amount, std::numeric_limits<int>::min() * 2LL,
+                                    std::numeric_limits<int>::max() * 2LL);
+    // What memory shows until the write has read the file; the write replaces it by the file's value plus
+    // what is owed.
+    entries.insert_or_assign(std::string(key), saturated(intOr0(entries, key) + amount));
+    write();
+    return getInt(key);
 }
 
 void SettingsStore::setString(std::string_view key, std::string value) {
@@ -235,6 +260,7 @@ void SettingsStore::deleteAll() {
         return;
     entries.clear();
     pending.clear();
+    pendingAdds.clear();
     pendingClear = true;
     write();
 }
@@ -264,6 +290,7 @@ SettingsStore::Values SettingsStore::mergeWithDisk() {
     if (onDisk.state == Loaded::State::Bad)
         logError("settings: " + describe(store, onDisk) + "; writing this run's values");
     storeIsGood = onDisk.state == Loaded::State::Good;
+    // Memory already holds the adds when there is no file to add to.
     if (!storeIsGood)
         return entries;
     Values merged = pendingClear ? Values{} : std::move(onDisk.values);
@@ -273,6 +300,8 @@ SettingsStore::Values SettingsStore::mergeWithDisk() {
         else if (const auto found = merged.find(key); found != merged.end())
             merged.erase(found);
     }
+    for (const auto& [key, amount] : pendingAdds)
+        merged.insert_or_assign(key, saturated(intOr0(merged, key) + amount));
     return merged;
 }
 
@@ -313,6 +342,7 @@ bool SettingsStore::write() {
         storeIsGood = true;
         unsaved = false;
         pending.clear();
+        pendingAdds.clear();
         pendingClear = false;
         return true;
     }
@@ -321,6 +351,7 @@ bool SettingsStore::write() {
     if (error->step == WriteStep::SyncFolder) {
         storeIsGood = true; // renamed into place whole; only its survival of a power loss is in doubt
         pending.clear();
+        pendingAdds.clear();
         pendingClear = false;
         line += "; the new file is in place but may not survive a power loss";
     } else if (hadFile) {

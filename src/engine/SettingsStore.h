@@ -3,6 +3,7 @@
 #include "engine/AppName.h"
 #include "engine/AtomicFile.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -53,6 +54,12 @@ public:
     std::string getString(std::string_view key, std::string defaultValue = "") const;
 
     void setInt(std::string_view key, int value);
+    // Adds `amount` to the integer under `key` as the file holds it now, not as this store last read it:
+    // under the folder lock it reads the file, adds (a missing key or a text counts as 0), saturates at the
+    // 32-bit range and writes, so copies of the game adding to one key never lose each other's amounts.
+    // Returns the new value, which getInt gives from now on. If the write fails, the amount stays owed and
+    // the next write adds it.
+    int addInt(std::string_view key, int amount);
     void setString(std::string_view key, std::string value);
     bool hasKey(std::string_view key) const;
     void deleteKey(std::string_view key);
@@ -93,6 +100,9 @@ private:
     // This run's changes not yet written (a key without a value was deleted), and whether it deleted
     // everything first: only these go over what is on disk.
     std::map<std::string, std::optional<Value>, std::less<>> pending;
+    // Amounts added since the last write, per key: applied over the file's value (or a pending set) at
+    // the next write.
+    std::map<std::string, std::int64_t, std::less<>> pendingAdds;
     bool pendingClear = false;
     bool unsaved = false;
     // Only a file this store read back whole or wrote itself may become the backup.

@@ -45,7 +45,9 @@ bool DesktopAdOverlay::coverGame(double seconds) {
         state.pressed = state.held = true;
         state.pointer = closeRect().centre();
     }
-    if (state.pressed && network.closable() && closeRect().contains(state.pointer))
+    // Escape, or a phone's or a game controller's Back, does what the close button does, when it may.
+    const bool closePressed = state.pressed && closeRect().contains(state.pointer);
+    if ((closePressed || state.escapePressed) && network.closable())
         network.closeCovering();
     // The rest of a press made on the ad belongs to it, also once the game is back.
     swallowing = state.held && !state.released;

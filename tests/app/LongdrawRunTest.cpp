@@ -6,8 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -88,8 +90,16 @@ TEST_F(Longdraw, AScriptedClickReachesItsButtonAndTheScreenshotShowsTheScene) {
 
 TEST_F(Longdraw, BadFlagsOrDataExitWithStatusTwoAndTouchNothing) {
     std::ofstream{folder / "plain-file"} << "not a folder";
+    // A first scene that is there but cannot load: the --pref values must not have reached the file.
+    const fs::path broken = folder / "broken-assets";
+    fs::create_directories(broken / "scenes");
+    fs::create_directories(broken / "art");
+    std::ofstream{broken / "scenes" / "build.json"} << R"(["Broken"])";
+    std::ofstream{broken / "scenes" / "Broken.json"}
+        << R"({"objects": [{"name": "Thing", "components": [{"type": "NoSuchComponent"}]}]})";
     for (const std::string arguments :
          {std::string{"--frames"}, std::string{"--bogus"}, std::string{"--scene Nowhere"},
+          "--assets " + broken.string(), std::string{"--balance 0"}, std::string{"--csv x.csv"},
           std::string{"--settings /no/such/file.json"}, std::string{"--assets /no/such/folder"},
           std::string{"--prefs ''"}, "--prefs " + (folder / "plain-file").string(),
           "--prefs " + (folder / "plain-file" / "inside").string(), std::string{"--seed -4"},
@@ -197,13 +207,15 @@ TEST_F(Longdraw, HelpAndVersionAnswerWithStatusZero) {
 }
 
 // The bot's hunt leaves its recording in the --prefs folder; played back from that file, the run ends in
-// the same report, pays the player nothing, and a copy damaged by one character is refused in one line.
+// the same report (the --pref value the hunt's result read included), pays the player nothing, and a copy
+// damaged by one character is refused in one line.
 TEST_F(Longdraw, AReplayEndsInTheRecordedMatchsReportAndADamagedOneIsRefused) {
     const fs::path played = folder / "played.json", replayed = folder / "replayed.json";
-    const Outcome hunt =
-        longdraw("--headless --scene BirdHunt --pref GAMEMODE=2 --bot --seed 4 --seconds 64" + prefs() +
-                 " --report " + played.string());
+    const Outcome hunt = longdraw("--headless --scene BirdHunt --pref GAMEMODE=2 --pref BirdHuntBestScore=99"
+                                  " --bot --seed 4 --seconds 90" +
+                                  prefs() + " --report " + played.string());
     ASSERT_EQ(hunt.status, 0) << hunt.output;
+    EXPECT_THAT(readFile(played), testing::HasSubstr("Best Score: 99")) << "the --pref missed the hunt";
     std::vector<fs::path> recordings;
     for (const auto& entry : fs::directory_iterator(folder / "prefs" / "replays"))
         if (entry.path().extension() == ".json")
@@ -224,4 +236,36 @@ TEST_F(Longdraw, AReplayEndsInTheRecordedMatchsReportAndADamagedOneIsRefused) {
     EXPECT_EQ(refused.status, 2) << refused.output;
     EXPECT_THAT(refused.errors, testing::HasSubstr("damaged.json is damaged")) << refused.errors;
     EXPECT_EQ(std::count(refused.errors.begin(), refused.errors.end(), '\n'), 1) << refused.errors;
+}
+
+TEST_F(Longdraw, QuittingFromTheMenuEndsTheRunAndSavesAsClosingTheWindowDoes) {
+    const fs::path report = folder / "report.json";
+    const Outcome run =
+        longdraw("--headless --scene Menu --seconds 30 --click QuitButton@1 --click QuitYes@1.5"
+                 " --pref PlayerCoins=9" +
+                 prefs() + " --report " + report.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::ifstream in{report};
+    const nlohmann::json facts = nlohmann::json::parse(in);
+    EXPECT_LT(facts["frames"].get<int>(), 120) << "the run ended at Yes, not after 30 s";
+    EXPECT_THAT(readFile(folder / "prefs" / "prefs.json"), testing::HasSubstr("\"PlayerCoins\": 9"));
+}
+
+// The balance report plays its duels at every skill level and writes one row of figures per level.
+TEST_F(Longdraw, TheBalanceReportPlaysEachLevelAndWritesItsRows) {
+    const fs::path csv = folder / "balance.csv";
+    const Outcome run = longdraw("--balance 2 --csv " + csv.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const char* level : {"Easy", "Normal", "Hard", "Deadeye"})
+        EXPECT_THAT(run.output, testing::HasSubstr(std::string{"\n"} + level + " ")) << run.output;
+    std::istringstream rows{readFile(csv)};
+    std::string header;
+    std::getline(rows, header);
+    EXPECT_THAT(header, testing::StartsWith("level,duels,unfinished,enemy_shots,enemy_hits,enemy_hit_rate"));
+    std::vector<std::string> levels;
+    for (std::string row; std::getline(rows, row);) {
+        levels.push_back(row.substr(0, row.find(',')));
+        EXPECT_THAT(row, testing::HasSubstr(",2,0,")) << "two duels, none unfinished: " << row;
+    }
+    EXPECT_EQ(levels, (std::vector<std::string>{"Easy", "Normal", "Hard", "Deadeye"}));
 }

@@ -18,11 +18,16 @@ Recording sample() {
     made.scene = "First";
     made.seed = 18446744073709551557ull;
     made.settings = {{"Coins", 40}, {"Name", "Ann"}};
+    made.firstFrameSettings = {{"Coins", 40}, {"Level", 3}};
     made.deltas = {1.0 / 60, 1.0 / 60, 1.0 / 60, 0.0213, 1.0 / 3};
     engine::InputState hand;
     hand.held = hand.pressed = true;
     hand.pointer = {613.25f, 87.5f};
     hand.numberKeyPressed = 4;
+    hand.pressPosition = engine::Vec2{600.5f, 90};
+    hand.keysHeld = engine::InputState::bit(engine::Key::Up) | engine::InputState::bit(engine::Key::Submit);
+    hand.keysPressed = engine::InputState::bit(engine::Key::Submit);
+    hand.stick = {-0.25f, 0.75f};
     hand.touches.push_back({1, {613.25f, 87.5f}, engine::TouchPhase::Moved});
     made.changes.push_back({1, engine::InputState{}, {1280, 720}});
     made.changes.push_back({3, hand, {1280, 720}});
@@ -36,6 +41,7 @@ void expectSame(const Recording& a, const Recording& b) {
     EXPECT_EQ(a.scene, b.scene);
     EXPECT_EQ(a.seed, b.seed);
     EXPECT_EQ(a.settings, b.settings);
+    EXPECT_EQ(a.firstFrameSettings, b.firstFrameSettings);
     EXPECT_EQ(a.deltas, b.deltas);
     ASSERT_EQ(a.changes.size(), b.changes.size());
     for (std::size_t i = 0; i < a.changes.size(); ++i) {
@@ -46,6 +52,10 @@ void expectSame(const Recording& a, const Recording& b) {
         EXPECT_EQ(x.input.pressed, y.input.pressed);
         EXPECT_EQ(x.input.pointer, y.input.pointer);
         EXPECT_EQ(x.input.numberKeyPressed, y.input.numberKeyPressed);
+        EXPECT_EQ(x.input.pressPosition, y.input.pressPosition);
+        EXPECT_EQ(x.input.keysHeld, y.input.keysHeld);
+        EXPECT_EQ(x.input.keysPressed, y.input.keysPressed);
+        EXPECT_EQ(x.input.stick, y.input.stick);
         ASSERT_EQ(x.input.touches.size(), y.input.touches.size());
         for (std::size_t t = 0; t < x.input.touches.size(); ++t) {
             EXPECT_EQ(x.input.touches[t].position, y.input.touches[t].position);
@@ -111,13 +121,18 @@ protected:
     engine::ScriptedInput hand;
 };
 
-// The game sees the recorded seconds, hands and random draws, whatever this run's frames and hands are;
-// its store is a copy that comes and goes with the playback.
+// The game sees the recorded seconds, hands (pointer, keys, stick) and random draws, whatever this run's
+// frames and hands are; its store is a copy that comes and goes with the playback, and holds what the
+// recorded run set between the load and the first frame (its --pref values) from the first frame on.
 TEST_F(ReplaysTest, APlaybackGivesTheRecordedSecondsHandsAndDrawsOverAStoreOfItsOwn) {
     settings.setInt("Coins", 40);
+    settings.setString("Gone", "soon");
     runtime.loadSceneNow("First");
+    settings.setInt("Level", 3);
+    settings.deleteKey("Gone");
     std::vector<int> drawn;
     hand.press(3, {100, 200}).moveTo(4, {130, 210}).release(6);
+    hand.holdKey(2, 5, engine::Key::Up).pressKey(7, engine::Key::Submit).tilt(4, 6, {0.5f, -1});
     for (int frame = 1; frame <= 8; ++frame) {
         runtime.frame(frame == 5 ? 0.05 : 1.0 / 60);
         drawn.push_back(engine::Random::range(0, 1000000));
@@ -129,11 +144,19 @@ TEST_F(ReplaysTest, APlaybackGivesTheRecordedSecondsHandsAndDrawsOverAStoreOfIts
     runtime.loadSceneNow("First");
     EXPECT_NE(&runtime.settings(), &settings);
     EXPECT_EQ(runtime.settings().getInt("Coins"), 40) << "the playback starts from the store as it was";
+    EXPECT_FALSE(runtime.settings().hasKey("Level")) << "the load saw the store before the run set it";
+    EXPECT_EQ(runtime.settings().getString("Gone"), "soon");
     std::vector<int> again;
     for (int frame = 1; frame <= 8; ++frame) {
         runtime.frame(0.25);
         again.push_back(engine::Random::range(0, 1000000));
+        EXPECT_EQ(runtime.settings().getInt("Level"), 3) << frame;
+        EXPECT_FALSE(runtime.settings().hasKey("Gone")) << frame;
         EXPECT_EQ(runtime.input().pressed, frame == 3) << frame;
+        EXPECT_EQ(runtime.input().keyHeld(engine::Key::Up), frame >= 2 && frame <= 5) << frame;
+        EXPECT_EQ(runtime.input().keyPressed(engine::Key::Submit), frame == 7) << frame;
+        EXPECT_EQ(runtime.input().stick, frame >= 4 && frame <= 6 ? engine::Vec2(0.5f, -1) : engine::Vec2(0))
+            << frame;
         if (frame == 4) {
             EXPECT_EQ(runtime.input().pointer, engine::Vec2(130, 210));
         }
@@ -167,6 +190,7 @@ TEST_F(ReplaysTest, AMarkThePlaybackMissesIsReportedAsADifference) {
 }
 
 // The click that asks to watch again (or leaves) is no part of the match: a playback of it must not click.
+// A key that goes down (Enter on a focused button) is such a press as well.
 TEST_F(ReplaysTest, TheLatestMatchEndsBeforeThePressThatCameAfterItsLastMark) {
     runtime.loadSceneNow("First");
     hand.press(2, {10, 10}).release(3).press(7, {50, 50}).release(8);
@@ -177,6 +201,16 @@ TEST_F(ReplaysTest, TheLatestMatchEndsBeforeThePressThatCameAfterItsLastMark) {
     runtime.loadSceneNow("Second");
     ASSERT_EQ(runtime.replays().keptFiles().size(), 1u);
     EXPECT_EQ(Recording::load(runtime.replays().keptFiles()[0], "1").frames(), 6u);
+
+    runtime.loadSceneNow("First");
+    engine::ScriptedInput keys;
+    runtime.setInputSource(&keys);
+    keys.holdKey(2, 3, engine::Key::Up).pressKey(6, engine::Key::Submit);
+    run(4);
+    runtime.replays().checkpoint({{"result", 2}});
+    run(4);
+    EXPECT_EQ(runtime.replays().latest()->frames(), 5u);
+    runtime.setInputSource(&hand);
 }
 
 TEST_F(ReplaysTest, TheNewestTenMatchesAreKeptAndOlderOnesGo) {

@@ -297,3 +297,78 @@ TEST_F(SceneLoading, TheBuildListLoadsByIndex) {
     run(1);
     EXPECT_EQ(runtime.activeSceneName(), "Second");
 }
+
+namespace {
+// A component that cannot do without its template and its list.
+class Needy : public engine::Component {
+public:
+    static constexpr std::string_view typeId = "Needy";
+    std::string_view typeName() const override { return typeId; }
+    void fields(engine::Fields& f) override {
+        f("spawn", spawn, engine::required);
+        f("group", group, engine::required);
+    }
+    engine::Prefab* spawn = nullptr;
+    std::vector<engine::Ref<GameObject>> group;
+};
+} // namespace
+
+// What a component indexes or copies without looking is checked when the scene loads, down through the
+// templates it names, so a bad one is a load error that says where, never a fault at first use.
+TEST_F(SceneLoading, MissingTemplatesNestedOrNotAndEmptyListsAreLoadErrorsNamingWhere) {
+    const auto assets = testFolder() / "assets";
+    const auto own = runtimeOnCopy(assets);
+    engine::Runtime& runtime = *own;
+    runtime.components().add<Needy>();
+    const auto write = [&](const std::filesystem::path& relative, const json& value) {
+        std::ofstream{assets / relative} << value.dump();
+    };
+    // A template that names a template that is not there, one level further down.
+    write("prefabs/Quiver.json",
+          {{"name", "Quiver"},
+           {"components", {{{"type", "Needy"}, {"spawn", "Crate"}, {"group", {"Quiver"}}}}},
+           {"children", {{{"name", "inner"}, {"components", {{{"type", "Probe"}, {"spawn", "Gone"}}}}}}}});
+    const auto needy = [](json spawn, json group) {
+        json component{{"type", "Needy"}};
+        if (!spawn.is_null())
+            component["spawn"] = spawn;
+        if (!group.is_null())
+            component["group"] = group;
+        return json{{"objects", {{{"name", "hero"}, {"components", {component}}}, {{"name", "friend"}}}}};
+    };
+    struct Case {
+        const char* what;
+        json scene;
+        std::vector<std::string> named;
+    } cases[] = {
+        {"no template at all",
+         needy(nullptr, {"friend"}),
+         {"object \"hero\"", "field \"spawn\"", "names nothing"}},
+        {"a template that is not there", needy("Nowhere", {"friend"}), {"field \"spawn\"", "Nowhere"}},
+        {"a template that names one that is not there",
+         needy("Quiver", {"friend"}),
+         {"object \"hero\"", "field \"spawn\"", "Quiver.json", "object \"inner\"", "Gone"}},
+        {"an empty list",
+         needy("Crate", json::array()),
+         {"object \"hero\"", "field \"group\"", "lists nothing"}},
+        {"no list at all", needy("Crate", nullptr), {"field \"group\"", "lists nothing"}},
+        {"a list with a hole", needy("Crate", {"friend", nullptr}), {"field \"group\"", "entry 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("scenes/Broken.json", c.scene);
+        try {
+            runtime.loadSceneNow("Broken");
+            ADD_FAILURE() << "loaded";
+        } catch (const engine::LoadError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find("Broken.json"), std::string::npos) << message;
+            for (const std::string& part : c.named)
+                EXPECT_NE(message.find(part), std::string::npos) << message;
+        }
+    }
+    write("scenes/Broken.json", needy("Crate", {"friend"}));
+    EXPECT_NO_THROW(runtime.loadSceneNow("Broken"));
+    const std::size_t objects = runtime.objectCount();
+    EXPECT_EQ(objects, 2u) << "a checked template leaves no object behind";
+}

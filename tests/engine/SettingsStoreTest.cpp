@@ -22,6 +22,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -432,6 +433,82 @@ TEST_F(SettingsStoreTest, TwoCopiesOnOneFolderNeverEraseEachOther) {
     EXPECT_EQ(after.getInt("CoinsA"), rounds);
     EXPECT_EQ(after.getInt("CoinsB"), rounds);
     EXPECT_EQ(idle.getInt("CoinsA"), rounds) << "the idle copy sees what was saved";
+}
+
+// Two copies of the game pay prizes into one key at once, each from a store loaded before the other's
+// payments: the adds go onto what the file holds, so the total is every prize, and each copy's memory
+// shows the total it wrote.
+TEST_F(SettingsStoreTest, TwoCopiesAddingToOneKeyLoseNoAmount) {
+    constexpr int rounds = 150;
+    SettingsStore(folder).setInt("PlayerCoins", 1000);
+    std::vector<pid_t> children;
+    for (const int prize : {75, 600}) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            bool ok = true;
+            {
+                engine::LogCapture quiet;
+                SettingsStore store(folder);
+                for (int round = 1; round <= rounds; ++round) {
+                    const int before = store.getInt("PlayerCoins");
+                    const int after = store.addInt("PlayerCoins", prize);
+                    ok = ok && after >= before + prize && store.getInt("PlayerCoins") == after;
+                }
+                ok = ok && quiet.text().empty();
+            }
+            ::_exit(ok ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a copy saw its add go wrong";
+    }
+    EXPECT_EQ(SettingsStore(folder).getInt("PlayerCoins"), 1000 + rounds * (75 + 600));
+}
+
+TEST_F(SettingsStoreTest, AnAddSaturatesAtTheIntegerRange) {
+    struct AddCase {
+        int stored;
+        int amount;
+        int total;
+    };
+    const AddCase cases[] = {
+        {INT_MAX - 100, 600, INT_MAX}, {INT_MAX, 1, INT_MAX}, {INT_MAX - 600, 600, INT_MAX},
+        {INT_MIN + 5, -10, INT_MIN},   {41, 1, 42},
+    };
+    for (const AddCase& add : cases) {
+        SCOPED_TRACE(add.stored);
+        SettingsStore(folder).setInt("PlayerCoins", add.stored);
+        SettingsStore store(folder);
+        EXPECT_EQ(store.addInt("PlayerCoins", add.amount), add.total);
+        EXPECT_EQ(SettingsStore(folder).getInt("PlayerCoins"), add.total);
+    }
+}
+
+// What the add starts from: the file's value, even when memory is stale or holds nothing; a text or a
+// missing key counts as 0; an amount whose write failed is still owed and the next write adds it once.
+TEST_F(SettingsStoreTest, AnAddStartsFromTheFileAndAFailedOneIsPaidByTheNextWrite) {
+    SettingsStore stale(folder);
+    EXPECT_EQ(stale.addInt("PlayerCoins", 5), 5) << "a missing key";
+    SettingsStore(folder).setInt("PlayerCoins", 100);
+    EXPECT_EQ(stale.getInt("PlayerCoins"), 5);
+    EXPECT_EQ(stale.addInt("PlayerCoins", 5), 105) << "memory held 5, the file 100";
+    SettingsStore(folder).setString("PlayerCoins", "lots");
+    EXPECT_EQ(stale.addInt("PlayerCoins", 7), 7) << "a text";
+
+    stale.setWriteFaultForTesting([](WriteStep step) { return step == WriteStep::Replace ? EIO : 0; });
+    {
+        engine::LogCapture quiet;
+        EXPECT_EQ(stale.addInt("PlayerCoins", 10), 17);
+    }
+    EXPECT_EQ(SettingsStore(folder).getInt("PlayerCoins"), 7) << "the failed write changed the file";
+    SettingsStore(folder).setInt("PlayerCoins", 50);
+    stale.setWriteFaultForTesting({});
+    EXPECT_EQ(stale.addInt("PlayerCoins", 1), 61) << "50 on file, 10 owed, 1 now";
+    EXPECT_TRUE(stale.save());
+    EXPECT_EQ(SettingsStore(folder).getInt("PlayerCoins"), 61) << "the owed amount was added once";
 }
 
 // SIGKILL at random instants of a writing loop: the file read afterwards is always whole and recent.

@@ -170,6 +170,7 @@ try {
     const s = await state(page);
     return s && s.scene === "Menu" && textOf(s, "CoinLabel") && s;
   }, 60);
+  figures.firstFrameMs = menu.firstFrameAt;
   figures.firstMenuFrameMs = menu.sceneShownAt;
   check("the menu appears with the coin total", /^Coins: \d+$/.test(textOf(menu, "CoinLabel")),
     `${textOf(menu, "CoinLabel")}, drawn by ${menu.renderer}, ${Math.round(menu.sceneShownAt)} ms after the page began`);
@@ -216,7 +217,10 @@ try {
   await page.waitForTimeout(300);
   looksDrawn("duel", await blankness(page, join(shots, "duel.png")));
   const during = await state(page);
-  const recent = during.frameMs.slice(-120);
+  await page.waitForTimeout(2000);
+  const later = await state(page);
+  figures.duelFrameIntervalMs = 2000 / Math.max(1, later.frames - during.frames);
+  const recent = later.frameMs.slice(-120);
   figures.duelFrameMsMedian = median(recent);
   figures.duelFrameMs95th = percentile(recent, 0.95);
 

@@ -13,6 +13,7 @@ void AudioSource::fields(Fields& f) {
     f("volume", level);
     f("loop", loop);
     f("playOnAwake", playOnAwake);
+    f("kind", kind, {{"effects", SoundKind::Effects}, {"music", SoundKind::Music}});
 }
 
 void AudioSource::onEnable() {
@@ -28,7 +29,7 @@ AudioSource::~AudioSource() { stop(); }
 void AudioSource::setVolume(float volume) {
     level = std::clamp(volume, 0.0f, 1.0f);
     if (voice)
-        gameObject().runtime().sound().backend().setVolume(voice, level);
+        gameObject().runtime().sound().setLevel(voice, level);
 }
 
 void AudioSource::play() {
@@ -36,12 +37,12 @@ void AudioSource::play() {
     if (!clip || !isActiveAndEnabled())
         return;
     voice = gameObject().runtime().sound().newVoice();
-    gameObject().runtime().sound().backend().play(voice, *clip, std::clamp(level, 0.0f, 1.0f), loop);
+    gameObject().runtime().sound().play(voice, *clip, level, loop, kind);
 }
 
 void AudioSource::stop() {
     if (voice)
-        gameObject().runtime().sound().backend().stop(voice);
+        gameObject().runtime().sound().stop(voice);
     voice = 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/SoundOutput.h"
 
 namespace engine {
 
@@ -26,6 +27,8 @@ public:
     bool loop = false;
     // Plays the clip each time the source becomes active and enabled, the first time right after awake.
     bool playOnAwake = false;
+    // Which of the player's volumes it plays at ("effects" or "music" in scene data); read by play().
+    SoundKind kind = SoundKind::Effects;
 
     // 0..1, before the listener volume; a change reaches the sound playing at once.
     float volume() const { return level; }

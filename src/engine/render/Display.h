@@ -75,6 +75,10 @@ public:
     virtual void waitForEvents(double seconds) = 0;
     // What draws: "opengl", "software", "none" ...
     virtual std::string rendererName() const = 0;
+    // The screen's refresh rate in Hz; 0 when unknown or without a window.
+    virtual double refreshRate() const { return 0; }
+    // Whether presenting was asked to wait for the screen (it may still not).
+    virtual bool vsyncAsked() const { return false; }
 };
 
 } // namespace engine

@@ -39,15 +39,21 @@ json changeToJson(const Recording::Change& change) {
     for (const Touch& touch : in.touches)
         touches.push_back(
             {touch.fingerId, touch.position.x, touch.position.y, static_cast<int>(touch.phase)});
-    return {{"frame", change.frame},
-            {"held", in.held},
-            {"pressed", in.pressed},
-            {"released", in.released},
-            {"pointer", pointOf(in.pointer)},
-            {"escape", in.escapePressed},
-            {"numberKey", in.numberKeyPressed},
-            {"touches", touches},
-            {"screen", pointOf(change.screen)}};
+    json value{{"frame", change.frame},
+               {"held", in.held},
+               {"pressed", in.pressed},
+               {"released", in.released},
+               {"pointer", pointOf(in.pointer)},
+               {"escape", in.escapePressed},
+               {"numberKey", in.numberKeyPressed},
+               {"keysHeld", in.keysHeld},
+               {"keysPressed", in.keysPressed},
+               {"stick", pointOf(in.stick)},
+               {"touches", touches},
+               {"screen", pointOf(change.screen)}};
+    if (in.pressPosition)
+        value["pressAt"] = pointOf(*in.pressPosition);
+    return value;
 }
 
 Recording::Change changeFromJson(const json& value) {
@@ -60,6 +66,11 @@ Recording::Change changeFromJson(const json& value) {
     in.pointer = pointFrom(value.at("pointer"));
     in.escapePressed = value.at("escape").get<bool>();
     in.numberKeyPressed = value.at("numberKey").get<int>();
+    in.keysHeld = value.at("keysHeld").get<std::uint32_t>();
+    in.keysPressed = value.at("keysPressed").get<std::uint32_t>();
+    in.stick = pointFrom(value.at("stick"));
+    if (value.contains("pressAt"))
+        in.pressPosition = pointFrom(value.at("pressAt"));
     for (const json& touch : value.at("touches"))
         in.touches.push_back({touch.at(0).get<int>(),
                               {touch.at(1).get<float>(), touch.at(2).get<float>()},
@@ -110,12 +121,14 @@ std::string Recording::serialise() const {
     json marks = json::array();
     for (const Checkpoint& mark : checkpoints)
         marks.push_back({{"frame", mark.frame}, {"facts", mark.facts}});
-    const json body{{"format", formatName}, {"formatVersion", formatVersion},
-                    {"version", version},   {"scene", scene},
-                    {"seed", seed},         {"settings", settings},
-                    {"frames", frames()},   {"deltas", deltasToJson(deltas)},
-                    {"input", changed},     {"checkpoints", marks},
-                    {"notes", notes}};
+    json body{{"format", formatName}, {"formatVersion", formatVersion},
+              {"version", version},   {"scene", scene},
+              {"seed", seed},         {"settings", settings},
+              {"frames", frames()},   {"deltas", deltasToJson(deltas)},
+              {"input", changed},     {"checkpoints", marks},
+              {"notes", notes}};
+    if (firstFrameSettings.is_object())
+        body["firstFrameSettings"] = firstFrameSettings;
     const std::string text = body.dump();
     return json{{"checksum", checksumOf(text)}, {"recording", text}}.dump() + "\n";
 }
@@ -147,6 +160,11 @@ Recording Recording::parse(std::string_view text, std::string_view expectedVersi
         recording.settings = body.at("settings");
         if (!recording.settings.is_object())
             throw damaged("its settings are not an object");
+        if (body.contains("firstFrameSettings")) {
+            recording.firstFrameSettings = body.at("firstFrameSettings");
+            if (!recording.firstFrameSettings.is_object())
+                throw damaged("its first frame's settings are not an object");
+        }
         recording.deltas = deltasFromJson(body.at("deltas"));
         if (recording.deltas.size() != body.at("frames").get<std::uint64_t>())
             throw damaged("its frame count does not match its frames");

@@ -21,8 +21,23 @@ bool sameTouches(const std::vector<Touch>& a, const std::vector<Touch>& b) {
 
 bool sameInput(const InputState& a, const InputState& b) {
     return a.held == b.held && a.pressed == b.pressed && a.released == b.released && a.pointer == b.pointer &&
-           a.escapePressed == b.escapePressed && a.numberKeyPressed == b.numberKeyPressed &&
-           sameTouches(a.touches, b.touches);
+           a.pressPosition == b.pressPosition && a.escapePressed == b.escapePressed &&
+           a.numberKeyPressed == b.numberKeyPressed && a.keysHeld == b.keysHeld &&
+           a.keysPressed == b.keysPressed && a.stick == b.stick && sameTouches(a.touches, b.touches);
+}
+
+// Makes `store` hold `values` (a store's values()): the changes only, each written as set.
+void takeValues(SettingsStore& store, const nlohmann::json& values) {
+    const nlohmann::json before = store.values();
+    for (const auto& [key, value] : before.items())
+        if (!values.contains(key))
+            store.deleteKey(key);
+    for (const auto& [key, value] : values.items()) {
+        if (value.is_number_integer())
+            store.setInt(key, value.get<int>());
+        else if (value.is_string())
+            store.setString(key, value.get<std::string>());
+    }
 }
 
 bool isRecordingFile(const std::filesystem::path& file) {
@@ -55,12 +70,20 @@ std::vector<std::filesystem::path> Replays::keptFiles() const {
 
 double Replays::frameSeconds(double realSeconds) {
     if (played && played->started) {
-        if (played->frame < played->recording.frames())
+        if (played->frame < played->recording.frames()) {
+            if (played->frame == 0 && played->recording.firstFrameSettings.is_object())
+                takeValues(runtime.settings(), played->recording.firstFrameSettings);
             return played->recording.deltas[played->frame++];
+        }
         stopPlaying();
     }
-    if (taking)
+    if (taking) {
+        // What the run set after the load (its --pref values) is what the match reads from its first frame.
+        if (taking->deltas.empty())
+            if (nlohmann::json now = runtime.settings().values(); now != taking->settings)
+                taking->firstFrameSettings = std::move(now);
         taking->deltas.push_back(realSeconds);
+    }
     return realSeconds;
 }
 
@@ -84,7 +107,8 @@ void Replays::frameInput(InputState& input) {
         taking->changes.push_back({frame, input, screen});
     lastInput = input;
     lastScreen = screen;
-    if (input.pressed)
+    // A key that went down may click a focused button as a press does.
+    if (input.pressed || input.keysPressed != 0 || input.numberKeyPressed != 0)
         lastPress = frame;
 }
 

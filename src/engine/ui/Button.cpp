@@ -2,6 +2,7 @@
 
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
+#include "engine/Runtime.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace engine::ui {
@@ -11,7 +12,11 @@ void Button::fields(Fields& f) {
     f("normalColor", normalColor);
     f("pressedColor", pressedColor);
     f("disabledColor", disabledColor);
+    f("navigable", navigable);
+    f("takesLeftAndRight", takesLeftAndRight);
 }
+
+bool Button::hasFocus() const { return gameObject().runtime().focusNavigator().hasFocus(*this); }
 
 void Button::onDisable() { pressMark = 0; }
 

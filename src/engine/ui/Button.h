@@ -28,19 +28,29 @@ public:
     Listeners onClick;
 
     bool interactable = true;
+    // Whether keys and a controller walk to it (FocusNavigator); a match's pause button, which Escape opens
+    // anyway, is left out so the arrow keys stay with the aim.
+    bool navigable = true;
+    // Left and Right reach its own code while it has the focus, instead of moving the focus (a slider).
+    bool takesLeftAndRight = false;
     Color normalColor{1};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
     // Enabled, interactable, on a switched-on object and in no group that forbids interaction.
     bool canTakeClicks() const;
+    // It has the keys' focus, with the ring shown.
+    bool hasFocus() const;
     // Calls the listeners, as a click does.
     void click();
 
 private:
     friend class PointerRouter;
+    friend class FocusNavigator;
     // The press that began on this button; 0 for none.
     std::uint64_t pressMark = 0;
+    // The focus it was given last; it has the focus while that is the navigator's current one.
+    std::uint64_t focusMark = 0;
 };
 
 } // namespace engine::ui

@@ -42,7 +42,26 @@ void UiRenderer::draw() {
     const Button* underPointer = now.buttonAt(runtime.input().pointer);
     for (const UiElement& element : now.elements())
         drawElement(element, underPointer);
+    if (runtime.focusNavigator().ringShown())
+        for (const UiElement& element : now.elements())
+            if (const Button* button = element.object->getComponent<Button>(); button && button->hasFocus())
+                drawFocusRing(element.rect());
     textTextures->sweep();
+}
+
+void UiRenderer::drawFocusRing(const Rect& around) {
+    // A light ring with a dark edge shows on every colour of button and backdrop.
+    const float width = std::max(3.0f, std::round(around.size().y * 0.06f));
+    const auto ring = [this](const Rect& inner, float thickness, Color color) {
+        const Rect outer{inner.min - Vec2{thickness}, inner.max + Vec2{thickness}};
+        drawQuad(nullptr, {outer.min, {outer.max.x, inner.min.y}}, {0, 0}, {1, 1}, color);
+        drawQuad(nullptr, {{outer.min.x, inner.max.y}, outer.max}, {0, 0}, {1, 1}, color);
+        drawQuad(nullptr, {{outer.min.x, inner.min.y}, {inner.min.x, inner.max.y}}, {0, 0}, {1, 1}, color);
+        drawQuad(nullptr, {{inner.max.x, inner.min.y}, {outer.max.x, inner.max.y}}, {0, 0}, {1, 1}, color);
+    };
+    const Rect inner{around.min - Vec2{2}, around.max + Vec2{2}};
+    ring(inner, width, Color{1, 0.85f, 0.2f, 1});
+    ring({inner.min - Vec2{width}, inner.max + Vec2{width}}, 2, Color{0.1f, 0.1f, 0.1f, 0.9f});
 }
 
 void UiRenderer::drawElement(const UiElement& element, const Button* underPointer) {

@@ -43,6 +43,7 @@ public:
     void draw() override;
 
     // Whether the pointer is over a UI element that catches it, as the UI is now.
+    // (The focus ring of FocusNavigator is drawn over the UI, around the focused button.)
     bool pointerOverUi() const;
     // Every text that would be drawn now, in drawing order: the name of its object and the text.
     std::vector<std::pair<std::string, std::string>> visibleTexts() const;
@@ -55,6 +56,7 @@ private:
     void drawElement(const UiElement& element, const Button* underPointer);
     void drawImage(const UiElement& element, Color tint);
     void drawText(const UiElement& element);
+    void drawFocusRing(const Rect& around);
     void drawQuad(const DeviceTexture* texture, const Rect& rect, Vec2 uvTopLeft, Vec2 uvBottomRight,
                   Color color);
 

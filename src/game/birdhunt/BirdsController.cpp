@@ -50,7 +50,7 @@ void BirdsController::die() {
         engine::instantiate(*featherFx, transform().position(), engine::eulerToQuat({-90, 0, 0})).name =
             "FeatherFX";
     playSfx(gameObject(), hitSfx);
-    if (match::storedGameMode() == match::birdHuntMode) {
+    if (match::currentGameMode() == match::birdHuntMode) {
         GameController::birdsHit += 1;
         GameController::gameTimer += static_cast<float>(GameController::bonusTime);
         gameObject().runtime().replays().checkpoint(

@@ -14,13 +14,28 @@
 using engine::Routine;
 using engine::Vec3;
 
+namespace {
+// The camera's height stays within these, world units.
+constexpr float lowestY = 0;
+constexpr float highestY = 25;
+// Its orthographic size (half the view's height) stays within these, world units.
+constexpr float smallestSize = 5;
+constexpr float largestSize = 6;
+// A followed projectile is kept this far above the view's centre.
+constexpr float followBelow = 2;
+// The opening pan: its speed (1 takes a second), its wait before it starts and at the enemy.
+constexpr float panSpeed = 0.3f;
+constexpr float panStartDelay = 0.5f;
+constexpr float panHoldAtEnemy = 1;
+} // namespace
+
 void CameraController::fields(engine::Fields& f) {
     f("performStartMove", performStartMove);
     f("followSpeedDelay", followSpeedDelay);
 }
 
 void CameraController::awake() {
-    if (match::storedGameMode() == match::birdHuntMode)
+    if (match::currentGameMode() == match::birdHuntMode)
         performStartMove = false;
     view = getComponent<engine::Camera>();
     if (view)
@@ -59,7 +74,7 @@ bool CameraController::followable() const { return targetToFollow && !targetToFo
 
 void CameraController::lateUpdate() {
     Vec3 position = transform().position();
-    position.y = std::min(std::max(position.y, 0.0f), 25.0f);
+    position.y = std::min(std::max(position.y, lowestY), highestY);
     if (position != transform().position())
         transform().setPosition(position);
     if (!view)
@@ -81,13 +96,13 @@ void CameraController::shake(float strength) {
 }
 
 void CameraController::handleCps() {
-    cps = std::min(std::max(cps, 5.0f), 6.0f);
+    cps = std::min(std::max(cps, smallestSize), largestSize);
     if (view)
         view->orthographicSize = cps;
 }
 
 Routine CameraController::runDemo() {
-    constexpr float speed = 0.3f;
+    constexpr float speed = panSpeed;
     openingUnderWay = true;
     skipOpening = false;
     const auto pause = [this](float seconds) {
@@ -96,7 +111,7 @@ Routine CameraController::runDemo() {
             [this, until] { return skipOpening || engine::Time::time() + 1e-6 >= until; });
     };
     {
-        auto first = pause(0.5f);
+        auto first = pause(panStartDelay);
         co_await first;
     }
     float t = 0;
@@ -110,7 +125,7 @@ Routine CameraController::runDemo() {
             break;
     }
     {
-        auto between = pause(1);
+        auto between = pause(panHoldAtEnemy);
         co_await between;
     }
     t = 0;
@@ -150,19 +165,19 @@ float CameraController::dampedStep(float current, float goal, float& velocity, f
 }
 
 Routine CameraController::smoothFollow(Vec3 p) {
-    if (match::storedGameMode() == match::birdHuntMode)
+    if (match::currentGameMode() == match::birdHuntMode)
         co_return;
     const Vec3 position = transform().position();
     const float dt = engine::Time::deltaTime();
     const float x = dampedStep(position.x, p.x, xVelocity, followSpeedDelay, dt);
-    const float y = dampedStep(position.y, p.y - 2, yVelocity, followSpeedDelay, dt);
+    const float y = dampedStep(position.y, p.y - followBelow, yVelocity, followSpeedDelay, dt);
     transform().setPosition({x, y, position.z});
     cameraCurrentPos = transform().position();
     co_await engine::nextFrame();
 }
 
 Routine CameraController::goToPosition(Vec3 from, Vec3 to, float speed) {
-    if (match::storedGameMode() == match::birdHuntMode)
+    if (match::currentGameMode() == match::birdHuntMode)
         co_return;
     float t = 0;
     do {

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Runtime.h"
+#include "game/frontend/ModalPanel.h"
 #include "game/match/GameController.h"
 #include "game/match/PauseManager.h"
 #include "game/services/AdManager.h"
@@ -25,7 +26,14 @@ bool adCoversTheGame() {
 void DesktopPause::start() { pause = getComponent<PauseManager>(); }
 
 void DesktopPause::update() {
-    if (!engine::Input::escapePressed() || GameController::gameIsFinished)
+    if (!engine::Input::escapePressed())
+        return;
+    // Escape closes the settings opened over the pause panel before it resumes the match.
+    if (ModalPanel* settings = ModalPanel::named("SettingsPanel"); settings && settings->isOpen()) {
+        settings->Close();
+        return;
+    }
+    if (GameController::gameIsFinished)
         return;
     if (PauseManager::isGamePaused)
         pause->UnPauseGame();

@@ -7,8 +7,12 @@
 #include "game/frontend/DifficultyRow.h"
 #include "game/frontend/LoadingText.h"
 #include "game/frontend/MenuController.h"
+#include "game/frontend/OpenPanelButton.h"
+#include "game/frontend/QuitDialog.h"
 #include "game/frontend/RateSharePolicy.h"
+#include "game/frontend/SettingsPanel.h"
 #include "game/frontend/UpdateChecker.h"
+#include "game/frontend/VersionLabel.h"
 
 void registerFrontendComponents(engine::ComponentRegistry& registry) {
     registry.add<Kestrel::BeforeMainSceneLoad>();
@@ -19,4 +23,8 @@ void registerFrontendComponents(engine::ComponentRegistry& registry) {
     registry.add<MenuController>();
     registry.add<Kestrel::RateSharePolicy>();
     registry.add<kestrel::UpdateChecker>();
+    registry.add<SettingsPanel>();
+    registry.add<QuitDialog>();
+    registry.add<OpenPanelButton>();
+    registry.add<VersionLabel>();
 }

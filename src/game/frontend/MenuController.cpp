@@ -25,7 +25,7 @@ void MenuController::fields(engine::Fields& f) {
 void MenuController::awake() {
     // Undoes whatever a paused match left behind.
     engine::Time::setTimeScale(1);
-    engine::Time::setFixedDeltaTime(0.002f);
+    engine::Time::setFixedDeltaTime(match::physicsStep);
     coinLabel->text = "Coins: " + std::to_string(gameObject().runtime().settings().getInt("PlayerCoins", 0));
 }
 

@@ -2,9 +2,15 @@
 
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
+#include "game/shooters/EnemyController.h"
+
+#include <cctype>
 
 namespace {
-bool known(int level) { return level >= 0 && level < static_cast<int>(match::levelNames.size()); }
+static_assert(EnemyController::skillLevelNames.size() == match::levelCount);
+static_assert(match::prizeHalves.size() == match::levelCount);
+
+bool known(int level) { return level >= 0 && level < match::levelCount; }
 } // namespace
 
 std::optional<int> match::chosenLevel() {
@@ -17,7 +23,10 @@ std::optional<int> match::chosenLevel() {
 }
 
 std::string match::levelName(int level) {
-    return levelNames[static_cast<std::size_t>(known(level) ? level : 0)];
+    std::string name{
+        EnemyController::skillLevelNames[static_cast<std::size_t>(known(level) ? level : 0)].first};
+    name.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(name.front())));
+    return name;
 }
 
 int match::levelPrize(int prize, int level) {

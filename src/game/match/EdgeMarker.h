@@ -45,7 +45,7 @@ public:
     // World units above the target's position that count as its head.
     float headHeight = 0.4f;
     // Reference pixels from the badge's centre to its arrow.
-    float arrowReach = 50;
+    float arrowReach = 44;
 
 private:
     bool wanted() const;

@@ -21,6 +21,38 @@
 
 using engine::Routine;
 
+namespace {
+
+// Seconds of scaled time from a turn change to the camera's glide towards the next shooter.
+constexpr float glideDelay = 0.9f;
+// Seconds from the end of a match to its result panel.
+constexpr float resultDelay = 1;
+// Seconds after the match starts, and after each press, before a result button takes a click.
+constexpr float tapDelay = 1;
+// The press animation: how much a pressed button grows, and each half's speed (1 takes a second).
+constexpr float pressGrowth = 1.1f;
+constexpr float pressSpeed = 7;
+
+// The prize. Shot bonus: the coins of the first band whose most shots the match stayed within, else 0.
+struct ShotBand {
+    int mostShots;
+    int coins;
+};
+constexpr ShotBand shotBands[] = {{3, 150}, {6, 75}, {10, 25}};
+// Time bonus by seconds since the scene loaded: up to and including quickSeconds, then under
+// steadySeconds, then under slowSeconds; 0 from slowSeconds on.
+constexpr float quickSeconds = 30;
+constexpr float steadySeconds = 60;
+constexpr float slowSeconds = 90;
+constexpr int quickCoins = 250;
+constexpr int steadyCoins = 100;
+constexpr int slowCoins = 50;
+// Paid for a won duel on top of both bonuses, and per bird in a hunt.
+constexpr int winCoins = 200;
+constexpr int coinsPerBird = 100;
+
+} // namespace
+
 void GameController::fields(engine::Fields& f) {
     f("groundType", groundType, {{"flat", flat}, {"curved", curved}});
     f("flatBg", flatBg);
@@ -56,10 +88,12 @@ void GameController::fields(engine::Fields& f) {
 }
 
 void GameController::awake() {
-    gameMode = match::storedGameMode();
-    const std::string& scene = engine::SceneManager::activeSceneName();
-    if ((scene == "Game" && gameMode == match::birdHuntMode) ||
-        (scene == "BirdHunt" && (gameMode == match::duelMode || gameMode == match::twoPlayersMode)))
+    const int stored = match::storedGameMode();
+    gameMode = match::currentGameMode();
+    // A stored mode that names the other match scene goes back to the menu; this scene plays its own mode
+    // for the frame that is left.
+    if ((stored == match::duelMode || stored == match::birdHuntMode || stored == match::twoPlayersMode) &&
+        stored != gameMode)
         engine::SceneManager::loadScene("Menu");
 
     if (flatBg)
@@ -82,8 +116,10 @@ void GameController::awake() {
         if (uiEnemyName)
             uiEnemyName->text = "Player 2";
     }
-    if (const auto level = match::chosenLevel(); level && gameMode == match::duelMode && uiEnemyName)
-        uiEnemyName->text = "Enemy: " + match::levelName(*level);
+    // Read once, as the enemy reads it at its creation: the name and the prize go with the level played.
+    matchLevel = gameMode == match::duelMode ? match::chosenLevel() : std::nullopt;
+    if (matchLevel && uiEnemyName)
+        uiEnemyName->text = "Enemy: " + match::levelName(*matchLevel);
     if (uiLevelPrizeLine)
         uiLevelPrizeLine->gameObject().setActive(false);
     if (uiBirdhuntStatPanel)
@@ -115,7 +151,7 @@ Routine GameController::firstTurn() {
     playersTurn = true;
     enemysTurn = false;
     whosTurn = "Player";
-    co_await engine::wait(0.9f);
+    co_await engine::wait(glideDelay);
     auto* camera = cam ? cam->getComponent<CameraController>() : nullptr;
     if (camera && camera->startMoveIsDoneFlag && player)
         glideTo(*player);
@@ -152,7 +188,7 @@ Routine GameController::roundTurnManager() {
     enemysTurn = !playerNext;
     whosTurn = playerNext ? "Player" : "Enemy";
     markTurn();
-    co_await engine::wait(0.9f);
+    co_await engine::wait(glideDelay);
 
     auto* camera = cam ? cam->getComponent<CameraController>() : nullptr;
     if (!camera)
@@ -191,7 +227,7 @@ Routine GameController::finishTheGame(int res) {
     gameIsFinished = true;
     playSfx(gameObject(), endSfx);
     playSfx(gameObject(), res == 0 ? loseSfx : winSfx);
-    co_await engine::wait(1);
+    co_await engine::wait(resultDelay);
 
     if (gameoverManager) {
         gameoverManager->setActive(true);
@@ -224,7 +260,7 @@ Routine GameController::finishTheGame(int res) {
     const bool paid = gameMode != match::twoPlayersMode;
     playerCoins = paid ? prizeFor(res, playerArrowShot, engine::Time::timeSinceLevelLoad(), birdsHit) : 0;
     // A level the player chose pays by how hard it is; left unchosen, the prize is the plain one.
-    const std::optional<int> level = gameMode == match::duelMode ? match::chosenLevel() : std::nullopt;
+    const std::optional<int> level = matchLevel;
     if (level)
         playerCoins = match::levelPrize(playerCoins, *level);
     if (uiLevelPrizeLine) {
@@ -238,16 +274,24 @@ Routine GameController::finishTheGame(int res) {
     gameObject().runtime().replays().checkpoint(
         {{"result", res}, {"prize", playerCoins}, {"shots", playerArrowShot}, {"birdsHit", birdsHit}});
     if (paid)
-        store.setInt(match::playerCoinsKey, store.getInt(match::playerCoinsKey) + playerCoins);
+        store.addInt(match::playerCoinsKey, playerCoins);
     Kestrel::AdManager::Instance().ShowInterstitial();
 }
 
 int GameController::prizeFor(int res, int shots, float seconds, int birds) {
     if (res == 2)
-        return 100 * birds;
-    const int shotBonus = shots <= 3 ? 150 : shots <= 6 ? 75 : shots <= 10 ? 25 : 0;
-    const int timeBonus = seconds <= 30 ? 250 : seconds < 60 ? 100 : seconds < 90 ? 50 : 0;
-    return shotBonus + timeBonus + 200 * res;
+        return coinsPerBird * birds;
+    int shotBonus = 0;
+    for (const ShotBand& band : shotBands)
+        if (shots <= band.mostShots) {
+            shotBonus = band.coins;
+            break;
+        }
+    const int timeBonus = seconds <= quickSeconds   ? quickCoins
+                          : seconds < steadySeconds ? steadyCoins
+                          : seconds < slowSeconds   ? slowCoins
+                                                    : 0;
+    return shotBonus + timeBonus + winCoins * res;
 }
 
 void GameController::GameWin() { EnemyController::isEnemyDead = true; }
@@ -296,12 +340,12 @@ void GameController::ClickToWatchAgain() {
 }
 
 Routine GameController::animateButton(engine::Ref<engine::GameObject> _btn, std::function<void()> Task) {
-    constexpr float speed = 7;
+    constexpr float speed = pressSpeed;
     canTap = false;
     if (!_btn)
         co_return;
     const engine::Vec3 from = _btn->transform().localScale();
-    const engine::Vec3 to = from * 1.1f;
+    const engine::Vec3 to = from * pressGrowth;
     // The button is looked up again after every wait: a scene change may take it away meanwhile.
     float t = 0;
     while (t <= 1 && _btn) {
@@ -323,6 +367,6 @@ Routine GameController::animateButton(engine::Ref<engine::GameObject> _btn, std:
 }
 
 Routine GameController::activateTap() {
-    co_await engine::wait(1);
+    co_await engine::wait(tapDelay);
     canTap = true;
 }

@@ -4,6 +4,7 @@
 #include "engine/Ref.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -114,6 +115,8 @@ public:
     bool canTap = false;
 
 private:
+    // The level the player chose for this duel, read at its creation; none outside the duel.
+    std::optional<int> matchLevel;
     engine::Routine firstTurn();
     engine::Routine activateTap();
     engine::Routine animateButton(engine::Ref<engine::GameObject> _btn, std::function<void()> Task);

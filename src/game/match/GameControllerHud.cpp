@@ -11,19 +11,26 @@
 #include <cmath>
 #include <cstdio>
 
-// The bars show health on the fixed 100-point scale of the figures.
+namespace {
+// The share of its full health a duelist has left, 0 to 1; a duelist with no full health shows empty.
+float healthShare(int current, int full) {
+    return full > 0 ? std::clamp(static_cast<float>(current) / static_cast<float>(full), 0.0f, 1.0f) : 0.0f;
+}
+} // namespace
+
+// Each bar shows its duelist's health as a share of that duelist's own full health.
 void GameController::updateUiHealthBars() {
-    if (match::storedGameMode() == match::birdHuntMode)
+    if (match::currentGameMode() == match::birdHuntMode)
         return;
     if (auto* shooter = player ? player->getComponent<PlayerController>() : nullptr;
         shooter && uiPlayerHealthBar)
-        uiPlayerHealthBar->fillAmount = static_cast<float>(shooter->playerCurrentHealth) / 100.0f;
+        uiPlayerHealthBar->fillAmount = healthShare(shooter->playerCurrentHealth, shooter->playerHealth);
     if (auto* shooter = enemy ? enemy->getComponent<EnemyController>() : nullptr; shooter && uiEnemyHealthBar)
-        uiEnemyHealthBar->fillAmount = static_cast<float>(shooter->enemyCurrentHealth) / 100.0f;
+        uiEnemyHealthBar->fillAmount = healthShare(shooter->enemyCurrentHealth, shooter->enemyHealth);
 }
 
 void GameController::updateUiEnemyInfoPanel() {
-    if (match::storedGameMode() == match::birdHuntMode || !uiEnemyInfoPanel)
+    if (match::currentGameMode() == match::birdHuntMode || !uiEnemyInfoPanel)
         return;
     uiEnemyInfoPanel->setActive(playersTurn);
     if (!playersTurn || !player || !enemy || !uiEnemyDistance)

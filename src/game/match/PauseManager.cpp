@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/ui/Button.h"
+#include "game/match/MatchSettings.h"
 #include "game/services/AdManager.h"
 
 using engine::Routine;
@@ -21,7 +22,7 @@ void PauseManager::awake() {
     isGamePaused = false;
     enableInput = true;
     engine::Time::setTimeScale(1);
-    engine::Time::setFixedDeltaTime(0.002f);
+    engine::Time::setFixedDeltaTime(match::physicsStep);
     if (pausePlane)
         pausePlane->setActive(false);
 }

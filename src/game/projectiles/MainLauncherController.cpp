@@ -3,6 +3,7 @@
 #include "engine/Fields.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/match/GameController.h"
@@ -10,16 +11,50 @@
 #include "game/projectiles/MasterWeaponManager.h"
 #include "game/shooters/EnemyController.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 using engine::Vec3;
 
 namespace {
 
 constexpr float degreesPerRadian = 57.29578f;
+// The factor on the angle in the sine that sets the enemy's launch speed.
+constexpr float enemySpeedSlope = 1.05f;
+
+// Seconds a projectile lives at most.
+constexpr float lifetime = 45;
+// Below this height a projectile has left the play area, in every mode.
+constexpr float lowestY = -8;
+// In the bird hunt a projectile goes once older than this many seconds, or beyond the visible area.
+constexpr float huntLifetime = 2;
+constexpr float huntRightmostX = 12.5f;
+constexpr float huntHighestY = 8.5f;
 
 bool stillOrNone(const engine::Rigidbody* body) {
     return !body || glm::dot(body->velocity(), body->velocity()) < 1e-10f;
+}
+
+// The middle of a figure's box colliders (its hit zones), halfway between the lowest and the highest
+// point; the figure's own position when it has none.
+Vec3 middleOf(const engine::GameObject& figure) {
+    float low = std::numeric_limits<float>::max();
+    float high = std::numeric_limits<float>::lowest();
+    const auto span = [&](const auto& self, const engine::GameObject& part) -> void {
+        if (const auto* box = part.getComponent<engine::BoxCollider>()) {
+            const engine::Transform& at = part.transform();
+            const float centre = (at.position() + at.rotation() * (box->center * at.lossyScale())).y;
+            const float half = std::abs(box->size.y * at.lossyScale().y) / 2;
+            low = std::min(low, centre - half);
+            high = std::max(high, centre + half);
+        }
+        for (const engine::Transform* child : part.transform().children())
+            self(self, child->gameObject());
+    };
+    span(span, figure);
+    const Vec3 position = figure.transform().position();
+    return low <= high ? Vec3{position.x, (low + high) / 2, position.z} : position;
 }
 
 } // namespace
@@ -37,29 +72,17 @@ void MainLauncherController::fields(engine::Fields& f) {
 }
 
 void MainLauncherController::awake() {
-    if (match::storedGameMode() == match::birdHuntMode)
+    if (match::currentGameMode() == match::birdHuntMode)
         bypassCode = true;
     engine::Runtime& runtime = gameObject().runtime();
     enemy = runtime.findWithTag("enemy");
     player = runtime.findWithTag("Player");
     body = getComponent<engine::Rigidbody>();
-    switch (arrowType) {
-    case Arrow:
-        damage = MasterWeaponManager::arrowDamage;
-        break;
-    case Grenade:
-        damage = MasterWeaponManager::grenadeDamage;
-        break;
-    case Sword:
-        damage = MasterWeaponManager::swordDamage;
-        break;
-    case Axe:
-        damage = MasterWeaponManager::axeDamage;
-        break;
-    case Bomb:
-        damage = MasterWeaponManager::bombDamage;
-        break;
-    }
+    // The weapon damage table, by arrowType.
+    static const int* const damageOf[] = {
+        &MasterWeaponManager::arrowDamage, &MasterWeaponManager::grenadeDamage,
+        &MasterWeaponManager::swordDamage, &MasterWeaponManager::axeDamage, &MasterWeaponManager::bombDamage};
+    damage = *damageOf[arrowType];
 }
 
 void MainLauncherController::start() {
@@ -72,23 +95,29 @@ void MainLauncherController::start() {
     } else if (ownerID == 1) {
         enemyShoot();
     }
-    engine::destroy(gameObject(), 45);
 }
 
-// The speed that carries a shot leaving at θ from here to the player's point, dx away and dy above:
-// s² = g·dx² / (2·cos²θ·(dx·tanθ − dy)), which on level ground is d·g / sin(2θ). The launch vector is taken
-// in the world's axes, up and towards the player; turned by the copy's own −45° it would go up and away.
+// The enemy's speed follows 1 / sin(1.05 θ): s² = D·g / sin(1.05 θ). D is chosen so that a shot at the
+// centre of the skill bands goes through the middle of the player's figure, dx away and dy above:
+// D = s₀²·sin(1.05 θ₀) / g with s₀² = g·dx² / (2·cos²θ₀·(dx·tanθ₀ − dy)), θ₀ = 61.5 degrees.
+// Away from θ₀ the range drifts by about 3 % per degree, so each skill's angle error misses as it should.
+// The launch vector is taken in the world's axes, up and towards the player; turned by the copy's own
+// −45° it would go up and away.
 void MainLauncherController::enemyShoot() {
     if (!body || !player)
         return;
-    const Vec3 to = player->transform().position() - transform().position();
+    const Vec3 to = middleOf(*player) - transform().position();
     const float dx = std::abs(to.x);
     const float g = -gameObject().runtime().physics().gravity().y;
+    const float centre = EnemyController::baseShootAngle / degreesPerRadian;
+    const float rise = dx * std::tan(centre) - to.y;
     const float theta = enemyShootAngle / degreesPerRadian;
-    const float rise = dx * std::tan(theta) - to.y;
-    if (rise <= 0 || g <= 0)
+    const float slope = std::sin(enemySpeedSlope * theta);
+    if (rise <= 0 || g <= 0 || slope <= 0)
         return;
-    const float s = std::sqrt(g * dx * dx / (2 * std::cos(theta) * std::cos(theta) * rise));
+    const float centreSpeedSquared = g * dx * dx / (2 * std::cos(centre) * std::cos(centre) * rise);
+    const float calibratedDistance = centreSpeedSquared * std::sin(enemySpeedSlope * centre) / g;
+    const float s = std::sqrt(calibratedDistance * g / slope);
     body->setVelocity({-std::cos(theta) * s, std::sin(theta) * s, 0});
     body->addForce({EnemyController::fakeWindPower, 0, 0}, engine::ForceMode::Force);
 }
@@ -112,14 +141,25 @@ void MainLauncherController::update() {
     if (gameObject().isBeingDestroyed())
         return;
     const Vec3 position = transform().position();
-    if (bypassCode &&
-        (engine::Time::timeSinceLevelLoad() > timeOfShot + 2 || position.x > 12.5f || position.y > 8.5f)) {
+    if (bypassCode && (engine::Time::timeSinceLevelLoad() > timeOfShot + huntLifetime ||
+                       position.x > huntRightmostX || position.y > huntHighestY)) {
         GameController::isArrowInScene = false;
         engine::destroy(gameObject());
         return;
     }
-    if (position.y < -8)
+    if (position.y < lowestY || engine::Time::timeSinceLevelLoad() >= timeOfShot + lifetime) {
+        endTurnAsMiss();
         engine::destroy(gameObject());
+    }
+}
+
+// A duel projectile that goes without having landed or hit would leave its turn open for good.
+void MainLauncherController::endTurnAsMiss() {
+    if (turnIsOver || bypassCode || (ownerID != 0 && ownerID != 1 && ownerID != secondPlayerOwner))
+        return;
+    turnIsOver = true;
+    GameController::isArrowInScene = false;
+    handTurnTo(ownerID == 0 ? enemy.get() : player.get());
 }
 
 void MainLauncherController::manageArrowRotation() {

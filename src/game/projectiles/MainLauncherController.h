@@ -14,7 +14,8 @@ class Rigidbody;
 // A thrown projectile: arrow, grenade, sword, axe or bomb. The shooter creates a copy of the template and
 // writes the inputs (owner and launch) before its first frame; from then on the projectile launches itself,
 // turns along its path or spins, resolves what it touches (damage, blood, explosions, the hand-over of the
-// turn) and removes itself when it leaves the play area or after 45 s.
+// turn) and removes itself when it leaves the play area or after 45 s; in the duel, one removed before it
+// landed or hit hands the turn on as a miss.
 class PlayerController;
 
 class MainLauncherController : public engine::Component {
@@ -72,6 +73,8 @@ private:
     void spawnExplosion(engine::Vec3 at);
     void spawnBlood(engine::Vec3 at);
     void handTurnTo(engine::GameObject* side);
+    // Clears the projectile's hold on the turn and hands it on, as a landing would, unless that happened.
+    void endTurnAsMiss();
     // The hit duelist's reaction (hit-stop, shake, damage number, flinch), where it has one.
     static void react(engine::GameObject* side, const std::string& zoneTag, int damage, engine::Vec3 point);
     bool ownTagLands() const;
@@ -83,4 +86,6 @@ private:
     float zDir = 0;
     float yDir = 0;
     bool isChecking = false;
+    // This projectile has let go of the turn: it landed, hit or burst.
+    bool turnIsOver = false;
 };

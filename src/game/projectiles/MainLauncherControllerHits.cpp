@@ -57,6 +57,7 @@ void MainLauncherController::explodeOnTouch() {
     }
     engine::destroy(gameObject(), 0.01f);
     GameController::isArrowInScene = false;
+    turnIsOver = true;
     if (target)
         target->changeTurns();
 }
@@ -100,6 +101,7 @@ engine::Routine MainLauncherController::resolveContact(engine::Ref<engine::GameO
             playSfx(gameObject(), tag == "rock" ? rockSfx : landSfx);
         }
         GameController::isArrowInScene = false;
+        turnIsOver = true;
         if (!bypassCode)
             handTurnTo(ownerID == 1 || ownerID == secondPlayerOwner ? player.get()
                        : ownerID == 0                               ? enemy.get()
@@ -109,6 +111,7 @@ engine::Routine MainLauncherController::resolveContact(engine::Ref<engine::GameO
         auto* target = enemy ? enemy->getComponent<EnemyController>() : nullptr;
         freeze();
         GameController::isArrowInScene = false;
+        turnIsOver = true;
         transform().setParent(&touched->transform(), true);
         if (gameObject().tag == "bomb") {
             spawnExplosion(point);
@@ -129,6 +132,7 @@ engine::Routine MainLauncherController::resolveContact(engine::Ref<engine::GameO
         auto* target = player ? player->getComponent<PlayerController>() : nullptr;
         freeze();
         GameController::isArrowInScene = false;
+        turnIsOver = true;
         transform().setParent(&touched->transform(), true);
         spawnBlood(point);
         if (target) {

@@ -15,9 +15,9 @@ using engine::Routine;
 using engine::Vec3;
 
 void DemoCharacter::fields(engine::Fields& f) {
-    f("weapons", weapons);
-    f("enemyTurnPivot", enemyTurnPivot);
-    f("enemyShootPosition", enemyShootPosition);
+    f("weapons", weapons, engine::required);
+    f("enemyTurnPivot", enemyTurnPivot, engine::required);
+    f("enemyShootPosition", enemyShootPosition, engine::required);
     f("shootSfx", shootSfx);
 }
 

@@ -19,11 +19,23 @@
 using engine::Routine;
 using engine::Vec3;
 
+namespace {
+
+// The skill table, by enemySkillLevels: the most degrees a shot's angle is off either way, and the most
+// wind (force units along +x), drawn as a whole number from 0. A level without wind draws none.
+struct Skill {
+    float shootAngleError;
+    int mostWind;
+};
+constexpr Skill skills[] = {{1.5f, 19}, {0.7f, 6}, {0.4f, 2}, {0, 0}};
+
+} // namespace
+
 void EnemyController::fields(engine::Fields& f) {
-    f("enemySkill", enemySkill, {{"easy", easy}, {"normal", normal}, {"hard", hard}, {"Deadeye", Deadeye}});
+    f("enemySkill", enemySkill, skillLevelNames);
     f("enemyHealth", enemyHealth);
     f("moveAfterEachHit", moveAfterEachHit);
-    f("arrow", arrow);
+    f("arrow", arrow, engine::required);
     f("enemyTurnPivot", enemyTurnPivot);
     f("enemyShootPosition", enemyShootPosition);
     f("shootSfx", shootSfx);
@@ -31,7 +43,7 @@ void EnemyController::fields(engine::Fields& f) {
 }
 
 void EnemyController::awake() {
-    if (match::storedGameMode() == match::birdHuntMode)
+    if (match::currentGameMode() == match::birdHuntMode)
         gameObject().setActive(false);
     canShoot = false;
     enemyCurrentHealth = enemyHealth;
@@ -41,26 +53,11 @@ void EnemyController::awake() {
     gc = runtime.findWithTag("GameController");
     cam = runtime.findWithTag("MainCamera");
     // The level chosen on the menu, when there is one, over the scene's own.
-    if (const auto chosen = match::chosenLevel(); chosen && match::storedGameMode() == match::duelMode)
+    if (const auto chosen = match::chosenLevel(); chosen && match::currentGameMode() == match::duelMode)
         enemySkill = static_cast<enemySkillLevels>(*chosen);
-    switch (enemySkill) {
-    case easy:
-        shootAngleError = 1.5f;
-        fakeWindPower = static_cast<float>(engine::Random::range(0, 19));
-        break;
-    case normal:
-        shootAngleError = 0.7f;
-        fakeWindPower = static_cast<float>(engine::Random::range(0, 6));
-        break;
-    case hard:
-        shootAngleError = 0.4f;
-        fakeWindPower = static_cast<float>(engine::Random::range(0, 2));
-        break;
-    case Deadeye:
-        shootAngleError = 0;
-        fakeWindPower = 0;
-        break;
-    }
+    const Skill& skill = skills[enemySkill];
+    shootAngleError = skill.shootAngleError;
+    fakeWindPower = skill.mostWind > 0 ? static_cast<float>(engine::Random::range(0, skill.mostWind)) : 0;
     setStartingPosition();
 }
 

@@ -2,6 +2,9 @@
 
 #include "engine/Component.h"
 
+#include <array>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -10,9 +13,9 @@ class Prefab;
 } // namespace engine
 
 // The computer opponent of the duel. It stands at a random distance, waits for its turn, steps back after
-// being hit, plays its aiming and throws at 61.5 degrees plus its skill's angle error; the projectile finds
-// the speed that reaches the player and takes the wind. It holds the enemy's health and hands the turn on
-// once the player's shot has landed. In the bird hunt it switches its own object off.
+// being hit, plays its aiming and throws at 61.5 degrees plus its skill's angle error; the projectile's speed
+// lands a shot at exactly 61.5 degrees on the player, and it takes the wind. It holds the enemy's health and
+// hands the turn on once the player's shot has landed. In the bird hunt it switches its own object off.
 class EnemyController : public engine::Component {
 public:
     static constexpr std::string_view typeId = "EnemyController";
@@ -23,6 +26,9 @@ public:
     void update() override;
 
     enum enemySkillLevels { easy = 0, normal = 1, hard = 2, Deadeye = 3 };
+    // Each skill level with the name that scenes and reports give it, easiest first.
+    static constexpr std::array<std::pair<std::string_view, enemySkillLevels>, 4> skillLevelNames{
+        {{"easy", easy}, {"normal", normal}, {"hard", hard}, {"Deadeye", Deadeye}}};
 
     // The sideways push of every enemy shot along +x, force units; drawn by skill at creation.
     static inline float fakeWindPower = 0;
@@ -46,9 +52,10 @@ public:
     std::vector<engine::AudioClip*> shootSfx;
     std::vector<engine::AudioClip*> hitSfx;
 
-private:
+    // The launch angle before the skill's error, degrees; a shot at exactly this angle lands on the player.
     static constexpr float baseShootAngle = 61.5f;
 
+private:
     void setStartingPosition();
     engine::Routine shootArrow();
     engine::Routine reactiveEnemyShoot();

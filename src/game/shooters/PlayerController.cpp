@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 using engine::Vec2;
@@ -30,6 +31,10 @@ using engine::Vec3;
 namespace {
 
 constexpr float degreesPerRadian = 57.29578f;
+// The drag scale: power per world unit of drag, so a drag of 4 units is full power.
+constexpr float powerPerDragUnit = 0.25f;
+// Percent of power (the shot's own plus baseShootPower) per unit of launch impulse.
+constexpr float percentPerImpulse = 50;
 
 template <class V> std::string describe(V vector) {
     std::ostringstream text;
@@ -47,8 +52,8 @@ void PlayerController::fields(engine::Fields& f) {
     f("useHelper", useHelper);
     f("baseShootPower", baseShootPower);
     f("playerHealth", playerHealth);
-    f("arrow", arrow);
-    f("trajectoryHelper", trajectoryHelper);
+    f("arrow", arrow, engine::required);
+    f("trajectoryHelper", trajectoryHelper, engine::required);
     f("playerTurnPivot", playerTurnPivot);
     f("playerShootPosition", playerShootPosition);
     f("infoPanel", infoPanel);
@@ -64,7 +69,7 @@ void PlayerController::awake() {
         infoPanel->setActive(false);
     shootDirectionVector = Vec3{0};
     if (secondPlayer) {
-        if (match::storedGameMode() != match::twoPlayersMode)
+        if (match::currentGameMode() != match::twoPlayersMode)
             setEnabled(false);
     } else {
         playerCurrentHealth = playerHealth;
@@ -87,58 +92,121 @@ void PlayerController::update() {
         isPlayerDead = true;
         return;
     }
-    if (!mayAim() || GameController::isArrowInScene || !PauseManager::enableInput)
-        return;
-    if (engine::Input::getMouseButton(0)) {
-        turnPlayerBody();
-        if (infoPanel && match::storedGameMode() != match::birdHuntMode)
-            infoPanel->setActive(true);
-        helperShowTimer += engine::Time::deltaTime();
-        if (helperShowTimer >= helperShowDelay)
-            helperDelayIsDone = true;
-    }
+    // A tap on a button of the HUD (the weapon row) picks something there; it throws nothing.
     if (engine::Input::getMouseButtonDown(0)) {
         const engine::ui::Button* under =
-            engine::ui::UiLayout::of(gameObject().runtime()).buttonAt(engine::Input::mousePosition());
+            engine::ui::UiLayout::of(gameObject().runtime()).buttonAt(engine::Input::mousePressPosition());
         pressOnButton = under && under->canTakeClicks();
-        icp = Vec2{inputPosX, inputPosY};
-        engine::log("icp: " + describe(icp));
-        engine::log("icp magnitude: " + std::to_string(glm::length(icp)));
     }
-    if (engine::Input::getMouseButtonUp(0)) {
-        // A tap on a button of the HUD (the weapon row) picks something; it throws nothing.
-        if (shootPower >= minShootPower && !pressOnButton)
-            shootArrow();
-        else
-            startRoutine(resetBodyRotation());
-        icp = Vec2{0};
-        if (infoPanel)
-            infoPanel->setActive(false);
-        helperDelayIsDone = false;
-        helperShowTimer = 0;
+    if (!mayAim()) {
+        // A press that input closed on is over: if it is still held when input opens, it starts afresh.
+        if (pressInProgress)
+            endPress();
+        return;
     }
+    const bool held = engine::Input::getMouseButton(0);
+    if (engine::Input::getMouseButtonDown(0) || (held && !pressInProgress))
+        beginPress();
+    if (held && pressInProgress) {
+        turnPlayerBody();
+        holdAim();
+    }
+    if (engine::Input::getMouseButtonUp(0) && pressInProgress)
+        letGo();
+}
+
+bool PlayerController::mayAim() const {
+    if (!GameController::gameIsStarted || GameController::gameIsFinished || GameController::isArrowInScene ||
+        !PauseManager::enableInput || !enabled())
+        return false;
+    if (!secondPlayer)
+        return GameController::playersTurn && playerCurrentHealth > 0;
+    const auto* own = getComponent<EnemyController>();
+    return GameController::enemysTurn && own && own->enemyCurrentHealth > 0;
+}
+
+void PlayerController::holdAim() {
+    if (infoPanel && match::currentGameMode() != match::birdHuntMode)
+        infoPanel->setActive(true);
+    helperShowTimer += engine::Time::deltaTime();
+    if (helperShowTimer >= helperShowDelay)
+        helperDelayIsDone = true;
+}
+
+void PlayerController::aimAlong(Vec2 drag) {
+    inputDirection = drag;
+    applyAim();
+    holdAim();
+}
+
+void PlayerController::letGo() {
+    if (shootPower >= minShootPower && !(pressInProgress && pressOnButton))
+        shootArrow();
+    else
+        startRoutine(resetBodyRotation());
+    endPress();
+}
+
+std::optional<Vec2> PlayerController::aimPointAt(Vec2 screen) {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera)
+        return std::nullopt;
+    inputRay = camera->screenPointToRay(screen);
+    const auto hit = engine::Physics::raycast(inputRay, 50);
+    if (!hit)
+        return std::nullopt;
+    // Only the point: a hit names an object that may go before the next frame.
+    return Vec2{hit->point.x, hit->point.y};
+}
+
+// The drag is measured from where the pointer went down in this frame, before any aim is read, so a tap
+// is a drag of nothing and a flick keeps its first point. A press whose point the aiming ray misses starts
+// on the next held frame that hits.
+void PlayerController::beginPress() {
+    const std::optional<Vec2> point = aimPointAt(engine::Input::mousePressPosition());
+    if (!point)
+        return;
+    pressInProgress = true;
+    inputPosX = point->x;
+    inputPosY = point->y;
+    icp = *point;
+    inputDirection = Vec2{0};
+    distanceFromFirstClick = 0;
+    shootPower = 0;
+    engine::log("icp: " + describe(icp));
+    engine::log("icp magnitude: " + std::to_string(glm::length(icp)));
+}
+
+void PlayerController::endPress() {
+    pressInProgress = false;
+    icp = Vec2{0};
+    if (infoPanel)
+        infoPanel->setActive(false);
+    helperDelayIsDone = false;
+    helperShowTimer = 0;
 }
 
 void PlayerController::turnPlayerBody() {
-    const engine::Camera* camera = engine::Camera::main();
-    if (!camera)
+    const std::optional<Vec2> point = aimPointAt(engine::Input::mousePosition());
+    if (!point)
         return;
-    inputRay = camera->screenPointToRay(engine::Input::mousePosition());
-    const auto hit = engine::Physics::raycast(inputRay, 50);
-    if (!hit)
-        return;
-    // Only for this call: a hit names an object that may go before the next frame.
-    const engine::RaycastHit hitInfo = *hit;
-    inputPosX = hitInfo.point.x;
-    inputPosY = hitInfo.point.y;
+    inputPosX = point->x;
+    inputPosY = point->y;
     // In the thrower's own frame: towards its opponent is +x.
     inputDirection = Vec2{(icp.x - inputPosX) * facing(), icp.y - inputPosY};
+    applyAim();
+}
+
+void PlayerController::applyAim() {
     shootDirection =
         std::clamp(std::atan2(inputDirection.y, inputDirection.x) * degreesPerRadian, 0.0f, 90.0f);
     if (playerTurnPivot)
         playerTurnPivot->transform().setEulerAngles({0, 0, shootDirection * facing()});
-    distanceFromFirstClick = glm::length(inputDirection) * 0.25f;
+    distanceFromFirstClick = glm::length(inputDirection) * powerPerDragUnit;
     shootPower = std::min(distanceFromFirstClick, 1.0f) * 100;
+    // A drag towards the enemy clamps to no direction at all: it has no power to throw with.
+    if (launchDirection() == Vec3{0})
+        shootPower = 0;
     showLabel(UiDynamicDegree, std::to_string(static_cast<int>(shootDirection)));
     showLabel(UiDynamicPower, std::to_string(static_cast<int>(shootPower)) + "%");
     if (useHelper && shootPower > minShootPower && helperDelayIsDone)
@@ -150,13 +218,17 @@ void PlayerController::showLabel(const engine::Ref<engine::GameObject>& holder, 
         label->text = text;
 }
 
-Vec3 PlayerController::launchVector() {
+Vec3 PlayerController::launchDirection() const {
     const Vec3 drag{inputDirection.x, inputDirection.y, 0};
     const float length = glm::length(drag);
     const Vec3 unit = length > 0.00001f ? drag / length : Vec3{0};
-    shootDirectionVector = Vec3{std::clamp(unit.x, 0.0f, 1.0f), std::clamp(unit.y, 0.0f, 1.0f), 0};
+    return Vec3{std::clamp(unit.x, 0.0f, 1.0f), std::clamp(unit.y, 0.0f, 1.0f), 0};
+}
+
+Vec3 PlayerController::launchVector() {
+    shootDirectionVector = launchDirection();
     const Vec3 world{shootDirectionVector.x * facing(), shootDirectionVector.y, 0};
-    return world * ((shootPower + static_cast<float>(baseShootPower)) / 50);
+    return world * ((shootPower + static_cast<float>(baseShootPower)) / percentPerImpulse);
 }
 
 void PlayerController::shootArrow() {
@@ -213,13 +285,6 @@ engine::Routine PlayerController::shootTrajectoryHelper() {
 void PlayerController::changeTurns() {
     ::changeTurns("playerCurrentHealth", playerCurrentHealth,
                   gc ? gc->getComponent<GameController>() : nullptr);
-}
-
-bool PlayerController::mayAim() const {
-    if (!secondPlayer)
-        return GameController::playersTurn && playerCurrentHealth > 0;
-    const auto* own = getComponent<EnemyController>();
-    return GameController::enemysTurn && own && own->enemyCurrentHealth > 0;
 }
 
 Vec3 PlayerController::launchRotation() const {

@@ -4,6 +4,7 @@
 #include "engine/Math.h"
 #include "engine/physics/PhysicsWorld.h"
 
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -28,9 +29,17 @@ public:
 
     // Hands the turn on while the player lives; called by the enemy's projectile once it has come to rest.
     void changeTurns();
-    void playRandomHitSound();
-    // Whether this figure's human may aim now: its turn, and alive.
+
+    // Whether this figure's human may aim and throw now: the match running, the figure alive and switched
+    // on, on its turn, no projectile in the air and input open.
     bool mayAim() const;
+    // One held frame of a drag whose vector, from the current point back to the press point, is `drag`
+    // world units: aims, turns the arm, shows the labels and the dots as the pointer's drag does. For keys
+    // and controllers, which aim without a pointer.
+    void aimAlong(engine::Vec2 drag);
+    // Lets go as a release of the pointer does: throws when the power is enough, else eases the arm back.
+    void letGo();
+    void playRandomHitSound();
 
     // The right-hand figure of a match of two players: it aims on the enemy's turns, mirrored (dragging
     // down and to the right throws up and to the left), and its health is the enemy's. Switched off in every
@@ -61,7 +70,15 @@ private:
     static constexpr float helperCreationDelay = 0.12f;
     static constexpr float helperShowDelay = 0.2f;
 
+    // The aiming point under a screen position: where the aiming ray hits, none when it hits nothing.
+    std::optional<engine::Vec2> aimPointAt(engine::Vec2 screen);
+    void beginPress();
+    void endPress();
     void turnPlayerBody();
+    // The aim from inputDirection: angle, power, arm, labels and dots.
+    void applyAim();
+    // What every held frame of an aim does besides aiming: the info panel and the dots' delay.
+    void holdAim();
     void shootArrow();
     // 1 for the left-hand figure, which throws towards +x; -1 for the second player's.
     float facing() const { return secondPlayer ? -1.0f : 1.0f; }
@@ -69,13 +86,18 @@ private:
     engine::Vec3 launchRotation() const;
     engine::Routine resetBodyRotation();
     engine::Routine shootTrajectoryHelper();
-    // The drag direction made unit and kept to the upper right quarter; the impulse a release now gives.
+    // The drag direction made unit and kept to the upper right quarter; zero for a drag that points down
+    // and to the left.
+    engine::Vec3 launchDirection() const;
+    // The impulse a release now gives.
     engine::Vec3 launchVector();
     void showLabel(const engine::Ref<engine::GameObject>& holder, const std::string& text);
 
     engine::Ref<engine::GameObject> gc;
     engine::Ref<engine::GameObject> cam;
     engine::Vec2 icp{0};
+    // A press has its origin in `icp`; false between presses and while input is closed.
+    bool pressInProgress = false;
     engine::Ray inputRay;
     float inputPosX = 0;
     float inputPosY = 0;

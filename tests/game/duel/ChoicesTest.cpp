@@ -2,7 +2,9 @@
 #include "DuelFixture.h"
 #include "engine/Log.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiLayout.h"
 #include "game/match/WeaponRow.h"
 
 namespace {
@@ -33,6 +35,10 @@ TEST_P(WeaponChoice, TheRowOrItsKeyPicksTheNextThrowsKindAndDamage) {
     startDuel();
     ASSERT_TRUE(object("Canvas/Hud/WeaponRow/Buttons").activeSelf()) << "the row waits for the throw";
     EXPECT_EQ(tintOf("Arrow"), row().currentColor) << "the scene's own kind comes first";
+    // The arrow keys and Enter aim and throw in a match; the row has its number keys instead of the focus.
+    for (const engine::ui::UiElement* walked :
+         engine::ui::FocusNavigator::walkable(engine::ui::UiLayout::of(runtime)))
+        EXPECT_FALSE(walked->object->name.ends_with("Pick")) << walked->object->name << " is walked";
     if (weapon.key == 0) {
         click(std::string{"Canvas/Hud/WeaponRow/Buttons/"} + weapon.button + "Pick");
     } else {

@@ -138,12 +138,14 @@ TEST_F(DuelTest, WithoutAnEnemyAZoneHitOrABlastHandsNoTurnOver) {
     EXPECT_EQ(GameController::round, 1);
 }
 
-TEST_F(DuelTest, AProjectileBelowTheFloorOfThePlayAreaIsRemovedWithoutATurn) {
+// It went without landing: the turn ends as a miss, and the enemy shoots next.
+TEST_F(DuelTest, AProjectileBelowTheFloorOfThePlayAreaIsRemovedAtOnceAndEndsItsTurn) {
     loadDuel();
     GameController::isArrowInScene = true;
     throwCopy("Arrow", {-30, -8.01f, 0}, 0, {0, 0, 0});
     run(2);
     EXPECT_EQ(runtime.find("Arrow"), nullptr);
-    EXPECT_TRUE(GameController::isArrowInScene);
-    EXPECT_EQ(GameController::round, 1);
+    EXPECT_FALSE(GameController::isArrowInScene);
+    EXPECT_EQ(GameController::round, 2);
+    EXPECT_TRUE(GameController::enemysTurn);
 }

@@ -31,6 +31,74 @@ TEST_P(DeadeyeTest, ADeadeyeShotHitsThePlayerAtEveryDistance) {
 
 INSTANTIATE_TEST_SUITE_P(Distances, DeadeyeTest, testing::Range(15.0f, 60.0f, 1.0f));
 
+namespace {
+
+struct LaunchCase {
+    const char* name;
+    float angle;
+    float wind;
+    // Whether the shot lands on the player from 15, 37 and 59 units.
+    bool hits[3];
+};
+
+// The skill bands' edges and centre, still air and each level's strongest wind. Range falls as the angle
+// rises, so the low edge overshoots and the high edge falls short; the wind pushes every shot short.
+const LaunchCase launchCases[] = {
+    {"easy low edge", 60.0f, 0, {true, false, false}},
+    {"normal low edge", 60.8f, 0, {true, true, false}},
+    {"hard low edge", 61.1f, 0, {true, true, true}},
+    {"centre", 61.5f, 0, {true, true, true}},
+    {"hard high edge", 61.9f, 0, {true, true, true}},
+    {"normal high edge", 62.2f, 0, {true, false, false}},
+    {"easy high edge", 63.0f, 0, {true, false, false}},
+    {"centre in the hard wind", 61.5f, 2, {true, true, true}},
+    {"centre in the normal wind", 61.5f, 6, {true, true, true}},
+    {"centre in the easy wind", 61.5f, 19, {false, false, false}},
+};
+
+} // namespace
+
+class LaunchTest : public DuelTest, public testing::WithParamInterface<LaunchCase> {
+protected:
+    // Throws as the enemy does from `x` and says whether the shot hit the player.
+    bool landsOnPlayer(float x, float angle, float wind) {
+        engine::GameObject& enemyFigure = object("Enemy");
+        const engine::Vec3 stand = enemyFigure.transform().position();
+        enemyFigure.transform().setPosition({x, stand.y, stand.z});
+        run(1);
+        player().playerCurrentHealth = 100;
+        EnemyController::fakeWindPower = wind;
+        engine::GameObject& copy =
+            runtime.instantiate(runtime.prefab("Arrow"), object("Enemy/ShootPosition").transform().position(),
+                                engine::eulerToQuat({0, 0, -45}));
+        auto& launcher = *copy.getComponent<MainLauncherController>();
+        launcher.ownerID = 1;
+        launcher.enemyShootAngle = angle;
+        const bool landed = runUntil([&launcher] { return launcher.stopUpdate; }, 60 * 12);
+        const bool hit = landed && player().playerCurrentHealth < 100;
+        engine::destroy(copy);
+        run(1);
+        return hit;
+    }
+};
+
+TEST_P(LaunchTest, TheAngleAndTheWindDecideWhetherTheEnemyHits) {
+    const LaunchCase launch = GetParam();
+    loadDuel();
+    // No shooter of the match throws meanwhile.
+    GameController::gameIsFinished = true;
+    const float distances[] = {15, 37, 59};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(landsOnPlayer(distances[i], launch.angle, launch.wind), launch.hits[i])
+            << "from " << distances[i];
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, LaunchTest, testing::ValuesIn(launchCases), [](const auto& param) {
+    std::string name = param.param.name;
+    std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+    return name;
+});
+
 TEST_F(DuelTest, TheEnemyWaitsForItsTurnAimsAndThrowsWithinItsAngleBand) {
     engine::LogCapture log;
     startDuel();

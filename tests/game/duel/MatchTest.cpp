@@ -1,7 +1,12 @@
 #include "Bot.h"
 #include "DuelFixture.h"
 #include "engine/Log.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+
+#include <optional>
+#include <string>
 
 TEST_F(DuelTest, AShotThatLandsGivesTheEnemyItsTurnAndTheEnemysShotGivesItBack) {
     engine::LogCapture log;
@@ -157,4 +162,113 @@ TEST_F(DuelTest, AnInactiveCameraLetsGoOfAProjectileThatDies) {
     run(10);
     EXPECT_FALSE(cameraObject.getComponent<CameraController>()->targetToFollow);
     EXPECT_EQ(cameraObject.transform().position().x, before.x) << "it followed something gone";
+}
+
+// Each health bar is its duelist's health as a share of that duelist's own full health.
+TEST_F(DuelTest, EachHealthBarShowsItsDuelistsShareOfItsOwnFullHealth) {
+    struct Case {
+        int full;
+        int left;
+        float shown;
+    } cases[] = {{100, 100, 1}, {100, 75, 0.75f}, {200, 150, 0.75f},
+                 {200, 200, 1}, {40, 10, 0.25f},  {80, 0, 0}};
+    loadDuel();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.left << " of " << c.full);
+        player().playerHealth = enemy().enemyHealth = c.full;
+        player().playerCurrentHealth = enemy().enemyCurrentHealth = c.left;
+        run(1);
+        for (const char* bar : {"Canvas/Hud/PlayerHealth/Fill", "Canvas/Hud/EnemyHealth/Fill"})
+            EXPECT_FLOAT_EQ(object(bar).getComponent<engine::ui::Image>()->fillAmount, c.shown) << bar;
+    }
+}
+
+namespace {
+
+struct RemovalCase {
+    const char* name;
+    int owner;
+    // Where the projectile is left, clear of every collider, and whether it falls.
+    engine::Vec3 at;
+    bool falls;
+};
+
+const RemovalCase removalCases[] = {
+    {"the player's shot falling out of the world", 0, {-150, 2, 0}, true},
+    {"the enemy's shot at the time limit", 1, {-150, 40, 0}, false},
+};
+
+} // namespace
+
+class RemovalTest : public DuelTest, public testing::WithParamInterface<RemovalCase> {};
+
+// Removed without touching anything, a duel projectile ends its turn as a miss: the other side shoots next.
+TEST_P(RemovalTest, AProjectileRemovedWithoutAContactHandsTheTurnOn) {
+    const RemovalCase removal = GetParam();
+    startDuel();
+    if (removal.owner == 1)
+        GameController::round = 2;
+    GameController::isArrowInScene = true;
+    MainLauncherController& shot = throwCopy("Arrow", removal.at, removal.owner, {0, 0, 0});
+    if (!removal.falls)
+        shot.getComponent<engine::Rigidbody>()->setUseGravity(false);
+    const int roundBefore = GameController::round;
+    const float thrownAt = runtime.clock().timeSinceLevelLoad();
+    ASSERT_TRUE(runUntil([] { return !GameController::isArrowInScene; }, 60 * 50)) << "the turn stalled";
+    EXPECT_GE(runtime.clock().timeSinceLevelLoad() - thrownAt, removal.falls ? 0.5f : 44.9f);
+    run(2);
+    EXPECT_EQ(GameController::round, roundBefore + 1);
+    EXPECT_EQ(GameController::playersTurn, removal.owner == 1);
+    EXPECT_EQ(GameController::enemysTurn, removal.owner == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Removals, RemovalTest, testing::ValuesIn(removalCases), [](const auto& param) {
+    std::string name = param.param.name;
+    std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+    return name;
+});
+
+struct StoredModeCase {
+    const char* scene;
+    std::optional<int> stored;
+    // The scene that plays a frame later.
+    const char* plays;
+    int mode;
+};
+
+class StoredModeTest : public DuelTest, public testing::WithParamInterface<StoredModeCase> {};
+
+// A match scene plays its own mode whatever was stored, unless the stored mode names the other scene.
+TEST_P(StoredModeTest, AMatchSceneKeepsToItsOwnModeUnlessTheStoredOneNamesTheOther) {
+    const StoredModeCase mode = GetParam();
+    if (mode.stored)
+        settings.setInt("GAMEMODE", *mode.stored);
+    runtime.loadSceneNow(mode.scene);
+    run(1);
+    EXPECT_EQ(runtime.activeSceneName(), mode.plays);
+    if (std::string{mode.plays} == "Menu")
+        return;
+    EXPECT_EQ(GameController::gameMode, mode.mode);
+    EXPECT_EQ(object("Enemy").activeSelf(), mode.mode == 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, StoredModeTest,
+                         testing::Values(StoredModeCase{"Game", std::nullopt, "Game", 1},
+                                         StoredModeCase{"Game", 7, "Game", 1},
+                                         StoredModeCase{"Game", 1, "Game", 1},
+                                         StoredModeCase{"Game", 2, "Menu", 0},
+                                         StoredModeCase{"BirdHunt", std::nullopt, "BirdHunt", 2},
+                                         StoredModeCase{"BirdHunt", 1, "Menu", 0}));
+
+// With no mode stored the duel still alternates its turns and ends when the player dies, paid once.
+TEST_F(DuelTest, ADuelLoadedWithNoStoredModeAlternatesTurnsAndEnds) {
+    runtime.loadSceneNow("Game");
+    ASSERT_TRUE(runUntil([] { return GameController::gameIsStarted && GameController::playersTurn; }, 1200));
+    run(80);
+    pullAndRelease({-2.5f, -2.5f});
+    ASSERT_TRUE(runUntil([] { return GameController::enemysTurn; }, 900)) << "the player shot twice in a row";
+    player().playerCurrentHealth = 0;
+    ASSERT_TRUE(runUntil([this] { return object("Canvas/ResultPanel").activeSelf(); }, 300));
+    EXPECT_EQ(textOf("Canvas/ResultPanel/Card/Title/Sentence"), "You have Lost :(");
+    EXPECT_EQ(settings.getInt("PlayerCoins"), GameController::playerCoins);
 }

@@ -97,3 +97,64 @@ TEST_P(WatchAgain, PlaysTheBotsMatchAgainToTheSameEndAndPaysNothing) {
 INSTANTIATE_TEST_SUITE_P(DuelAndHunt, WatchAgain,
                          testing::Values(ReplayCase{"Game", 1, 11}, ReplayCase{"BirdHunt", 2, 5}),
                          [](const auto& shown) { return std::string{shown.param.scene}; });
+
+// A duel aimed and thrown with keys and a stick only (the number keys picking the kind) plays back to the
+// same throws, turns and health: the keys are part of the recording as the pointer is.
+TEST_F(DuelTest, AReplayOfADuelPlayedByKeysThrowsAsTheKeysDid) {
+    match::recordMatches(runtime, settings.storePath().parent_path() / "replays");
+    startDuel();
+    const auto nextTurnOfThePlayer = [this] {
+        ASSERT_TRUE(
+            runUntil([] { return GameController::enemysTurn || GameController::gameIsFinished; }, 60 * 30));
+        ASSERT_TRUE(runUntil(
+            [] {
+                return GameController::gameIsFinished ||
+                       (GameController::playersTurn && !GameController::isArrowInScene);
+            },
+            60 * 30));
+        run(80);
+    };
+    std::uint64_t f = runtime.clock().frameCount() + 1;
+    pointer.holdKey(f, f + 30, engine::Key::Right)
+        .holdKey(f + 31, f + 45, engine::Key::Up)
+        .pressNumberKey(f + 46, 2)
+        .pressKey(f + 50, engine::Key::Submit);
+    run(52);
+    ASSERT_EQ(GameController::playerArrowShot, 1) << "the keys threw nothing";
+    EXPECT_EQ(player().arrow, &runtime.prefab("Grenade"));
+    nextTurnOfThePlayer();
+    ASSERT_FALSE(GameController::gameIsFinished);
+    f = runtime.clock().frameCount() + 1;
+    pointer.tilt(f, f + 40, {0.5f, -0.3f}).pressKey(f + 45, engine::Key::Submit);
+    run(47);
+    ASSERT_EQ(GameController::playerArrowShot, 2);
+    nextTurnOfThePlayer();
+    const Ending first{"",
+                       "",
+                       GameController::playerArrowShot,
+                       GameController::birdsHit,
+                       player().playerCurrentHealth,
+                       enemy().enemyCurrentHealth,
+                       object("Player").transform().position(),
+                       object("Enemy").transform().position(),
+                       runtime.clock().timeSinceLevelLoad()};
+    const std::optional<engine::Recording> recorded = runtime.replays().latest();
+    ASSERT_TRUE(recorded);
+    EXPECT_GE(recorded->checkpoints.size(), 4u) << "the turns were not marked";
+
+    runtime.replays().watch(*recorded);
+    runtime.loadSceneNow("Game");
+    ASSERT_TRUE(runUntil([this] { return runtime.replays().framesLeft() == 0; }, 60 * 120));
+    const Ending again{"",
+                       "",
+                       GameController::playerArrowShot,
+                       GameController::birdsHit,
+                       player().playerCurrentHealth,
+                       enemy().enemyCurrentHealth,
+                       object("Player").transform().position(),
+                       object("Enemy").transform().position(),
+                       runtime.clock().timeSinceLevelLoad()};
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(player().arrow, &runtime.prefab("Grenade"));
+    EXPECT_FALSE(runtime.replays().divergence()) << *runtime.replays().divergence();
+}

@@ -122,9 +122,13 @@ TEST_F(BirdHunt, ABonusMovesTheCountdownFromTenToThirteenSeconds) {
     EXPECT_EQ(text("Canvas/Hud/Hits/Count"), "1");
 }
 
+// A bird scene loaded with no stored mode is still the hunt; outside it (here the menu) a bird only bursts.
 TEST_F(BirdHunt, OutsideTheHuntAHitOnlyBurstsTheBird) {
-    load(std::nullopt);
-    BirdsController& bird = firstBird();
+    runtime.loadSceneNow("Menu");
+    run(1);
+    GameController::birdsHit = 0;
+    BirdsController& bird = *runtime.instantiate(runtime.prefab("Bird1"), {0, 3, 0}, engine::Quat{1, 0, 0, 0})
+                                 .getComponent<BirdsController>();
     const float timer = GameController::gameTimer;
     bird.die();
     EXPECT_EQ(GameController::birdsHit, 0);

@@ -190,3 +190,28 @@ TEST_F(DesktopAdsTest, AFullScreenAdDrawsOverTheWholeGame) {
     ASSERT_TRUE(network->covering());
     screenshot("interstitial");
 }
+
+TEST_F(WindowedAdsTest, EscapeClosesAnAdAsItsCloseButtonDoesAndOnlyWhenThatCould) {
+    service().ShowRewardedVideo();
+    loop(120);
+    ASSERT_TRUE(network->covering());
+    ASSERT_FALSE(overlay.closeButton());
+    hand.pressEscape(polls + 1);
+    loop(1);
+    EXPECT_TRUE(network->covering()) << "no escape from the countdown, as there is no button yet";
+    while (network->covering() && !network->rewardEarned())
+        loop(1);
+    hand.pressEscape(polls + 1);
+    loop(1);
+    EXPECT_FALSE(network->covering());
+
+    service().ShowInterstitial();
+    loop(120);
+    ASSERT_TRUE(network->covering());
+    EXPECT_EQ(network->covering()->format(), platform::AdFormat::Interstitial);
+    hand.pressEscape(polls + 1);
+    loop(1);
+    EXPECT_FALSE(network->covering());
+    loop(2);
+    EXPECT_EQ(runtime.activeSceneName(), "Menu") << "the Escape was the ad's, not the menu's";
+}

@@ -24,6 +24,9 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const DisplayOptions& options) {
 }
 
 SdlDisplay::~SdlDisplay() {
+    pointerInput.closeControllers();
+    if (controllersStarted)
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     renderDevice.reset();
     if (renderer)
         SDL_DestroyRenderer(renderer);
@@ -56,6 +59,8 @@ void SdlDisplay::openWindow(const DisplayOptions& options) {
         throw std::runtime_error("no display to show a window on (SDL found only its \"" + driver +
                                  "\" video driver)");
     windowed = true;
+    // Without it the game still plays by mouse and keys; controllers then report nothing.
+    controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -202,6 +207,18 @@ std::string SdlDisplay::rendererName() const {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
     return info.name ? info.name : "unknown";
+}
+
+double SdlDisplay::refreshRate() const {
+    SDL_DisplayMode mode{};
+    if (!windowed || SDL_GetWindowDisplayMode(window, &mode) != 0)
+        return 0;
+    return mode.refresh_rate;
+}
+
+bool SdlDisplay::vsyncAsked() const {
+    SDL_RendererInfo info{};
+    return windowed && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
 }
 
 } // namespace engine

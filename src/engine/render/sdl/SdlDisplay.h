@@ -28,6 +28,8 @@ public:
     bool minimised() const override { return hidden; }
     void waitForEvents(double seconds) override;
     std::string rendererName() const override;
+    double refreshRate() const override;
+    bool vsyncAsked() const override;
 
 private:
     SdlDisplay() = default;
@@ -39,6 +41,7 @@ private:
     void handleWindowEvent(const SDL_WindowEvent& event, DisplayEvents& events);
 
     bool videoStarted = false;
+    bool controllersStarted = false;
     bool windowed = false;
     bool hidden = false;
     SDL_Window* window = nullptr;

@@ -1,8 +1,51 @@
 #include "engine/render/sdl/SdlInput.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
+
+namespace {
+
+// Most sticks rest a little off centre, and triggers a little in.
+constexpr float stickDeadZone = 0.25f;
+constexpr Sint16 triggerPulled = SDL_JOYSTICK_AXIS_MAX / 2;
+
+float stickAxis(Sint16 raw) {
+    const float value = std::clamp(static_cast<float>(raw) / SDL_JOYSTICK_AXIS_MAX, -1.0f, 1.0f);
+    return std::abs(value) < stickDeadZone ? 0 : value;
+}
+
+std::uint32_t keyBit(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_UP:
+        return InputState::bit(Key::Up);
+    case SDLK_DOWN:
+        return InputState::bit(Key::Down);
+    case SDLK_LEFT:
+        return InputState::bit(Key::Left);
+    case SDLK_RIGHT:
+        return InputState::bit(Key::Right);
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE:
+        return InputState::bit(Key::Submit);
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+SdlInput::~SdlInput() { closeControllers(); }
+
+void SdlInput::closeControllers() {
+    for (const auto& [id, pad] : pads)
+        SDL_GameControllerClose(pad);
+    pads.clear();
+    padKeys = 0;
+    padStick = Vec2{0};
+}
 
 Vec2 SdlInput::fromOutput(Vec2 pixels) const {
     const PixelRect& view = geometry.gameView;
@@ -23,13 +66,13 @@ SdlInput::Finger* SdlInput::finger(SDL_FingerID id) {
 void SdlInput::press(Holder by, Vec2 position) {
     holder = by;
     pointer = position;
-    edges.push_back(true);
+    edges.emplace_back(true, position);
 }
 
 void SdlInput::release() {
     holder = Holder::None;
     pointerFinger.reset();
-    edges.push_back(false);
+    edges.emplace_back(false, pointer);
 }
 
 void SdlInput::handle(const SDL_Event& event) {
@@ -50,11 +93,15 @@ void SdlInput::handle(const SDL_Event& event) {
         break;
     }
     case SDL_KEYDOWN:
-        if (!event.key.repeat &&
-            (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
-            ++escapes;
-        else if (!event.key.repeat && event.key.keysym.sym >= SDLK_1 && event.key.keysym.sym <= SDLK_9)
-            numberKeys.push_back(event.key.keysym.sym - SDLK_0);
+    case SDL_KEYUP:
+        handleKey(event.key);
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+        handleController(event);
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -65,6 +112,83 @@ void SdlInput::handle(const SDL_Event& event) {
     default:
         break;
     }
+}
+
+void SdlInput::setKey(std::uint32_t bits, bool down) {
+    if (down)
+        keysDown |= bits & ~keyboardKeys;
+    keyboardKeys = down ? keyboardKeys | bits : keyboardKeys & ~bits;
+}
+
+void SdlInput::handleKey(const SDL_KeyboardEvent& event) {
+    const SDL_Keycode key = event.keysym.sym;
+    const bool down = event.type == SDL_KEYDOWN;
+    if (down && !event.repeat && (key == SDLK_ESCAPE || key == SDLK_AC_BACK))
+        ++escapes;
+    if (down && !event.repeat && key >= SDLK_1 && key <= SDLK_9)
+        numberKeys.push_back(key - SDLK_0);
+    if (key == SDLK_TAB) {
+        if (down && !event.repeat)
+            keysDown |=
+                (event.keysym.mod & KMOD_SHIFT) ? InputState::bit(Key::Previous) : InputState::bit(Key::Next);
+        return;
+    }
+    // Alt+Enter belongs to the window (fullscreen).
+    if (key == SDLK_RETURN && (event.keysym.mod & KMOD_ALT))
+        return;
+    if (!event.repeat)
+        setKey(keyBit(key), down);
+}
+
+void SdlInput::handleController(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which))
+            pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (const auto found = pads.find(event.cdevice.which); found != pads.end()) {
+            SDL_GameControllerClose(found->second);
+            pads.erase(found);
+        }
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+        if (event.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
+            event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK ||
+            event.cbutton.button == SDL_CONTROLLER_BUTTON_START)
+            ++escapes;
+        break;
+    default:
+        break;
+    }
+    readPads();
+}
+
+// The pads' state read whole after each of their events, so a press between two polls is still seen and a
+// pad pulled out lets go of everything.
+void SdlInput::readPads() {
+    static constexpr std::pair<SDL_GameControllerButton, Key> buttons[] = {
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Down},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Right},
+        {SDL_CONTROLLER_BUTTON_A, Key::Submit},
+    };
+    std::uint32_t held = 0;
+    Vec2 stick{0};
+    for (const auto& [id, pad] : pads) {
+        for (const auto& [button, key] : buttons)
+            if (SDL_GameControllerGetButton(pad, button))
+                held |= InputState::bit(key);
+        if (SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT) > triggerPulled ||
+            SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > triggerPulled)
+            held |= InputState::bit(Key::Submit);
+        const Vec2 tilt{stickAxis(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX)),
+                        -stickAxis(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY))};
+        if (glm::length(tilt) > glm::length(stick))
+            stick = tilt;
+    }
+    keysDown |= held & ~padKeys;
+    padKeys = held;
+    padStick = stick;
 }
 
 void SdlInput::handleFinger(const SDL_TouchFingerEvent& event) {
@@ -105,8 +229,10 @@ void SdlInput::poll(InputState& state) {
     state.pressed = false;
     state.released = false;
     if (!edges.empty()) {
-        held = edges.front();
+        held = edges.front().first;
         (held ? state.pressed : state.released) = true;
+        if (held)
+            state.pressPosition = edges.front().second;
         edges.pop_front();
     }
     state.held = held;
@@ -116,6 +242,10 @@ void SdlInput::poll(InputState& state) {
     state.numberKeyPressed = numberKeys.empty() ? 0 : numberKeys.front();
     if (!numberKeys.empty())
         numberKeys.pop_front();
+    state.keysHeld = keyboardKeys | padKeys;
+    state.keysPressed = keysDown;
+    keysDown = 0;
+    state.stick = padStick;
     state.touches.clear();
     for (Finger& f : fingers) {
         TouchPhase phase = TouchPhase::Stationary;
