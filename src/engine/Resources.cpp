@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -15,6 +17,15 @@ namespace {
 // Far beyond any scene; a file this large is a mistake, not a level.
 constexpr std::size_t maxDataFileBytes = 64u << 20;
 } // namespace
+
+struct Resources::Replaced {
+    std::map<std::string, nlohmann::json, std::less<>> assets;
+};
+
+Resources::Resources(fs::path root) : folder(std::move(root)), replaced(std::make_unique<Replaced>()) {}
+Resources::Resources(Resources&&) noexcept = default;
+Resources& Resources::operator=(Resources&&) noexcept = default;
+Resources::~Resources() = default;
 
 fs::path Resources::locateAssets(const fs::path& executable, const AppName& app, const fs::path& override) {
     if (!override.empty())
@@ -31,7 +42,7 @@ fs::path Resources::locateAssets(const fs::path& executable, const AppName& app,
 }
 
 std::optional<nlohmann::json> Resources::load(std::string_view resourcePath) const {
-    if (const auto found = replaced.find(resourcePath); found != replaced.end())
+    if (const auto found = replaced->assets.find(resourcePath); found != replaced->assets.end())
         return found->second;
     const fs::path relative = fs::path{resourcePath}.concat(".json");
     // Anything there that is not a regular file is an error, not a missing asset.
@@ -56,7 +67,11 @@ std::vector<std::pair<std::string, nlohmann::json>> Resources::loadAll(std::stri
 }
 
 void Resources::replace(std::string resourcePath, const fs::path& file) {
-    replaced[std::move(resourcePath)] = readJson(fs::absolute(file));
+    replaced->assets[std::move(resourcePath)] = readJson(fs::absolute(file));
+}
+
+void Resources::replaceData(std::string resourcePath, nlohmann::json data) {
+    replaced->assets[std::move(resourcePath)] = std::move(data);
 }
 
 nlohmann::json Resources::readJson(const fs::path& relative) const {

@@ -3,8 +3,8 @@
 #include "engine/AppName.h"
 
 #include <filesystem>
-#include <map>
-#include <nlohmann/json.hpp>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,7 +21,10 @@ public:
     static std::filesystem::path locateAssets(const std::filesystem::path& executable, const AppName& app,
                                               const std::filesystem::path& override = {});
 
-    explicit Resources(std::filesystem::path root) : folder(std::move(root)) {}
+    explicit Resources(std::filesystem::path root);
+    Resources(Resources&&) noexcept;
+    Resources& operator=(Resources&&) noexcept;
+    ~Resources();
     const std::filesystem::path& root() const { return folder; }
 
     // A data asset by resource path: "Setting/GameSetting" is assets/Setting/GameSetting.json.
@@ -41,9 +44,7 @@ public:
     // not JSON is a LoadError now, not at first use.
     void replace(std::string resourcePath, const std::filesystem::path& file);
     // Serves `resourcePath` ("scenes/Game", say) as the given data from now on.
-    void replaceData(std::string resourcePath, nlohmann::json data) {
-        replaced[std::move(resourcePath)] = std::move(data);
-    }
+    void replaceData(std::string resourcePath, nlohmann::json data);
 
     // A font file the UI tries before ASSETS/fonts and the system's (the app may read it from $NAME_FONT).
     const std::filesystem::path& font() const { return fontFile; }
@@ -51,7 +52,9 @@ public:
 
 private:
     std::filesystem::path folder;
-    std::map<std::string, nlohmann::json, std::less<>> replaced;
+    // Kept out of line so that naming Resources does not pull in the whole JSON library.
+    struct Replaced;
+    std::unique_ptr<Replaced> replaced;
     std::filesystem::path fontFile;
 };
 
