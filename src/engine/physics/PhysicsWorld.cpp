@@ -145,7 +145,8 @@ void addStatic(PhysicsWorld::Impl& impl, Collider& collider) {
     collider.physicsHandle = entry.get();
     collider.transform().addStaticCollider();
     impl.staticsOn[&collider.transform()].push_back(entry.get());
-    impl.statics[&collider] = std::move(entry);
+    entry->joined = ++impl.joins;
+    impl.statics.put(&collider, std::move(entry));
 }
 
 void removeStatic(PhysicsWorld::Impl& impl, Collider& collider) {
@@ -225,7 +226,7 @@ void buildBody(PhysicsWorld::Impl& impl, Rigidbody& body, const Collider* leavin
         rigid.setGravity(impl.world.getGravity());
     }
     body.physicsHandle = entry.get();
-    impl.bodies[&body] = std::move(entry);
+    impl.bodies.put(&body, std::move(entry));
 }
 
 // Takes the body out, keeping its colliders out too; returns its motion for a rebuild.
@@ -321,15 +322,14 @@ void PhysicsWorld::catchUpWithTransforms() {
         for (auto& [collider, entry] : impl.statics)
             impl.placing.push_back(entry.get());
     } else {
-        // Placing a static may find pairs, so the others go in the map's order, as a walk over all of them
-        // would place them; movers find no pairs as they move, and a flock of them is left unsorted.
+        // Placing a static may find pairs, so the others go in the order they joined, as a walk over all of
+        // them would place them; movers find no pairs as they move, and a flock of them is left unsorted.
         const auto others =
             std::partition(impl.placing.begin(), impl.placing.end(), [](const StaticEntry* entry) {
                 return MoverBroadphase::isMover(entry->object->getBroadphaseHandle());
             });
-        std::sort(others, impl.placing.end(), [](const StaticEntry* a, const StaticEntry* b) {
-            return std::less<>{}(a->collider, b->collider);
-        });
+        std::sort(others, impl.placing.end(),
+                  [](const StaticEntry* a, const StaticEntry* b) { return a->joined < b->joined; });
         impl.placing.erase(std::unique(others, impl.placing.end()), impl.placing.end());
     }
     for (StaticEntry* entry : impl.placing)
