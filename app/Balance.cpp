@@ -9,6 +9,7 @@
 #include "engine/Stage.h"
 #include "game/GameComponents.h"
 #include "game/GameSounds.h"
+#include "game/match/Difficulty.h"
 #include "game/match/GameController.h"
 #include "game/match/MatchSettings.h"
 #include "game/shooters/EnemyController.h"
@@ -36,8 +37,8 @@ constexpr const char* enemyFiredLine = "Enemy Fired!";
 
 std::vector<std::string> levelNames() {
     std::vector<std::string> names;
-    for (const auto& [name, level] : EnemyController::skillLevelNames)
-        names.emplace_back(name);
+    for (int level = 0; level < match::levelCount; ++level)
+        names.push_back(match::levelName(level));
     return names;
 }
 

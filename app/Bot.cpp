@@ -5,6 +5,7 @@
 #include "engine/Runtime.h"
 #include "engine/render/Camera.h"
 #include "game/match/GameController.h"
+#include "game/match/MatchSettings.h"
 #include "game/match/PauseManager.h"
 
 namespace {
@@ -26,8 +27,10 @@ void Bot::aimIn(const std::string& scene, std::unique_ptr<AimStrategy> strategy)
 }
 
 bool Bot::playerMayShoot() const {
-    return GameController::gameIsStarted && !GameController::gameIsFinished && GameController::playersTurn &&
-           !GameController::isArrowInScene && PauseManager::enableInput;
+    const bool secondsTurn = GameController::gameMode == match::twoPlayersMode && GameController::enemysTurn;
+    return GameController::gameIsStarted && !GameController::gameIsFinished &&
+           (GameController::playersTurn || secondsTurn) && !GameController::isArrowInScene &&
+           PauseManager::enableInput;
 }
 
 bool Bot::viewSettled() {

@@ -223,6 +223,8 @@ private:
             "--assets", "DIR", "read the game's assets from DIR",
             [&o](const std::string& v) { o.assets = v; },
             "$LONGDRAW_ASSETS, else beside the executable or in share/longdraw/assets");
+        valued("--replay", "FILE", "play a recorded match back (headless: to its end, then exit)",
+               [&o](const std::string& v) { o.replay = v; });
         valued("--balance", "N",
                "play N headless bot duels at each skill level, print the balance table and exit",
                [&o](const std::string& v) {
@@ -243,6 +245,8 @@ private:
 Options parseCommandLine(const std::vector<std::string>& arguments) {
     Options options;
     Flags{options}.parse(arguments);
+    if (options.replay && (options.bot || options.scene || options.balance))
+        throw UsageError("--replay plays the recorded match: it takes neither --bot, --scene nor --balance");
     if (options.frames && *options.frames == 0)
         throw UsageError("--frames must be at least 1");
     checkOptions(options);

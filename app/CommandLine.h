@@ -43,6 +43,8 @@ struct Options {
     bool bot = false;
     std::optional<bool> fullscreen;
     std::optional<std::filesystem::path> assets;
+    // A recorded match to play back instead of the first scene.
+    std::optional<std::filesystem::path> replay;
     // Headless bot duels to play at each skill level for the balance report, and where to write its rows.
     std::optional<int> balance;
     std::optional<std::filesystem::path> csv;

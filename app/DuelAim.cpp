@@ -3,6 +3,8 @@
 #include "ShotGeometry.h"
 #include "engine/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/match/GameController.h"
+#include "game/match/MatchSettings.h"
 #include "game/shooters/PlayerController.h"
 
 #include <algorithm>
@@ -13,16 +15,20 @@ using engine::Vec2;
 std::optional<PlannedDrag> DuelAim::plan(engine::Runtime& runtime, std::mt19937_64& random) {
     engine::GameObject* player = runtime.findWithTag("Player");
     engine::GameObject* enemy = runtime.findWithTag("enemy");
-    auto* shooter = player ? player->getComponent<PlayerController>() : nullptr;
-    if (!shooter || !enemy || !shooter->arrow)
+    // Between two players the bot plays the second one too, aiming back at the first.
+    const bool second = GameController::gameMode == match::twoPlayersMode && GameController::enemysTurn;
+    engine::GameObject* thrower = second ? enemy : player;
+    engine::GameObject* aimedAt = second ? player : enemy;
+    auto* shooter = thrower ? thrower->getComponent<PlayerController>() : nullptr;
+    if (!shooter || !aimedAt || !shooter->arrow || !shooter->enabled())
         return std::nullopt;
 
     const float degrees = std::uniform_real_distribution<float>{38, 55}(random);
     const float miss = std::normal_distribution<float>{0, rangeError}(random);
     const Vec2 from = launchPoint(*shooter, degrees);
-    const Vec2 target = Vec2{enemy->transform().position()} + Vec2{miss, 0};
+    const Vec2 target = Vec2{aimedAt->transform().position()} + Vec2{miss, 0};
     const float radians = glm::radians(degrees);
-    const float x = target.x - from.x;
+    const float x = std::abs(target.x - from.x);
     const float y = target.y - from.y;
     const float g = -runtime.physics().gravity().y;
     const float rise = x * std::tan(radians) - y;

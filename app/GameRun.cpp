@@ -9,6 +9,7 @@
 #include "game/GameComponents.h"
 #include "game/GameSounds.h"
 #include "game/frontend/PlayerSettings.h"
+#include "game/match/MatchReplays.h"
 
 #include <algorithm>
 #include <chrono>
@@ -73,6 +74,12 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     if (options.settingsFile)
         resources.replace("Setting/GameSetting", *options.settingsFile);
     const std::uint64_t seed = options.seed.value_or(std::random_device{}());
+    if (options.replay)
+        try {
+            replay = engine::Recording::load(*options.replay, match::gameVersion);
+        } catch (const engine::ReplayError& error) {
+            throw UsageError(error.what());
+        }
 
     const std::optional<nlohmann::json> settingsAsset = resources.load("Setting/GameSetting");
     desktop = std::make_unique<platform::DesktopPlatform>(
@@ -113,14 +120,22 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     // The ads lie over the UI and see the hand first.
     ads = desktop->showAds(*runtime, stage->display().device(), runtime->resources().root());
     ads->setHand(hand);
-    ads->letBotClose(options.bot);
+    // A replay's ads close as the recorded run's did, so it spends the same frames behind them.
+    constexpr const char* botClosedAds = "botClosedAds";
+    ads->letBotClose(options.bot || (replay && replay->notes.value(botClosedAds, false)));
     runtime->setInputSource(ads.get());
 
     if (!options.scene && runtime->buildScenes().empty())
         throw engine::LoadError("the build list assets/scenes/build.json names no scene");
-    const std::string firstScene = options.scene.value_or(runtime->buildScenes().front());
+    match::recordMatches(*runtime, dataFolder / "replays");
+    runtime->replays().noteOnRecordings({{botClosedAds, options.bot}});
+    const std::string firstScene =
+        replay ? replay->scene : options.scene.value_or(runtime->buildScenes().front());
+    if (replay)
+        runtime->replays().watch(*replay);
     runtime->loadSceneNow(firstScene);
-    // Only once the first scene has loaded: a run that cannot start leaves the saved values alone.
+    // Only once the first scene has loaded: a run that cannot start leaves the saved values alone. A match
+    // being recorded notes them with its first frame, where it reads them.
     for (const auto& [key, value] : options.prefs) {
         if (const int* number = std::get_if<int>(&value))
             settings->setInt(key, *number);
@@ -186,6 +201,10 @@ bool GameRun::finished(std::uint64_t frames, double seconds) const {
     if (quitRequested || runtime->quitRequested())
         return true;
     if (options.frames && frames >= *options.frames)
+        return true;
+    // A headless replay ends with its last recorded frame, unless told to run on.
+    if (replay && options.headless && !options.frames && !options.seconds &&
+        runtime->replays().framesLeft() == 0)
         return true;
     // Half a frame of slack, so 1 s at 1/60 s is 60 frames however the sum rounds.
     return options.seconds && seconds + options.frameDelta / 2 >= *options.seconds;
@@ -274,6 +293,7 @@ int GameRun::play() {
                 std::this_thread::sleep_for(std::chrono::duration<double>(rest));
         }
     }
+    runtime->replays().finish();
     if (clicks && clicks->unplayed()) {
         engine::logError("--click: the run ended before \"" + clicks->unplayed()->objectName + "\" was due");
         allDone = false;

@@ -7,6 +7,7 @@
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
 #include "engine/Stage.h"
+#include "engine/replay/Recording.h"
 #include "platform/DesktopPlatform.h"
 
 #include <filesystem>
@@ -52,6 +53,7 @@ private:
     std::unique_ptr<platform::DesktopAdOverlay> ads;
     std::unique_ptr<Bot> bot;
     std::unique_ptr<ScriptedClicks> clicks;
+    std::optional<engine::Recording> replay;
     double lastFrameStart = 0;
     bool quitRequested = false;
     // The stored fullscreen choice as last seen, so a change to it (the settings panel) moves the window.

@@ -22,7 +22,8 @@ Vec2 launchPoint(const PlayerController& shooter, float degrees) {
     const engine::Transform& pivot = shooter.playerTurnPivot->transform();
     const Vec3 local = glm::inverse(pivot.rotation()) *
                        (shooter.playerShootPosition->transform().position() - pivot.position());
-    return Vec2{pivot.position() + engine::eulerToQuat({0, 0, degrees}) * local};
+    const float facing = shooter.secondPlayer ? -1.0f : 1.0f;
+    return Vec2{pivot.position() + engine::eulerToQuat({0, 0, degrees * facing}) * local};
 }
 
 // A release gives the impulse (power + base) / 50 along the drag.
@@ -33,7 +34,8 @@ float powerForSpeed(const PlayerController& shooter, float speed) {
 
 PlannedDrag dragFor(const PlayerController& shooter, float degrees, float power) {
     const float radians = glm::radians(degrees);
-    const Vec2 direction{std::cos(radians), std::sin(radians)};
-    const Vec2 press = Vec2{shooter.transform().position()} + Vec2{3, 2.5f};
+    const float facing = shooter.secondPlayer ? -1.0f : 1.0f;
+    const Vec2 direction{std::cos(radians) * facing, std::sin(radians)};
+    const Vec2 press = Vec2{shooter.transform().position()} + Vec2{3 * facing, 2.5f};
     return PlannedDrag{press, press - direction * (power / 100 * 4)};
 }

@@ -21,6 +21,7 @@ engine::Vec2 launchPoint(const PlayerController& shooter, float degrees);
 // player's 15 to 100.
 float powerForSpeed(const PlayerController& shooter, float speed);
 
-// A drag that throws at `degrees` with `power` percent: it presses up and to the right of the player, where
+// A drag that throws at `degrees` with `power` percent: it presses up and to the right of the player (to the
+// left for the second player, whose drags are mirrored), where
 // the pointer's ray meets the aiming surface, and pulls back along the throw. A drag of 4 units is 100 %.
 PlannedDrag dragFor(const PlayerController& shooter, float degrees, float power);

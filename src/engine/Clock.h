@@ -17,8 +17,12 @@ public:
     void beginFrame(double realSeconds);
     // Takes one physics step from the budget if a whole step is left in it.
     bool takePhysicsStep();
-    // The time since the scene was loaded starts again at 0.
-    void sceneLoaded() { sinceLoad = 0; }
+    // The time since the scene was loaded starts again at 0, and so does the physics budget, so a scene's
+    // steps fall on the same frames whatever the scene before it left over.
+    void sceneLoaded() {
+        sinceLoad = 0;
+        physicsBudget = 0;
+    }
 
     // Whether scaled time has come to `moment`, forgiving the rounding of waits given in float seconds.
     bool reached(double moment) const { return scaledTime + 1e-6 >= moment; }

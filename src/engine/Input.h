@@ -40,6 +40,8 @@ struct InputState {
     std::optional<Vec2> pressPosition;
     // Escape on a keyboard, a phone's Back button, or a controller's B, Back or Start went down this frame.
     bool escapePressed = false;
+    // The number key (1 to 9) that went down this frame; 0 when none did.
+    int numberKeyPressed = 0;
     std::vector<Touch> touches;
     // Bits by Key: held now, and went down this frame (also when already up again).
     std::uint32_t keysHeld = 0;
@@ -73,6 +75,8 @@ public:
     static const Touch& getTouch(int index);
     // Escape, a phone's Back button, or a controller's B, Back or Start went down this frame.
     static bool escapePressed();
+    // The number key (1 to 9) that went down this frame; 0 when none did.
+    static int numberKeyPressed();
     static bool getKey(Key key);
     static bool getKeyDown(Key key);
     // The left stick of a game controller, -1..1 per axis with y up.

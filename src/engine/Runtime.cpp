@@ -29,8 +29,8 @@ Registry<Runtime>& liveRuntimes() {
 FrameDrawer::FrameDrawer(Runtime& runtime) : entry(runtime.drawers(), *this) {}
 
 Runtime::Runtime(Resources resources, SettingsStore& settings)
-    : alive(liveRuntimes(), *this), assetFiles(std::move(resources)), store(settings),
-      physicsWorld(std::make_unique<PhysicsWorld>(*this)) {
+    : alive(liveRuntimes(), *this), assetFiles(std::move(resources)), store(&settings),
+      physicsWorld(std::make_unique<PhysicsWorld>(*this)), replayDeck(std::make_unique<Replays>(*this)) {
     registerEngineComponents(registry);
     if (std::filesystem::is_regular_file(assetFiles.root() / "scenes" / "build.json")) {
         const nlohmann::json build = assetFiles.readJson("scenes/build.json");
@@ -80,11 +80,13 @@ struct Busy {
 
 void Runtime::frame(double realSeconds) {
     const Busy inFrame{busy};
-    time.beginFrame(realSeconds);
+    // A replay hands the frame its recorded seconds and input instead.
+    time.beginFrame(replayDeck->frameSeconds(realSeconds));
     // Input first, so every hook of the frame sees the same pointer.
     inputState.pressPosition.reset();
     if (inputSource)
         inputSource->poll(inputState);
+    replayDeck->frameInput(inputState);
     // Clicks now, so their listeners run among the frame's hooks and never while it is drawn.
     if (inputState.pressed || inputState.released)
         router.route(ui::UiLayout::of(*this), inputState);
@@ -337,6 +339,7 @@ void Runtime::switchScene(const std::string& name) {
         if (!object->survivesSceneLoad())
             markDoomed(*object);
     removeDoomed();
+    replayDeck->sceneLoading(name);
     SceneLoader loader{*this, (assetFiles.root() / relative).string()};
     build(loader, [&] {
         loader.addScene(description);

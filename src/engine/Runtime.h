@@ -13,6 +13,7 @@
 #include "engine/Scheduler.h"
 #include "engine/Time.h"
 #include "engine/audio/SoundOutput.h"
+#include "engine/replay/Replays.h"
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/PointerRouter.h"
 
@@ -91,7 +92,10 @@ public:
     const InputState& input() const { return inputState; }
     PhysicsWorld& physics() { return *physicsWorld; }
     Scheduler& scheduler() { return routines; }
-    SettingsStore& settings() { return store; }
+    SettingsStore& settings() { return *store; }
+    // From now on settings() is `other`; a replay plays over a store of its own.
+    void useSettings(SettingsStore& other) { store = &other; }
+    Replays& replays() { return *replayDeck; }
     const Resources& resources() const { return assetFiles; }
     SoundOutput& sound() { return soundOutput; }
     std::mt19937_64& randomEngine() { return random; }
@@ -223,8 +227,9 @@ private:
     ui::FocusNavigator navigator;
     ComponentRegistry registry;
     Resources assetFiles;
-    SettingsStore& store;
+    SettingsStore* store;
     std::unique_ptr<PhysicsWorld> physicsWorld;
+    std::unique_ptr<Replays> replayDeck;
     InputState inputState;
     InputSource* inputSource = nullptr;
     AssetLibrary* assets = nullptr;

@@ -30,6 +30,11 @@ ScriptedInput& ScriptedInput::pressEscape(std::uint64_t at) {
     return *this;
 }
 
+ScriptedInput& ScriptedInput::pressNumberKey(std::uint64_t at, int key) {
+    steps[at].numberKey = key;
+    return *this;
+}
+
 ScriptedInput& ScriptedInput::pressKey(std::uint64_t at, Key key) { return holdKey(at, at, key); }
 
 ScriptedInput& ScriptedInput::holdKey(std::uint64_t firstFrame, std::uint64_t lastFrame, Key key) {
@@ -61,6 +66,7 @@ void ScriptedInput::poll(InputState& state) {
     state.pressed = false;
     state.released = false;
     state.escapePressed = false;
+    state.numberKeyPressed = 0;
     state.keysPressed = 0;
     state.keysHeld = 0;
     const auto found = steps.find(frame);
@@ -68,6 +74,7 @@ void ScriptedInput::poll(InputState& state) {
         return;
     const Step& step = found->second;
     state.escapePressed = step.escape;
+    state.numberKeyPressed = step.numberKey;
     state.keysPressed = step.keysDown;
     state.keysHeld = step.keysHeld;
     if (step.stick)

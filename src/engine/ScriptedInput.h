@@ -21,6 +21,8 @@ public:
     ScriptedInput& drag(std::uint64_t firstFrame, std::uint64_t lastFrame, Vec2 from, Vec2 to);
     // Escape goes down in that frame.
     ScriptedInput& pressEscape(std::uint64_t frame);
+    // The number key `key` (1 to 9) goes down in that frame.
+    ScriptedInput& pressNumberKey(std::uint64_t frame, int key);
     // The key goes down in `frame` and up in the next.
     ScriptedInput& pressKey(std::uint64_t frame, Key key);
     // The key goes down in `firstFrame` and is held through `lastFrame`.
@@ -36,6 +38,7 @@ private:
         bool release = false;
         bool move = false;
         bool escape = false;
+        int numberKey = 0;
         Vec2 position{0};
         Vec2 pressPosition{0};
         std::uint32_t keysDown = 0;

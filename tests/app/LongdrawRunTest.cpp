@@ -206,6 +206,38 @@ TEST_F(Longdraw, HelpAndVersionAnswerWithStatusZero) {
     EXPECT_TRUE(fs::exists(folder / "r.json"));
 }
 
+// The bot's hunt leaves its recording in the --prefs folder; played back from that file, the run ends in
+// the same report (the --pref value the hunt's result read included), pays the player nothing, and a copy
+// damaged by one character is refused in one line.
+TEST_F(Longdraw, AReplayEndsInTheRecordedMatchsReportAndADamagedOneIsRefused) {
+    const fs::path played = folder / "played.json", replayed = folder / "replayed.json";
+    const Outcome hunt = longdraw("--headless --scene BirdHunt --pref GAMEMODE=2 --pref BirdHuntBestScore=99"
+                                  " --bot --seed 4 --seconds 90" +
+                                  prefs() + " --report " + played.string());
+    ASSERT_EQ(hunt.status, 0) << hunt.output;
+    EXPECT_THAT(readFile(played), testing::HasSubstr("Best Score: 99")) << "the --pref missed the hunt";
+    std::vector<fs::path> recordings;
+    for (const auto& entry : fs::directory_iterator(folder / "prefs" / "replays"))
+        if (entry.path().extension() == ".json")
+            recordings.push_back(entry.path());
+    ASSERT_EQ(recordings.size(), 1u);
+    const std::string storeBefore = readFile(folder / "prefs" / "prefs.json");
+
+    const Outcome replay = longdraw("--headless --replay " + recordings[0].string() + prefs() + " --report " +
+                                    replayed.string());
+    ASSERT_EQ(replay.status, 0) << replay.output;
+    EXPECT_EQ(nlohmann::json::parse(readFile(replayed)), nlohmann::json::parse(readFile(played)));
+    EXPECT_EQ(readFile(folder / "prefs" / "prefs.json"), storeBefore) << "the replay paid the player";
+
+    std::string text = readFile(recordings[0]);
+    text[text.size() / 2] = text[text.size() / 2] == '1' ? '2' : '1';
+    std::ofstream{folder / "damaged.json"} << text;
+    const Outcome refused = longdraw("--headless --replay " + (folder / "damaged.json").string() + prefs());
+    EXPECT_EQ(refused.status, 2) << refused.output;
+    EXPECT_THAT(refused.errors, testing::HasSubstr("damaged.json is damaged")) << refused.errors;
+    EXPECT_EQ(std::count(refused.errors.begin(), refused.errors.end(), '\n'), 1) << refused.errors;
+}
+
 TEST_F(Longdraw, QuittingFromTheMenuEndsTheRunAndSavesAsClosingTheWindowDoes) {
     const fs::path report = folder / "report.json";
     const Outcome run =
@@ -224,7 +256,7 @@ TEST_F(Longdraw, TheBalanceReportPlaysEachLevelAndWritesItsRows) {
     const fs::path csv = folder / "balance.csv";
     const Outcome run = longdraw("--balance 2 --csv " + csv.string());
     ASSERT_EQ(run.status, 0) << run.output;
-    for (const char* level : {"easy", "normal", "hard", "Deadeye"})
+    for (const char* level : {"Easy", "Normal", "Hard", "Deadeye"})
         EXPECT_THAT(run.output, testing::HasSubstr(std::string{"\n"} + level + " ")) << run.output;
     std::istringstream rows{readFile(csv)};
     std::string header;
@@ -235,5 +267,5 @@ TEST_F(Longdraw, TheBalanceReportPlaysEachLevelAndWritesItsRows) {
         levels.push_back(row.substr(0, row.find(',')));
         EXPECT_THAT(row, testing::HasSubstr(",2,0,")) << "two duels, none unfinished: " << row;
     }
-    EXPECT_EQ(levels, (std::vector<std::string>{"easy", "normal", "hard", "Deadeye"}));
+    EXPECT_EQ(levels, (std::vector<std::string>{"Easy", "Normal", "Hard", "Deadeye"}));
 }

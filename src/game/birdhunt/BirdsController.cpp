@@ -53,6 +53,9 @@ void BirdsController::die() {
     if (match::currentGameMode() == match::birdHuntMode) {
         GameController::birdsHit += 1;
         GameController::gameTimer += static_cast<float>(GameController::bonusTime);
+        gameObject().runtime().replays().checkpoint(
+            {{"birdsHit", GameController::birdsHit},
+             {"bird", {transform().position().x, transform().position().y}}});
         if (hitPopup)
             FloatingText::spawn(*hitPopup, "+1", transform().position() + engine::Vec3{0, 0.3f, -3}).name =
                 "HitPopup";

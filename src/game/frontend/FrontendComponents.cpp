@@ -4,6 +4,7 @@
 #include "game/frontend/BeforeMainSceneLoad.h"
 #include "game/frontend/DesktopPause.h"
 #include "game/frontend/DialogAnimation.h"
+#include "game/frontend/DifficultyRow.h"
 #include "game/frontend/LoadingText.h"
 #include "game/frontend/MenuController.h"
 #include "game/frontend/OpenPanelButton.h"
@@ -17,6 +18,7 @@ void registerFrontendComponents(engine::ComponentRegistry& registry) {
     registry.add<Kestrel::BeforeMainSceneLoad>();
     registry.add<LoadingText>();
     registry.add<DialogAnimation>();
+    registry.add<DifficultyRow>();
     registry.add<DesktopPause>();
     registry.add<MenuController>();
     registry.add<Kestrel::RateSharePolicy>();

@@ -17,6 +17,7 @@
 void MenuController::fields(engine::Fields& f) {
     f("ComputerBTN", ComputerBTN);
     f("HuntingBTN", HuntingBTN);
+    f("TwoPlayersBTN", TwoPlayersBTN);
     f("tapSfx", tapSfx);
     f("coinLabel", coinLabel);
 }
@@ -31,11 +32,15 @@ void MenuController::awake() {
 void MenuController::start() {
     ComputerBTN->onClick.connect(*this, [this] { ClickToComputer(); });
     HuntingBTN->onClick.connect(*this, [this] { ClickToHunting(); });
+    if (TwoPlayersBTN)
+        TwoPlayersBTN->onClick.connect(*this, [this] { ClickToTwoPlayers(); });
 }
 
 void MenuController::ClickToComputer() { startMatch(1, "Game"); }
 
 void MenuController::ClickToHunting() { startMatch(2, "BirdHunt"); }
+
+void MenuController::ClickToTwoPlayers() { startMatch(match::twoPlayersMode, "Game"); }
 
 void MenuController::startMatch(int mode, const std::string& scene) {
     if (leaving)

@@ -28,6 +28,8 @@ public:
 
     engine::Ref<engine::ui::Button> ComputerBTN;
     engine::Ref<engine::ui::Button> HuntingBTN;
+    // Two people on this device, one figure each; optional.
+    engine::Ref<engine::ui::Button> TwoPlayersBTN;
     engine::AudioClip* tapSfx = nullptr;
     engine::Ref<engine::ui::Text> coinLabel;
 
@@ -35,6 +37,8 @@ public:
     void ClickToComputer();
     // The bird hunt.
     void ClickToHunting();
+    // The duel between two players.
+    void ClickToTwoPlayers();
 
 private:
     // Stores the mode before the match scene loads, so that scene never sends the player back here, and

@@ -6,6 +6,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
+#include "game/match/MatchSettings.h"
 
 #include <string>
 
@@ -20,6 +21,9 @@ void FightLoadManager::start() {
     playerIconID = 0;
     if (gameMode == 1 || gameMode == 2)
         enemyIconID = gameMode;
+    // The second player takes the opponent's figure, and its face.
+    if (gameMode == match::twoPlayersMode)
+        enemyIconID = match::duelMode;
     showIcon(playerIcon.get(), playerIconID);
     showIcon(enemyIcon.get(), enemyIconID);
 }

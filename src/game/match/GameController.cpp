@@ -10,6 +10,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/camera/CameraController.h"
+#include "game/match/Difficulty.h"
+#include "game/match/MatchReplays.h"
 #include "game/match/MatchSettings.h"
 #include "game/match/PlaySfx.h"
 #include "game/match/ResultLook.h"
@@ -75,6 +77,14 @@ void GameController::fields(engine::Fields& f) {
     f("PlayButton", PlayButton);
     f("MenuButton", MenuButton);
     f("RetryButton", RetryButton);
+    f("WatchAgainButton", WatchAgainButton);
+    f("uiPrizePanel", uiPrizePanel);
+    f("uiPlayerName", uiPlayerName);
+    f("uiEnemyName", uiEnemyName);
+    f("uiWindPanel", uiWindPanel);
+    f("uiWindArrow", uiWindArrow);
+    f("uiWindText", uiWindText);
+    f("uiLevelPrizeLine", uiLevelPrizeLine);
 }
 
 void GameController::awake() {
@@ -82,7 +92,8 @@ void GameController::awake() {
     gameMode = match::currentGameMode();
     // A stored mode that names the other match scene goes back to the menu; this scene plays its own mode
     // for the frame that is left.
-    if ((stored == match::duelMode || stored == match::birdHuntMode) && stored != gameMode)
+    if ((stored == match::duelMode || stored == match::birdHuntMode || stored == match::twoPlayersMode) &&
+        stored != gameMode)
         engine::SceneManager::loadScene("Menu");
 
     if (flatBg)
@@ -97,6 +108,20 @@ void GameController::awake() {
 
     if (gameoverManager)
         gameoverManager->setActive(false);
+    if (uiWindPanel)
+        uiWindPanel->setActive(false);
+    if (gameMode == match::twoPlayersMode) {
+        if (uiPlayerName)
+            uiPlayerName->text = "Player 1";
+        if (uiEnemyName)
+            uiEnemyName->text = "Player 2";
+    }
+    // Read once, as the enemy reads it at its creation: the name and the prize go with the level played.
+    matchLevel = gameMode == match::duelMode ? match::chosenLevel() : std::nullopt;
+    if (matchLevel && uiEnemyName)
+        uiEnemyName->text = "Enemy: " + match::levelName(*matchLevel);
+    if (uiLevelPrizeLine)
+        uiLevelPrizeLine->gameObject().setActive(false);
     if (uiBirdhuntStatPanel)
         uiBirdhuntStatPanel->setActive(false);
 
@@ -119,7 +144,7 @@ void GameController::start() { startRoutine(firstTurn()); }
 Routine GameController::firstTurn() {
     SetClickListners();
     startRoutine(activateTap());
-    if (gameMode == match::duelMode) {
+    if (match::playsTurns(gameMode)) {
         startRoutine(roundTurnManager());
         co_return;
     }
@@ -135,9 +160,10 @@ Routine GameController::firstTurn() {
 void GameController::update() {
     updateUiHealthBars();
     updateUiEnemyInfoPanel();
+    updateUiWindPanel();
     if (gameMode == match::birdHuntMode)
         manageGameTimer();
-    if (gameIsFinished || gameMode != match::duelMode)
+    if (gameIsFinished || !match::playsTurns(gameMode))
         return;
     if (EnemyController::isEnemyDead)
         startRoutine(finishTheGame(1));
@@ -161,6 +187,7 @@ Routine GameController::roundTurnManager() {
     playersTurn = playerNext;
     enemysTurn = !playerNext;
     whosTurn = playerNext ? "Player" : "Enemy";
+    markTurn();
     co_await engine::wait(glideDelay);
 
     auto* camera = cam ? cam->getComponent<CameraController>() : nullptr;
@@ -171,6 +198,22 @@ Routine GameController::roundTurnManager() {
     if (engine::GameObject* shooter = playerNext ? player.get() : enemy.get())
         glideTo(*shooter);
     engine::log("whosTurn: " + whosTurn);
+}
+
+void GameController::markTurn() {
+    const auto at = [](const engine::GameObject* shooter) {
+        return shooter ? nlohmann::json::array(
+                             {shooter->transform().position().x, shooter->transform().position().y})
+                       : nlohmann::json{};
+    };
+    const auto* hand = player ? player->getComponent<PlayerController>() : nullptr;
+    const auto* rival = enemy ? enemy->getComponent<EnemyController>() : nullptr;
+    gameObject().runtime().replays().checkpoint({{"round", round},
+                                                 {"shots", playerArrowShot},
+                                                 {"playerHealth", hand ? hand->playerCurrentHealth : 0},
+                                                 {"enemyHealth", rival ? rival->enemyCurrentHealth : 0},
+                                                 {"player", at(player.get())},
+                                                 {"enemy", at(enemy.get())}});
 }
 
 void GameController::glideTo(const engine::GameObject& shooter) {
@@ -208,12 +251,30 @@ Routine GameController::finishTheGame(int res) {
             store.setInt(match::bestScoreKey, birdsHit);
             show(uiStatBestScore, "Best Score: " + std::to_string(birdsHit));
         }
+    } else if (gameMode == match::twoPlayersMode) {
+        show(uiGameStateLabel, res == 1 ? "Player 1 wins!" : "Player 2 wins!");
     } else {
         show(uiGameStateLabel, res == 1 ? "You have Won the game!" : "You have Lost :(");
     }
-    playerCoins = prizeFor(res, playerArrowShot, engine::Time::timeSinceLevelLoad(), birdsHit);
+    // Two players on one device play for the win alone: no coins, nothing stored.
+    const bool paid = gameMode != match::twoPlayersMode;
+    playerCoins = paid ? prizeFor(res, playerArrowShot, engine::Time::timeSinceLevelLoad(), birdsHit) : 0;
+    // A level the player chose pays by how hard it is; left unchosen, the prize is the plain one.
+    const std::optional<int> level = matchLevel;
+    if (level)
+        playerCoins = match::levelPrize(playerCoins, *level);
+    if (uiLevelPrizeLine) {
+        uiLevelPrizeLine->gameObject().setActive(level.has_value());
+        if (level)
+            uiLevelPrizeLine->text = match::levelPrizeLine(*level);
+    }
     show(uiYouWon, "Prize Coins: " + std::to_string(playerCoins));
-    store.addInt(match::playerCoinsKey, playerCoins);
+    if (uiPrizePanel)
+        uiPrizePanel->setActive(paid);
+    gameObject().runtime().replays().checkpoint(
+        {{"result", res}, {"prize", playerCoins}, {"shots", playerArrowShot}, {"birdsHit", birdsHit}});
+    if (paid)
+        store.addInt(match::playerCoinsKey, playerCoins);
     Kestrel::AdManager::Instance().ShowInterstitial();
 }
 
@@ -247,6 +308,7 @@ void GameController::SetClickListners() {
     bind(PlayButton.get(), &GameController::ClickToPlayButton);
     bind(MenuButton.get(), &GameController::ClickToMenuButton);
     bind(RetryButton.get(), &GameController::ClickToRetryButton);
+    bind(WatchAgainButton.get(), &GameController::ClickToWatchAgain);
 }
 
 void GameController::click(engine::ui::Button* button, std::function<void()> Task) {
@@ -269,6 +331,11 @@ void GameController::ClickToMenuButton() {
 
 void GameController::ClickToRetryButton() {
     engine::SceneManager::loadScene(engine::SceneManager::activeSceneName());
+    startRoutine(activateTap());
+}
+
+void GameController::ClickToWatchAgain() {
+    match::watchLatestMatch(gameObject().runtime());
     startRoutine(activateTap());
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Ref.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -58,6 +60,9 @@ public:
     void GameWin();
     static void addBonusTime();
 
+    // The wind's strength as the HUD writes it: its size in force units, or "calm".
+    static std::string windText(float push);
+
     // The coins a finished match pays: by shots and seconds taken in a duel, by birds in a hunt.
     static int prizeFor(int res, int shots, float seconds, int birds);
 
@@ -86,6 +91,21 @@ public:
     engine::Ref<engine::ui::Button> PlayButton;
     engine::Ref<engine::ui::Button> MenuButton;
     engine::Ref<engine::ui::Button> RetryButton;
+    // Plays the match just ended again from its start; it pays nothing.
+    engine::Ref<engine::ui::Button> WatchAgainButton;
+    // The prize line with its coin, hidden in a match of two players.
+    engine::Ref<engine::GameObject> uiPrizePanel;
+    // The names over the health bars, which a match of two players calls "Player 1" and "Player 2".
+    engine::Ref<engine::ui::Text> uiPlayerName;
+    engine::Ref<engine::ui::Text> uiEnemyName;
+    // The wind that pushes the enemy's throws, shown from its aim to its projectile's landing: an arrow
+    // along the push and its strength in force units, or "calm".
+    engine::Ref<engine::GameObject> uiWindPanel;
+    engine::Ref<engine::GameObject> uiWindArrow;
+    engine::Ref<engine::ui::Text> uiWindText;
+    // The result panel's line naming the level chosen and what it multiplies the prize by; hidden when
+    // none was chosen.
+    engine::Ref<engine::ui::Text> uiLevelPrizeLine;
 
     // The last countdown shown, "mm : ss", and its parts.
     std::string remainingTime;
@@ -95,6 +115,8 @@ public:
     bool canTap = false;
 
 private:
+    // The level the player chose for this duel, read at its creation; none outside the duel.
+    std::optional<int> matchLevel;
     engine::Routine firstTurn();
     engine::Routine activateTap();
     engine::Routine animateButton(engine::Ref<engine::GameObject> _btn, std::function<void()> Task);
@@ -103,12 +125,16 @@ private:
     void ClickToPlayButton();
     void ClickToMenuButton();
     void ClickToRetryButton();
+    void ClickToWatchAgain();
+    // What a replay of this match must show again at this turn: health, shots and where both stand.
+    void markTurn();
     void glideTo(const engine::GameObject& shooter);
 
     // The match HUD, every frame before the end check.
     void updateUiHealthBars();
     void updateUiEnemyInfoPanel();
     void manageGameTimer();
+    void updateUiWindPanel();
 
     engine::Ref<engine::GameObject> player;
     engine::Ref<engine::GameObject> enemy;

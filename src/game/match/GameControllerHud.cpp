@@ -39,6 +39,38 @@ void GameController::updateUiEnemyInfoPanel() {
     uiEnemyDistance->text = std::to_string(static_cast<int>(distance)) + "m";
 }
 
+void GameController::updateUiWindPanel() {
+    if (!uiWindPanel)
+        return;
+    // From the enemy's aim (it closes the player's input) to its projectile's landing.
+    const bool shown = gameMode == match::duelMode && enemysTurn && isArrowInScene && !gameIsFinished;
+    if (uiWindPanel->activeSelf() != shown)
+        uiWindPanel->setActive(shown);
+    if (!shown)
+        return;
+    const float push = EnemyController::fakeWindPower;
+    if (uiWindText)
+        uiWindText->text = windText(push);
+    if (uiWindArrow) {
+        engine::Transform& arrow = uiWindArrow->transform();
+        const engine::Vec3 scale = arrow.localScale();
+        arrow.setLocalScale({push < 0 ? -std::abs(scale.x) : std::abs(scale.x), scale.y, scale.z});
+        uiWindArrow->setActive(push != 0);
+    }
+}
+
+std::string GameController::windText(float push) {
+    if (push == 0)
+        return "calm";
+    char shown[32];
+    // Whole forces as they are; a fractional one to a tenth.
+    if (push == std::round(push))
+        std::snprintf(shown, sizeof shown, "%d", static_cast<int>(std::abs(push)));
+    else
+        std::snprintf(shown, sizeof shown, "%.1f", std::abs(push));
+    return shown;
+}
+
 void GameController::manageGameTimer() {
     if (gameIsFinished)
         return;

@@ -54,10 +54,11 @@ HitReaction::Caption HitReaction::captionFor(std::string_view zoneTag, int damag
 float HitReaction::shakeFor(int damage) { return 0.06f + 0.006f * static_cast<float>(std::max(damage, 0)); }
 
 int HitReaction::health() const {
-    if (const auto* shooter = getComponent<PlayerController>())
-        return shooter->playerCurrentHealth;
+    // The enemy's figure may carry the second player's aim too; its health is the enemy's.
     if (const auto* shooter = getComponent<EnemyController>())
         return shooter->enemyCurrentHealth;
+    if (const auto* shooter = getComponent<PlayerController>())
+        return shooter->playerCurrentHealth;
     return 1;
 }
 

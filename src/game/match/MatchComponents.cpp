@@ -11,6 +11,7 @@
 #include "game/match/PauseManager.h"
 #include "game/match/PrizeCounter.h"
 #include "game/match/ResultLook.h"
+#include "game/match/WeaponRow.h"
 
 void registerMatchComponents(engine::ComponentRegistry& registry) {
     registry.add<BarDrain>();
@@ -23,4 +24,5 @@ void registerMatchComponents(engine::ComponentRegistry& registry) {
     registry.add<PauseManager>();
     registry.add<PrizeCounter>();
     registry.add<ResultLook>();
+    registry.add<WeaponRow>();
 }

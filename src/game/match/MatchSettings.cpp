@@ -8,7 +8,7 @@ int match::storedGameMode() { return engine::Runtime::current().settings().getIn
 int match::currentGameMode() {
     const std::string& scene = engine::Runtime::current().activeSceneName();
     if (scene == duelScene)
-        return duelMode;
+        return storedGameMode() == twoPlayersMode ? twoPlayersMode : duelMode;
     if (scene == birdHuntScene)
         return birdHuntMode;
     return storedGameMode();

@@ -87,8 +87,9 @@ void MainLauncherController::awake() {
 
 void MainLauncherController::start() {
     stopUpdate = false;
-    timeOfShot = engine::Time::time();
-    if (ownerID == 0 || ownerID == 2) {
+    // The scene's own clock, so a match plays the same whenever in the run it starts.
+    timeOfShot = engine::Time::timeSinceLevelLoad();
+    if (ownerID == 0 || ownerID == 2 || ownerID == secondPlayerOwner) {
         if (body && glm::length(playerShootVector) > 0)
             body->addForce(playerShootVector, engine::ForceMode::Impulse);
     } else if (ownerID == 1) {
@@ -140,13 +141,13 @@ void MainLauncherController::update() {
     if (gameObject().isBeingDestroyed())
         return;
     const Vec3 position = transform().position();
-    if (bypassCode && (engine::Time::time() > timeOfShot + huntLifetime || position.x > huntRightmostX ||
-                       position.y > huntHighestY)) {
+    if (bypassCode && (engine::Time::timeSinceLevelLoad() > timeOfShot + huntLifetime ||
+                       position.x > huntRightmostX || position.y > huntHighestY)) {
         GameController::isArrowInScene = false;
         engine::destroy(gameObject());
         return;
     }
-    if (position.y < lowestY || engine::Time::time() >= timeOfShot + lifetime) {
+    if (position.y < lowestY || engine::Time::timeSinceLevelLoad() >= timeOfShot + lifetime) {
         endTurnAsMiss();
         engine::destroy(gameObject());
     }
@@ -154,11 +155,11 @@ void MainLauncherController::update() {
 
 // A duel projectile that goes without having landed or hit would leave its turn open for good.
 void MainLauncherController::endTurnAsMiss() {
-    if (turnIsOver || bypassCode || (ownerID != 0 && ownerID != 1))
+    if (turnIsOver || bypassCode || (ownerID != 0 && ownerID != 1 && ownerID != secondPlayerOwner))
         return;
     turnIsOver = true;
     GameController::isArrowInScene = false;
-    handTurnTo(ownerID == 1 ? player.get() : enemy.get());
+    handTurnTo(ownerID == 0 ? enemy.get() : player.get());
 }
 
 void MainLauncherController::manageArrowRotation() {
@@ -169,7 +170,7 @@ void MainLauncherController::manageArrowRotation() {
         zDir = 180 + std::atan2(v.y, v.x) * degreesPerRadian;
         yDir = std::atan2(v.z, v.x) * degreesPerRadian;
         transform().setEulerAngles({0, -yDir, zDir});
-    } else if (ownerID == 1) {
+    } else if (ownerID == 1 || ownerID == secondPlayerOwner) {
         zDir = std::atan2(v.y, v.x) * degreesPerRadian;
         yDir = std::atan2(v.z, v.x) * degreesPerRadian;
         transform().setEulerAngles({0, yDir, -zDir});

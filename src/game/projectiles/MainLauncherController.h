@@ -16,6 +16,8 @@ class Rigidbody;
 // turns along its path or spins, resolves what it touches (damage, blood, explosions, the hand-over of the
 // turn) and removes itself when it leaves the play area or after 45 s; in the duel, one removed before it
 // landed or hit hands the turn on as a miss.
+class PlayerController;
+
 class MainLauncherController : public engine::Component {
 public:
     static constexpr std::string_view typeId = "MainLauncherController";
@@ -31,9 +33,13 @@ public:
     // The damage of the projectile most recently created; one flies at a time.
     static inline int damage = 0;
 
-    // Inputs, written by the shooter: 0 the player, 1 the enemy, 2 a menu demo shot.
+    // A throw of the right-hand figure in a match of two players: launched like the player's, landing
+    // like the enemy's.
+    static constexpr int secondPlayerOwner = 3;
+
+    // Inputs, written by the shooter: 0 the player, 1 the enemy, 2 a menu demo shot, 3 the second player.
     int ownerID = 0;
-    // The launch impulse of owners 0 and 2.
+    // The launch impulse of owners 0, 2 and 3.
     engine::Vec3 playerShootVector{0};
     // The launch angle of the enemy's shot, degrees above the horizontal towards -x.
     float enemyShootAngle = 0;
@@ -50,7 +56,7 @@ public:
     float explosionShake = 0.45f;
     arrowTypes arrowType = Arrow;
 
-    // Scaled time of the launch, seconds.
+    // Scaled seconds since the scene loaded, at the launch.
     float timeOfShot = 0;
     bool stopUpdate = false;
     // True in the bird hunt: no turns change, and the projectile goes once out of view or 2 s old.
@@ -61,6 +67,7 @@ private:
     void manageArrowRotation();
     void rotateWeapon(float rotationSpeed);
     void explodeOnTouch();
+    void explodeNear(PlayerController* target);
     engine::Routine resolveContact(engine::Ref<engine::GameObject> touched, engine::Vec3 point);
     void freeze();
     void spawnExplosion(engine::Vec3 at);

@@ -35,10 +35,14 @@ bool isOneOf(const std::string& tag, std::initializer_list<const char*> tags) {
 } // namespace
 
 // A tap detonates a bomb in flight. Without an enemy in the scene (the hunt, the menu) the blast harms
-// nobody and hands no turn over.
+// nobody and hands no turn over. The second player's bomb is aimed at the left-hand figure instead.
 void MainLauncherController::explodeOnTouch() {
     if (!engine::Input::getMouseButtonDown(0))
         return;
+    if (ownerID == secondPlayerOwner) {
+        explodeNear(player ? player->getComponent<PlayerController>() : nullptr);
+        return;
+    }
     spawnExplosion(transform().position());
     auto* target = enemy ? enemy->getComponent<EnemyController>() : nullptr;
     if (target) {
@@ -58,13 +62,26 @@ void MainLauncherController::explodeOnTouch() {
         target->changeTurns();
 }
 
+void MainLauncherController::explodeNear(PlayerController* target) {
+    spawnExplosion(transform().position());
+    if (target && glm::length(transform().position() - player->transform().position()) <=
+                      MasterWeaponManager::bombExplosionRadius) {
+        target->playerCurrentHealth -= MasterWeaponManager::bombExplosionDamage;
+        target->playRandomHitSound();
+    }
+    engine::destroy(gameObject(), 0.01f);
+    GameController::isArrowInScene = false;
+    if (target)
+        target->changeTurns();
+}
+
 void MainLauncherController::onCollisionEnter(const engine::Collision& collision) {
     const Vec3 point = collision.contacts.empty() ? transform().position() : collision.contacts.front().point;
     startRoutine(resolveContact(engine::Ref<engine::GameObject>{collision.gameObject}, point));
 }
 
 engine::Routine MainLauncherController::resolveContact(engine::Ref<engine::GameObject> touched, Vec3 point) {
-    if (engine::Time::time() < timeOfShot + collisionCheckDelay) {
+    if (engine::Time::timeSinceLevelLoad() < timeOfShot + collisionCheckDelay) {
         engine::log("Can't check for collision at this moment!");
         co_return;
     }
@@ -86,7 +103,9 @@ engine::Routine MainLauncherController::resolveContact(engine::Ref<engine::GameO
         GameController::isArrowInScene = false;
         turnIsOver = true;
         if (!bypassCode)
-            handTurnTo(ownerID == 1 ? player.get() : ownerID == 0 ? enemy.get() : nullptr);
+            handTurnTo(ownerID == 1 || ownerID == secondPlayerOwner ? player.get()
+                       : ownerID == 0                               ? enemy.get()
+                                                                    : nullptr);
     } else if (isOneOf(tag, {"enemyBody", "enemyLeg", "enemyHead"}) && ownTagLands()) {
         // A zone without its duelist (a figure in the menu) harms nobody and hands no turn over.
         auto* target = enemy ? enemy->getComponent<EnemyController>() : nullptr;

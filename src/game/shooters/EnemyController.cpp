@@ -7,6 +7,7 @@
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "game/camera/CameraController.h"
+#include "game/match/Difficulty.h"
 #include "game/match/GameController.h"
 #include "game/match/MatchSettings.h"
 #include "game/match/PlaySfx.h"
@@ -51,6 +52,9 @@ void EnemyController::awake() {
     engine::Runtime& runtime = gameObject().runtime();
     gc = runtime.findWithTag("GameController");
     cam = runtime.findWithTag("MainCamera");
+    // The level chosen on the menu, when there is one, over the scene's own.
+    if (const auto chosen = match::chosenLevel(); chosen && match::currentGameMode() == match::duelMode)
+        enemySkill = static_cast<enemySkillLevels>(*chosen);
     const Skill& skill = skills[enemySkill];
     shootAngleError = skill.shootAngleError;
     fakeWindPower = skill.mostWind > 0 ? static_cast<float>(engine::Random::range(0, skill.mostWind)) : 0;
@@ -73,6 +77,9 @@ void EnemyController::update() {
         isEnemyDead = true;
         return;
     }
+    // Between two players a person aims this figure; the marksman stands by.
+    if (GameController::gameMode == match::twoPlayersMode)
+        return;
     if (GameController::enemysTurn && !GameController::isArrowInScene && !GameController::noMoreShooting &&
         canShoot)
         startRoutine(shootArrow());

@@ -8,7 +8,9 @@
 #include "engine/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
 #include "game/camera/CameraController.h"
 #include "game/match/GameController.h"
 #include "game/match/MatchSettings.h"
@@ -16,6 +18,7 @@
 #include "game/match/PlaySfx.h"
 #include "game/projectiles/MainLauncherController.h"
 #include "game/shooters/ChangeTurns.h"
+#include "game/shooters/EnemyController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +48,7 @@ template <class V> std::string describe(V vector) {
 } // namespace
 
 void PlayerController::fields(engine::Fields& f) {
+    f("secondPlayer", secondPlayer);
     f("useHelper", useHelper);
     f("baseShootPower", baseShootPower);
     f("playerHealth", playerHealth);
@@ -64,8 +68,13 @@ void PlayerController::awake() {
     if (infoPanel)
         infoPanel->setActive(false);
     shootDirectionVector = Vec3{0};
-    playerCurrentHealth = playerHealth;
-    isPlayerDead = false;
+    if (secondPlayer) {
+        if (match::currentGameMode() != match::twoPlayersMode)
+            setEnabled(false);
+    } else {
+        playerCurrentHealth = playerHealth;
+        isPlayerDead = false;
+    }
     engine::Runtime& runtime = gameObject().runtime();
     gc = runtime.findWithTag("GameController");
     cam = runtime.findWithTag("MainCamera");
@@ -77,13 +86,19 @@ void PlayerController::awake() {
 void PlayerController::update() {
     if (!GameController::gameIsStarted || GameController::gameIsFinished)
         return;
-    if (playerCurrentHealth <= 0) {
+    if (!secondPlayer && playerCurrentHealth <= 0) {
         engine::log("Player is dead...");
         playerCurrentHealth = 0;
         isPlayerDead = true;
         return;
     }
-    if (!GameController::playersTurn || GameController::isArrowInScene || !PauseManager::enableInput) {
+    // A tap on a button of the HUD (the weapon row) picks something there; it throws nothing.
+    if (engine::Input::getMouseButtonDown(0)) {
+        const engine::ui::Button* under =
+            engine::ui::UiLayout::of(gameObject().runtime()).buttonAt(engine::Input::mousePressPosition());
+        pressOnButton = under && under->canTakeClicks();
+    }
+    if (!mayAim()) {
         // A press that input closed on is over: if it is still held when input opens, it starts afresh.
         if (pressInProgress)
             endPress();
@@ -101,8 +116,13 @@ void PlayerController::update() {
 }
 
 bool PlayerController::mayAim() const {
-    return GameController::gameIsStarted && !GameController::gameIsFinished && playerCurrentHealth > 0 &&
-           GameController::playersTurn && !GameController::isArrowInScene && PauseManager::enableInput;
+    if (!GameController::gameIsStarted || GameController::gameIsFinished || GameController::isArrowInScene ||
+        !PauseManager::enableInput || !enabled())
+        return false;
+    if (!secondPlayer)
+        return GameController::playersTurn && playerCurrentHealth > 0;
+    const auto* own = getComponent<EnemyController>();
+    return GameController::enemysTurn && own && own->enemyCurrentHealth > 0;
 }
 
 void PlayerController::holdAim() {
@@ -120,7 +140,7 @@ void PlayerController::aimAlong(Vec2 drag) {
 }
 
 void PlayerController::letGo() {
-    if (shootPower >= minShootPower)
+    if (shootPower >= minShootPower && !(pressInProgress && pressOnButton))
         shootArrow();
     else
         startRoutine(resetBodyRotation());
@@ -172,7 +192,8 @@ void PlayerController::turnPlayerBody() {
         return;
     inputPosX = point->x;
     inputPosY = point->y;
-    inputDirection = Vec2{icp.x - inputPosX, icp.y - inputPosY};
+    // In the thrower's own frame: towards its opponent is +x.
+    inputDirection = Vec2{(icp.x - inputPosX) * facing(), icp.y - inputPosY};
     applyAim();
 }
 
@@ -180,7 +201,7 @@ void PlayerController::applyAim() {
     shootDirection =
         std::clamp(std::atan2(inputDirection.y, inputDirection.x) * degreesPerRadian, 0.0f, 90.0f);
     if (playerTurnPivot)
-        playerTurnPivot->transform().setEulerAngles({0, 0, shootDirection});
+        playerTurnPivot->transform().setEulerAngles({0, 0, shootDirection * facing()});
     distanceFromFirstClick = glm::length(inputDirection) * powerPerDragUnit;
     shootPower = std::min(distanceFromFirstClick, 1.0f) * 100;
     // A drag towards the enemy clamps to no direction at all: it has no power to throw with.
@@ -206,22 +227,23 @@ Vec3 PlayerController::launchDirection() const {
 
 Vec3 PlayerController::launchVector() {
     shootDirectionVector = launchDirection();
-    return shootDirectionVector * ((shootPower + static_cast<float>(baseShootPower)) / percentPerImpulse);
+    const Vec3 world{shootDirectionVector.x * facing(), shootDirectionVector.y, 0};
+    return world * ((shootPower + static_cast<float>(baseShootPower)) / percentPerImpulse);
 }
 
 void PlayerController::shootArrow() {
     GameController::isArrowInScene = true;
     playRandomSfx(gameObject(), shootSfx);
-    ++GameController::playerArrowShot;
+    if (!secondPlayer)
+        ++GameController::playerArrowShot;
     const Vec3 from =
         playerShootPosition ? playerShootPosition->transform().position() : transform().position();
-    engine::GameObject& projectile =
-        engine::instantiate(*arrow, from, engine::eulerToQuat({0, 180, -shootDirection}));
-    projectile.name = "PlayerProjectile";
+    engine::GameObject& projectile = engine::instantiate(*arrow, from, engine::eulerToQuat(launchRotation()));
+    projectile.name = secondPlayer ? "SecondPlayerProjectile" : "PlayerProjectile";
     auto* launcher = projectile.getComponent<MainLauncherController>();
     const Vec3 launch = launchVector();
     if (launcher) {
-        launcher->ownerID = 0;
+        launcher->ownerID = secondPlayer ? MainLauncherController::secondPlayerOwner : 0;
         launcher->playerShootVector = launch;
     }
     engine::log("shootPower: " + std::to_string(shootPower) +
@@ -239,7 +261,9 @@ engine::Routine PlayerController::resetBodyRotation() {
     float t = 0;
     do {
         t += 3 * engine::Time::deltaTime();
-        playerTurnPivot->transform().setEulerAngles({0, 0, engine::smoothstep(a0, 0, t)});
+        // The arm of the mirrored figure rests at 360 from below: ease it the short way.
+        const float from = a0 > 180 ? a0 - 360 : a0;
+        playerTurnPivot->transform().setEulerAngles({0, 0, engine::smoothstep(from, 0, t)});
         co_await engine::nextFrame();
     } while (t < 1);
 }
@@ -251,7 +275,7 @@ engine::Routine PlayerController::shootTrajectoryHelper() {
     const Vec3 from =
         playerShootPosition ? playerShootPosition->transform().position() : transform().position();
     engine::GameObject& dot =
-        engine::instantiate(*trajectoryHelper, from, engine::eulerToQuat({0, 180, -shootDirection}));
+        engine::instantiate(*trajectoryHelper, from, engine::eulerToQuat(launchRotation()));
     if (auto* dotBody = dot.getComponent<engine::Rigidbody>())
         dotBody->addForce(launchVector(), engine::ForceMode::Impulse);
     co_await engine::wait(helperCreationDelay);
@@ -261,6 +285,10 @@ engine::Routine PlayerController::shootTrajectoryHelper() {
 void PlayerController::changeTurns() {
     ::changeTurns("playerCurrentHealth", playerCurrentHealth,
                   gc ? gc->getComponent<GameController>() : nullptr);
+}
+
+Vec3 PlayerController::launchRotation() const {
+    return secondPlayer ? Vec3{0, 0, -shootDirection} : Vec3{0, 180, -shootDirection};
 }
 
 void PlayerController::playRandomHitSound() { playRandomSfx(gameObject(), hitSfx); }

@@ -30,8 +30,8 @@ public:
     // Hands the turn on while the player lives; called by the enemy's projectile once it has come to rest.
     void changeTurns();
 
-    // Whether the player may aim and throw now: the match running, the player alive, on turn, no projectile
-    // in the air and input open.
+    // Whether this figure's human may aim and throw now: the match running, the figure alive and switched
+    // on, on its turn, no projectile in the air and input open.
     bool mayAim() const;
     // One held frame of a drag whose vector, from the current point back to the press point, is `drag`
     // world units: aims, turns the arm, shows the labels and the dots as the pointer's drag does. For keys
@@ -41,6 +41,10 @@ public:
     void letGo();
     void playRandomHitSound();
 
+    // The right-hand figure of a match of two players: it aims on the enemy's turns, mirrored (dragging
+    // down and to the right throws up and to the left), and its health is the enemy's. Switched off in every
+    // other mode.
+    bool secondPlayer = false;
     bool useHelper = true;
     int baseShootPower = 30;
     int playerHealth = 100;
@@ -76,6 +80,10 @@ private:
     // What every held frame of an aim does besides aiming: the info panel and the dots' delay.
     void holdAim();
     void shootArrow();
+    // 1 for the left-hand figure, which throws towards +x; -1 for the second player's.
+    float facing() const { return secondPlayer ? -1.0f : 1.0f; }
+    // The Euler angles a new projectile or aiming dot starts with, so its art points along the throw.
+    engine::Vec3 launchRotation() const;
     engine::Routine resetBodyRotation();
     engine::Routine shootTrajectoryHelper();
     // The drag direction made unit and kept to the upper right quarter; zero for a drag that points down
@@ -98,4 +106,6 @@ private:
     bool canCreateHelper = true;
     float helperShowTimer = 0;
     bool helperDelayIsDone = false;
+    // The press under way went down on a HUD button: it picks something there and throws nothing.
+    bool pressOnButton = false;
 };

@@ -44,11 +44,12 @@ protected:
         return engine::Vec2{engine::Camera::main()->worldToScreenPoint({world, 0})};
     }
 
-    // Presses near the player, drags by `pull` world units over a third of a second, holds `holdFrames`
-    // and lets go: the throw goes the opposite way to the pull.
-    void pullAndRelease(engine::Vec2 pull, int holdFrames = 6) {
+    // Presses near the player (or the figure named), drags by `pull` world units over a third of a second,
+    // holds `holdFrames` and lets go: the throw goes the opposite way to the pull.
+    void pullAndRelease(engine::Vec2 pull, int holdFrames = 6, std::string_view figure = "Player") {
+        const float side = figure == "Player" ? 1.0f : -1.0f;
         const engine::Vec2 press =
-            engine::Vec2{object("Player").transform().position()} + engine::Vec2{3, 2.5f};
+            engine::Vec2{object(figure).transform().position()} + engine::Vec2{3 * side, 2.5f};
         const std::uint64_t first = runtime.clock().frameCount() + 1;
         constexpr int dragFrames = 20;
         pointer.press(first, screenOf(press));

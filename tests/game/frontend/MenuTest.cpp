@@ -1,7 +1,9 @@
 #include "FrontendFixture.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/frontend/DifficultyRow.h"
 #include "game/frontend/MenuController.h"
 
 namespace {
@@ -39,7 +41,8 @@ TEST_F(Menu, AModeIsStoredBeforeItsSceneOpensAndTheFirstChoiceCounts) {
         const char* scene;
     };
     for (const Case& c :
-         {Case{"ComputerBTN", "HuntingBTN", 1, "Game"}, Case{"HuntingBTN", "ComputerBTN", 2, "BirdHunt"}}) {
+         {Case{"ComputerBTN", "HuntingBTN", 1, "Game"}, Case{"HuntingBTN", "ComputerBTN", 2, "BirdHunt"},
+          Case{"TwoPlayersBTN", "HuntingBTN", 3, "Game"}}) {
         SCOPED_TRACE(c.button);
         settings.deleteKey("GAMEMODE");
         runtime.loadSceneNow("Menu");
@@ -58,4 +61,31 @@ TEST_F(Menu, AModeIsStoredBeforeItsSceneOpensAndTheFirstChoiceCounts) {
         EXPECT_NE(runtime.find("AdManager"), nullptr)
             << "the choice asked the ad service for a full-screen ad";
     }
+}
+
+// The level row on the duel card keeps the choice for the duels after it and shows the one in force: the
+// duel scene's own (Easy) until one is chosen.
+TEST_F(Menu, ALevelChosenOnTheDuelCardIsKeptAndHighlighted) {
+    const auto tint = [this](const char* level) {
+        return runtime.find(level)->getComponent<engine::ui::Image>()->color;
+    };
+    const auto* row = [this] {
+        runtime.loadSceneNow("Menu");
+        run(1);
+        return runtime.find("DifficultyRow")->getComponent<DifficultyRow>();
+    }();
+    EXPECT_FALSE(settings.hasKey("EnemySkill")) << "looking chose nothing";
+    EXPECT_EQ(tint("EasyLevel"), row->currentColor);
+    EXPECT_EQ(tint("HardLevel"), row->otherColor);
+    click("HardLevel");
+    EXPECT_EQ(settings.getInt("EnemySkill", -1), 2);
+    EXPECT_EQ(tint("HardLevel"), row->currentColor);
+    EXPECT_EQ(tint("EasyLevel"), row->otherColor);
+    EXPECT_EQ(runtime.activeSceneName(), "Menu") << "a level is no mode: the menu stays";
+
+    runtime.loadSceneNow("Menu");
+    run(1);
+    EXPECT_EQ(tint("HardLevel"), runtime.find("DifficultyRow")->getComponent<DifficultyRow>()->currentColor);
+    click("DeadeyeLevel");
+    EXPECT_EQ(settings.getInt("EnemySkill", -1), 3);
 }

@@ -69,12 +69,13 @@ protected:
 TEST_F(SettingsAndQuit, TheMenuIsWalkedInReadingOrderWithARingThatThePointerPutsAway) {
     runtime.loadSceneNow("Menu");
     run(2);
-    EXPECT_EQ(walkOrder(),
-              (std::vector<std::string>{"SettingsButton", "QuitButton", "ComputerBTN", "HuntingBTN"}))
-        << "the corner panel is not walked while it fades in";
+    const std::vector<std::string> cards{"EasyLevel",   "NormalLevel",   "HardLevel", "DeadeyeLevel",
+                                         "ComputerBTN", "TwoPlayersBTN", "HuntingBTN"};
+    std::vector<std::string> order{"SettingsButton", "QuitButton"};
+    order.insert(order.end(), cards.begin(), cards.end());
+    EXPECT_EQ(walkOrder(), order) << "the corner panel is not walked while it fades in";
     run(40);
-    const std::vector<std::string> order{"RateButton", "ShareButton", "PolicyButton", "SettingsButton",
-                                         "QuitButton", "ComputerBTN", "HuntingBTN"};
+    order.insert(order.begin(), {"RateButton", "ShareButton", "PolicyButton"});
     EXPECT_EQ(walkOrder(), order);
     EXPECT_EQ(focused(), "") << "no ring before a key is used";
     press(Key::Next);
@@ -88,7 +89,7 @@ TEST_F(SettingsAndQuit, TheMenuIsWalkedInReadingOrderWithARingThatThePointerPuts
     press(Key::Previous);
     EXPECT_EQ(focused(), "HuntingBTN");
     press(Key::Up);
-    EXPECT_EQ(focused(), "ComputerBTN");
+    EXPECT_EQ(focused(), "TwoPlayersBTN");
 
     pointer.press(runtime.clock().frameCount() + 1, {5, 5}).release(runtime.clock().frameCount() + 2);
     run(2);

@@ -125,6 +125,8 @@ void SdlInput::handleKey(const SDL_KeyboardEvent& event) {
     const bool down = event.type == SDL_KEYDOWN;
     if (down && !event.repeat && (key == SDLK_ESCAPE || key == SDLK_AC_BACK))
         ++escapes;
+    if (down && !event.repeat && key >= SDLK_1 && key <= SDLK_9)
+        numberKeys.push_back(key - SDLK_0);
     if (key == SDLK_TAB) {
         if (down && !event.repeat)
             keysDown |=
@@ -237,6 +239,9 @@ void SdlInput::poll(InputState& state) {
     state.pointer = pointer;
     state.escapePressed = escapes > 0;
     escapes -= escapes > 0 ? 1 : 0;
+    state.numberKeyPressed = numberKeys.empty() ? 0 : numberKeys.front();
+    if (!numberKeys.empty())
+        numberKeys.pop_front();
     state.keysHeld = keyboardKeys | padKeys;
     state.keysPressed = keysDown;
     keysDown = 0;

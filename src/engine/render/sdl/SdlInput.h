@@ -83,6 +83,8 @@ private:
     std::vector<Finger> fingers;
     // Escape presses not yet handed to a frame, one per poll.
     int escapes = 0;
+    // Number keys (1 to 9) not yet handed to a frame, one per poll.
+    std::deque<int> numberKeys;
     // Keys held by the keyboard, and keys that went down since the last poll.
     std::uint32_t keyboardKeys = 0;
     std::uint32_t keysDown = 0;

@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""How fast a headless replay of a whole duel runs, beside the headless bot duel it was recorded from.
+
+Usage: bench/replay/replay_speed.py [BUILD_BIN_DIR]
+For each seed 1 to 10 a bot duel is recorded once to find the frame of its result (the last checkpoint of
+its recording), then, in turns, the bot duel up to four seconds after that (so the full-screen ad that
+follows the result has closed: a run that ends behind an ad spends frames its recording cannot hold) (`longdraw --headless --scene Game
+--pref GAMEMODE=1 --bot --seed S --seconds END`) and the replay of the recording it leaves (`longdraw
+--headless --replay FILE`), both drawing nothing, process start-up included. Each replay's report must be
+the bot run's. Bounds: the median replay runs at least 200 times real time (the duel benchmark's bound), and
+the median of replay speed over bot speed is at least 1 (a replay is at least as fast as the duel).
+Exits non-zero when a bound is broken.
+"""
+import json
+import math
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+BIN = Path(sys.argv[1] if len(sys.argv) > 1 else "build/release/bin").resolve()
+REAL_TIME_BOUND = 200
+SPEED_BOUND = 1.0
+LONGEST = 900
+ROUNDS = 3
+
+
+def run(arguments):
+    start = time.perf_counter()
+    subprocess.run([str(BIN / "longdraw"), "--headless", *arguments], check=True, stdout=subprocess.DEVNULL)
+    return time.perf_counter() - start
+
+
+def newest_recording(prefs):
+    return sorted((prefs / "replays").glob("match-*.json"))[-1]
+
+
+def result_frame(recording):
+    body = json.loads(json.loads(recording.read_text())["recording"])
+    marks = [mark for mark in body["checkpoints"] if "result" in mark["facts"]]
+    if not marks:
+        sys.exit(f"{recording}: the duel had no result within {LONGEST} s")
+    return marks[-1]["frame"]
+
+
+def main():
+    scratch = Path(tempfile.mkdtemp(prefix="longdraw-replay-bench-"))
+    bot_speeds, replay_speeds, ratios = [], [], []
+    print(f"{'seed':>4} {'duel s':>7} {'bot wall s':>11} {'replay wall s':>14} {'bot x':>8} {'replay x':>9}"
+          f" {'replay/bot':>11}")
+    try:
+        for seed in range(1, 11):
+            duel = ["--scene", "Game", "--pref", "GAMEMODE=1", "--bot", "--seed", str(seed)]
+            probe = scratch / f"probe-{seed}"
+            run([*duel, "--seconds", str(LONGEST), "--prefs", str(probe)])
+            seconds = math.ceil(result_frame(newest_recording(probe)) / 60) + 4
+            bot_walls, replay_walls = [], []
+            for turn in range(ROUNDS):
+                prefs = scratch / f"prefs-{seed}-{turn}"
+                played, replayed = scratch / f"played-{seed}-{turn}.json", scratch / f"replayed-{seed}-{turn}.json"
+                bot_walls.append(run([*duel, "--seconds", str(seconds), "--prefs", str(prefs), "--report",
+                                      str(played)]))
+                recording = newest_recording(prefs)
+                replay_walls.append(run(["--replay", str(recording), "--prefs", str(prefs), "--report",
+                                         str(replayed)]))
+                if json.loads(played.read_text()) != json.loads(replayed.read_text()):
+                    sys.exit(f"seed {seed}: the replay's report is not the duel's")
+            bot, replay = statistics.median(bot_walls), statistics.median(replay_walls)
+            ratio = statistics.median(b / r for b, r in zip(bot_walls, replay_walls))
+            bot_speeds.append(seconds / bot)
+            replay_speeds.append(seconds / replay)
+            ratios.append(ratio)
+            print(f"{seed:>4} {seconds:>7} {bot:>11.3f} {replay:>14.3f} {seconds / bot:>8.0f}"
+                  f" {seconds / replay:>9.0f} {ratio:>11.2f}")
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+    real_time = statistics.median(replay_speeds)
+    speed = statistics.median(ratios)
+    print(f"median: bot {statistics.median(bot_speeds):.0f}x real time, replay {real_time:.0f}x,"
+          f" replay over bot {speed:.2f}")
+    broken = False
+    for name, figure, bound in (("replay x real time", real_time, REAL_TIME_BOUND),
+                                ("replay speed / bot speed", speed, SPEED_BOUND)):
+        ok = figure >= bound
+        broken |= not ok
+        print(f"bound {name} >= {bound}: {figure:.2f} {'ok' if ok else 'BROKEN'}")
+    sys.exit(1 if broken else 0)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,250 @@
+#include "engine/replay/Replays.h"
+
+#include "engine/AtomicFile.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/SettingsStore.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+namespace engine {
+
+namespace {
+
+bool sameTouches(const std::vector<Touch>& a, const std::vector<Touch>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Touch& x, const Touch& y) {
+        return x.fingerId == y.fingerId && x.position == y.position && x.phase == y.phase;
+    });
+}
+
+bool sameInput(const InputState& a, const InputState& b) {
+    return a.held == b.held && a.pressed == b.pressed && a.released == b.released && a.pointer == b.pointer &&
+           a.pressPosition == b.pressPosition && a.escapePressed == b.escapePressed &&
+           a.numberKeyPressed == b.numberKeyPressed && a.keysHeld == b.keysHeld &&
+           a.keysPressed == b.keysPressed && a.stick == b.stick && sameTouches(a.touches, b.touches);
+}
+
+// Makes `store` hold `values` (a store's values()): the changes only, each written as set.
+void takeValues(SettingsStore& store, const nlohmann::json& values) {
+    const nlohmann::json before = store.values();
+    for (const auto& [key, value] : before.items())
+        if (!values.contains(key))
+            store.deleteKey(key);
+    for (const auto& [key, value] : values.items()) {
+        if (value.is_number_integer())
+            store.setInt(key, value.get<int>());
+        else if (value.is_string())
+            store.setString(key, value.get<std::string>());
+    }
+}
+
+bool isRecordingFile(const std::filesystem::path& file) {
+    const std::string name = file.filename().string();
+    return name.starts_with("match-") && file.extension() == ".json";
+}
+
+} // namespace
+
+Replays::Replays(Runtime& runtime) : runtime(runtime) {}
+
+Replays::~Replays() = default;
+
+void Replays::recordInto(std::filesystem::path into, std::string version, std::set<std::string> scenes) {
+    folder = std::move(into);
+    gameVersion = std::move(version);
+    recordedScenes = std::move(scenes);
+}
+
+std::vector<std::filesystem::path> Replays::keptFiles() const {
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.is_regular_file() && isRecordingFile(entry.path()))
+            files.push_back(entry.path());
+    // The names start with the time they were made.
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+double Replays::frameSeconds(double realSeconds) {
+    if (played && played->started) {
+        if (played->frame < played->recording.frames()) {
+            if (played->frame == 0 && played->recording.firstFrameSettings.is_object())
+                takeValues(runtime.settings(), played->recording.firstFrameSettings);
+            return played->recording.deltas[played->frame++];
+        }
+        stopPlaying();
+    }
+    if (taking) {
+        // What the run set after the load (its --pref values) is what the match reads from its first frame.
+        if (taking->deltas.empty())
+            if (nlohmann::json now = runtime.settings().values(); now != taking->settings)
+                taking->firstFrameSettings = std::move(now);
+        taking->deltas.push_back(realSeconds);
+    }
+    return realSeconds;
+}
+
+void Replays::frameInput(InputState& input) {
+    if (played && played->started) {
+        const std::vector<Recording::Change>& changes = played->recording.changes;
+        while (played->nextChange < changes.size() && changes[played->nextChange].frame <= played->frame) {
+            played->input = changes[played->nextChange].input;
+            played->screen = changes[played->nextChange].screen;
+            ++played->nextChange;
+        }
+        input = played->input;
+        runtime.setScreenSize(played->screen);
+        return;
+    }
+    if (!taking)
+        return;
+    const std::uint64_t frame = taking->frames();
+    const Vec2 screen = runtime.screenSize();
+    if (taking->changes.empty() || !sameInput(input, lastInput) || screen != lastScreen)
+        taking->changes.push_back({frame, input, screen});
+    lastInput = input;
+    lastScreen = screen;
+    // A key that went down may click a focused button as a press does.
+    if (input.pressed || input.keysPressed != 0 || input.numberKeyPressed != 0)
+        lastPress = frame;
+}
+
+void Replays::checkpoint(const nlohmann::json& facts) {
+    if (played && played->started) {
+        const std::vector<Recording::Checkpoint>& marks = played->recording.checkpoints;
+        const std::size_t index = played->nextCheckpoint++;
+        if (differed)
+            return;
+        if (index >= marks.size())
+            differed = "at frame " + std::to_string(played->frame) + " it reached " + facts.dump() +
+                       ", which the match never did";
+        else if (marks[index].frame != played->frame || marks[index].facts != facts)
+            differed = "at frame " + std::to_string(played->frame) + " it reached " + facts.dump() +
+                       " where the match reached " + marks[index].facts.dump() + " at frame " +
+                       std::to_string(marks[index].frame);
+        if (differed)
+            logError("The replay went its own way: " + *differed);
+        return;
+    }
+    if (taking) {
+        taking->checkpoints.push_back({taking->frames(), facts});
+        lastCheckpoint = taking->frames();
+    }
+}
+
+std::optional<Recording> Replays::latest() const {
+    if (!taking)
+        return lastFinished;
+    Recording now = *taking;
+    now.cutAt(cutBefore());
+    return now;
+}
+
+std::uint64_t Replays::cutBefore() const {
+    // The press that left the match belongs to the next thing the player did, not to the match.
+    return lastPress > lastCheckpoint ? lastPress - 1 : taking->frames();
+}
+
+void Replays::finish() {
+    if (taking)
+        endRecording(false);
+}
+
+void Replays::watch(Recording recording) {
+    if (taking)
+        endRecording(true);
+    if (played)
+        stopPlaying();
+    differed.reset();
+    played.emplace();
+    played->recording = std::move(recording);
+}
+
+void Replays::sceneLoading(const std::string& name) {
+    if (played && !played->started && name == played->recording.scene) {
+        const std::filesystem::path scratchFolder = folder / "playback";
+        std::error_code error;
+        std::filesystem::remove_all(scratchFolder, error);
+        std::filesystem::create_directories(scratchFolder, error);
+        // One write of the whole store, rather than one per value.
+        if (const auto failed =
+                writeFileAtomically(scratchFolder / "prefs.json", played->recording.settings.dump()))
+            logError("The replay starts from an empty store: " + failed->message());
+        scratch = std::make_unique<SettingsStore>(scratchFolder);
+        realStore = &runtime.settings();
+        runtime.useSettings(*scratch);
+        runtime.randomEngine().seed(played->recording.seed);
+        played->started = true;
+        return;
+    }
+    if (played && played->started)
+        stopPlaying();
+    if (taking)
+        endRecording(true);
+    if (folder.empty() || !recordedScenes.contains(name))
+        return;
+    const std::uint64_t seed = runtime.randomEngine()();
+    runtime.randomEngine().seed(seed);
+    taking = Recording{};
+    taking->version = gameVersion;
+    taking->scene = name;
+    taking->seed = seed;
+    taking->settings = runtime.settings().values();
+    taking->notes = runNotes;
+    lastPress = 0;
+    lastCheckpoint = 0;
+    lastInput = InputState{};
+}
+
+void Replays::endRecording(bool cutAtClick) {
+    const std::uint64_t cut = cutBefore();
+    Recording done = std::move(*taking);
+    taking.reset();
+    if (cutAtClick)
+        done.cutAt(cut);
+    if (done.frames() == 0)
+        return;
+    keep(done);
+    lastFinished = std::move(done);
+}
+
+void Replays::keep(const Recording& recording) {
+    if (folder.empty())
+        return;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    char name[64];
+    std::snprintf(name, sizeof name, "match-%014lld-%03d.json", static_cast<long long>(now),
+                  filesWritten++ % 1000);
+    if (!recording.save(folder / name))
+        return;
+    std::vector<std::filesystem::path> files = keptFiles();
+    for (std::size_t i = 0; i + kept < files.size(); ++i)
+        std::filesystem::remove(files[i], error);
+}
+
+void Replays::stopPlaying() {
+    if (!played)
+        return;
+    if (played->started) {
+        const std::size_t missing = played->recording.checkpoints.size() - played->nextCheckpoint;
+        if (!differed && played->nextCheckpoint < played->recording.checkpoints.size()) {
+            differed = "it ended before " + std::to_string(missing) + " of the match's marks, the first " +
+                       played->recording.checkpoints[played->nextCheckpoint].facts.dump();
+            logError("The replay went its own way: " + *differed);
+        }
+        if (realStore)
+            runtime.useSettings(*realStore);
+    }
+    played.reset();
+    scratch.reset();
+    realStore = nullptr;
+}
+
+} // namespace engine

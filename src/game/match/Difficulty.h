@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+// The levels of the duel's enemy the player may choose on the menu, by the numbers of
+// EnemyController::enemySkillLevels, and what each pays.
+namespace match {
+
+// The chosen level, kept in the settings store; absent, the duel's enemy keeps the scene's own.
+inline constexpr const char* enemySkillKey = "EnemySkill";
+
+inline constexpr int levelCount = 4;
+// A harder enemy pays more: the duel's prize times 1, 1.5, 2 and 3, in halves.
+inline constexpr std::array<int, 4> prizeHalves{2, 3, 4, 6};
+
+// The level the player chose (0 to 3), if any.
+std::optional<int> chosenLevel();
+// The level's name as the enemy's skill table gives it, with a capital first letter ("Easy" ... "Deadeye"),
+// for the menu, the HUD, the result and the balance report alike; an unknown level is "Easy", as an unset
+// scene value is.
+std::string levelName(int level);
+// The prize of a duel won against `level`, rounded down to a whole coin.
+int levelPrize(int prize, int level);
+// The result panel's line for it, e.g. "Hard level: coins x 2".
+std::string levelPrizeLine(int level);
+
+} // namespace match

@@ -1,0 +1,160 @@
+#include "Bot.h"
+#include "DuelFixture.h"
+#include "game/match/MatchReplays.h"
+
+namespace {
+
+struct ReplayCase {
+    const char* scene;
+    int mode;
+    std::uint64_t seed;
+};
+
+// What the player sees at the end of a match, and what decided it.
+struct Ending {
+    std::string sentence, prizeLine;
+    int shots = 0, birds = 0, playerHealth = 0, enemyHealth = 0;
+    engine::Vec3 player{0}, enemy{0};
+    float seconds = 0;
+
+    bool operator==(const Ending&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Ending& e) {
+    return out << "\"" << e.sentence << "\", \"" << e.prizeLine << "\", shots " << e.shots << ", birds "
+               << e.birds << ", health " << e.playerHealth << "/" << e.enemyHealth << ", player x "
+               << e.player.x << ", enemy x " << e.enemy.x << ", at " << e.seconds << " s";
+}
+
+// The bot's hand until the match is over, then the scripted pointer's; both are polled every frame, so the
+// pointer's frames stay the runtime's.
+struct BotThenPointer : engine::InputSource {
+    BotThenPointer(Bot& bot, engine::ScriptedInput& pointer) : bot(bot), pointer(pointer) {}
+    void poll(engine::InputState& state) override {
+        engine::InputState aside = state;
+        pointer.poll(botPlays ? aside : state);
+        if (botPlays)
+            bot.poll(state);
+    }
+    Bot& bot;
+    engine::ScriptedInput& pointer;
+    bool botPlays = true;
+};
+
+} // namespace
+
+class WatchAgain : public DuelTest, public testing::WithParamInterface<ReplayCase> {
+protected:
+    Ending ending() {
+        return {textOf("Canvas/ResultPanel/Card/Title/Sentence"),
+                textOf("Canvas/ResultPanel/Card/Prize/PrizeLine"),
+                GameController::playerArrowShot,
+                GameController::birdsHit,
+                player().playerCurrentHealth,
+                enemy().enemyCurrentHealth,
+                object("Player").transform().position(),
+                object("Enemy").transform().position(),
+                runtime.clock().timeSinceLevelLoad()};
+    }
+};
+
+// The bot plays a whole match; the result panel's "Watch again" plays it once more from its start, with
+// the player's hand taken off, to the same shots, hits, health, positions and prize, and pays nothing.
+TEST_P(WatchAgain, PlaysTheBotsMatchAgainToTheSameEndAndPaysNothing) {
+    const ReplayCase match = GetParam();
+    match::recordMatches(runtime, settings.storePath().parent_path() / "replays");
+    settings.setInt("PlayerCoins", 40);
+    settings.setInt("GAMEMODE", match.mode);
+    Bot bot{runtime, match.seed};
+    BotThenPointer hands{bot, pointer};
+    runtime.setInputSource(&hands);
+    runtime.loadSceneNow(match.scene);
+    ASSERT_TRUE(runUntil([this] { return object("Canvas/ResultPanel").activeSelf(); }, 60 * 900));
+    run(90);
+    const Ending first = ending();
+    const int coins = settings.getInt("PlayerCoins");
+    ASSERT_GT(coins, 40) << "the match paid nothing";
+
+    hands.botPlays = false;
+    click("Canvas/ResultPanel/Card/WatchAgainButton");
+    ASSERT_TRUE(runUntil([this] { return runtime.replays().playing(); }, 60));
+    run(1);
+    EXPECT_FALSE(object("Canvas/ResultPanel").activeSelf()) << "the match did not start again";
+    // The viewer's hand changes nothing.
+    pointer.press(runtime.clock().frameCount() + 5, {640, 360}).release(runtime.clock().frameCount() + 40);
+    ASSERT_TRUE(runUntil([this] { return runtime.replays().framesLeft() == 0; }, 60 * 900));
+    EXPECT_EQ(ending(), first);
+    EXPECT_EQ(runtime.settings().getInt("PlayerCoins"), coins) << "the replay's own store was paid once";
+    EXPECT_FALSE(runtime.replays().divergence()) << *runtime.replays().divergence();
+
+    run(1);
+    EXPECT_FALSE(runtime.replays().playing());
+    EXPECT_EQ(&runtime.settings(), &settings);
+    EXPECT_EQ(settings.getInt("PlayerCoins"), coins) << "the replay paid the player";
+    EXPECT_EQ(runtime.replays().keptFiles().size(), 1u) << "the replay was recorded as a match";
+}
+
+INSTANTIATE_TEST_SUITE_P(DuelAndHunt, WatchAgain,
+                         testing::Values(ReplayCase{"Game", 1, 11}, ReplayCase{"BirdHunt", 2, 5}),
+                         [](const auto& shown) { return std::string{shown.param.scene}; });
+
+// A duel aimed and thrown with keys and a stick only (the number keys picking the kind) plays back to the
+// same throws, turns and health: the keys are part of the recording as the pointer is.
+TEST_F(DuelTest, AReplayOfADuelPlayedByKeysThrowsAsTheKeysDid) {
+    match::recordMatches(runtime, settings.storePath().parent_path() / "replays");
+    startDuel();
+    const auto nextTurnOfThePlayer = [this] {
+        ASSERT_TRUE(
+            runUntil([] { return GameController::enemysTurn || GameController::gameIsFinished; }, 60 * 30));
+        ASSERT_TRUE(runUntil(
+            [] {
+                return GameController::gameIsFinished ||
+                       (GameController::playersTurn && !GameController::isArrowInScene);
+            },
+            60 * 30));
+        run(80);
+    };
+    std::uint64_t f = runtime.clock().frameCount() + 1;
+    pointer.holdKey(f, f + 30, engine::Key::Right)
+        .holdKey(f + 31, f + 45, engine::Key::Up)
+        .pressNumberKey(f + 46, 2)
+        .pressKey(f + 50, engine::Key::Submit);
+    run(52);
+    ASSERT_EQ(GameController::playerArrowShot, 1) << "the keys threw nothing";
+    EXPECT_EQ(player().arrow, &runtime.prefab("Grenade"));
+    nextTurnOfThePlayer();
+    ASSERT_FALSE(GameController::gameIsFinished);
+    f = runtime.clock().frameCount() + 1;
+    pointer.tilt(f, f + 40, {0.5f, -0.3f}).pressKey(f + 45, engine::Key::Submit);
+    run(47);
+    ASSERT_EQ(GameController::playerArrowShot, 2);
+    nextTurnOfThePlayer();
+    const Ending first{"",
+                       "",
+                       GameController::playerArrowShot,
+                       GameController::birdsHit,
+                       player().playerCurrentHealth,
+                       enemy().enemyCurrentHealth,
+                       object("Player").transform().position(),
+                       object("Enemy").transform().position(),
+                       runtime.clock().timeSinceLevelLoad()};
+    const std::optional<engine::Recording> recorded = runtime.replays().latest();
+    ASSERT_TRUE(recorded);
+    EXPECT_GE(recorded->checkpoints.size(), 4u) << "the turns were not marked";
+
+    runtime.replays().watch(*recorded);
+    runtime.loadSceneNow("Game");
+    ASSERT_TRUE(runUntil([this] { return runtime.replays().framesLeft() == 0; }, 60 * 120));
+    const Ending again{"",
+                       "",
+                       GameController::playerArrowShot,
+                       GameController::birdsHit,
+                       player().playerCurrentHealth,
+                       enemy().enemyCurrentHealth,
+                       object("Player").transform().position(),
+                       object("Enemy").transform().position(),
+                       runtime.clock().timeSinceLevelLoad()};
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(player().arrow, &runtime.prefab("Grenade"));
+    EXPECT_FALSE(runtime.replays().divergence()) << *runtime.replays().divergence();
+}
