@@ -36,6 +36,7 @@ engine::DisplayOptions displayOptions(const Options& options, bool fullscreen) {
         chosen.height = options.height;
     }
     chosen.fullscreen = fullscreen;
+    chosen.drawChangesOnly = !options.headless;
     // Headless frames are drawn by SDL's software renderer unless SDL_RENDER_DRIVER names another: its
     // pixels are the same on every machine, and its memory stays flat over a long run, where that of the
     // offscreen OpenGL driver grows with every frame presented.

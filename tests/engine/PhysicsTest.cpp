@@ -4,6 +4,12 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
 using engine::GameObject;
 using engine::Vec3;
 
@@ -157,4 +163,89 @@ TEST_F(Physics, ALayerOutsideTheMaskRangeIsOnNoLayer) {
     const engine::Ray ray{{0, 0, -10}, {0, 0, 1}};
     EXPECT_FALSE(runtime.physics().raycast(ray, 100, 1u << 8));
     EXPECT_FALSE(runtime.physics().raycast(ray));
+}
+
+namespace {
+
+// Components made ahead and handed out with their addresses rising or falling: one scene built on two
+// layouts of the heap, as a seeded duel is built after different runs before it in the same process.
+template <class T> std::vector<std::unique_ptr<T>> madeAhead(int count, bool rising) {
+    std::vector<std::unique_ptr<T>> made;
+    for (int i = 0; i < count; ++i)
+        made.push_back(std::make_unique<T>());
+    std::ranges::sort(made, [rising](const auto& a, const auto& b) {
+        return rising ? std::less<>{}(a.get(), b.get()) : std::less<>{}(b.get(), a.get());
+    });
+    return made;
+}
+
+// A figure of four hit zones that steps aside while six balls rain onto it and onto each other, and grow
+// halfway: every hit and every pose, frame by frame.
+std::vector<std::string> rainOnAFigure(bool risingAddresses) {
+    constexpr int zoneCount = 4;
+    constexpr int ballCount = 6;
+    engine::SettingsStore settings{testFolder()};
+    engine::Runtime runtime{engine::Resources{LONGDRAW_TEST_FIXTURES}, settings};
+    runtime.clock().setFixedDeltaTime(0.002f);
+    journal().clear();
+    auto zones = madeAhead<engine::BoxCollider>(zoneCount, risingAddresses);
+    auto spheres = madeAhead<engine::SphereCollider>(ballCount, risingAddresses);
+    auto bodies = madeAhead<engine::Rigidbody>(ballCount, risingAddresses);
+
+    GameObject& figure = runtime.createObject("figure");
+    for (int i = 0; i < zoneCount; ++i) {
+        GameObject& zone = runtime.createObject("zone" + std::to_string(i));
+        zone.transform().setParent(&figure.transform(), false);
+        zone.transform().setLocalPosition({static_cast<float>(i), 0, 0});
+        zones[static_cast<std::size_t>(i)]->size = {1, 1, 1};
+        zone.attach(std::move(zones[static_cast<std::size_t>(i)]), true);
+    }
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < ballCount; ++i) {
+        GameObject& ball = runtime.createObject("ball" + std::to_string(i));
+        ball.transform().setPosition(
+            {0.4f * static_cast<float>(i), 1.0f + 0.45f * static_cast<float>(i % 3), 0});
+        spheres[static_cast<std::size_t>(i)]->radius = 0.25f;
+        ball.attach(std::move(spheres[static_cast<std::size_t>(i)]), true);
+        ball.addComponent<Probe>();
+        auto& body = static_cast<engine::Rigidbody&>(
+            ball.attach(std::move(bodies[static_cast<std::size_t>(i)]), true));
+        body.setMass(1);
+        balls.push_back(&ball);
+    }
+
+    std::vector<std::string> trace;
+    for (int frame = 0; frame < 90; ++frame) {
+        if (frame >= 10)
+            figure.transform().setPosition({0.01f * static_cast<float>(frame - 10), 0, 0});
+        if (frame == 30)
+            for (GameObject* ball : balls)
+                ball->transform().setLocalScale(Vec3{1.2f});
+        runtime.frame(1.0 / 60);
+        for (std::string& line : journal())
+            if (line.find(":hit ") != std::string::npos)
+                trace.push_back(std::to_string(frame) + " " + line);
+        journal().clear();
+        for (const GameObject* ball : balls) {
+            const Vec3 at = ball->transform().position();
+            char pose[96];
+            std::snprintf(pose, sizeof pose, "%d %s %a %a", frame, ball->name.c_str(), at.x, at.y);
+            trace.push_back(pose);
+        }
+    }
+    return trace;
+}
+
+} // namespace
+
+TEST(PhysicsOrder, TheSameSceneMovesTheSameWhereverItsPartsLieInMemory) {
+    const std::vector<std::string> rising = rainOnAFigure(true);
+    const std::vector<std::string> falling = rainOnAFigure(false);
+    ASSERT_TRUE(std::ranges::any_of(rising, [](const std::string& line) {
+        return line.find(":hit zone") != std::string::npos;
+    })) << "the balls reach the figure";
+    const auto [first, other] = std::ranges::mismatch(rising, falling);
+    EXPECT_TRUE(first == rising.end()) << "first difference: " << *first << " against "
+                                       << (other != falling.end() ? *other : std::string{"nothing"});
+    EXPECT_EQ(rising.size(), falling.size());
 }

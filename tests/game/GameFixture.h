@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestFolder.h"
+#include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/ScriptedInput.h"
 #include "engine/SettingsStore.h"
@@ -13,7 +14,7 @@
 #include <gtest/gtest.h>
 
 // The game as a player meets it, headless: the real assets, every component, a stage that draws nothing,
-// a fresh settings store, a fixed frame delta and a scripted pointer.
+// a fresh settings store, a fixed frame delta, a fixed seed and a scripted pointer.
 class GameTest : public testing::Test {
 protected:
     GameTest() : GameTest(1280, 720) {}
@@ -27,6 +28,8 @@ protected:
         addGameMusic(stage.sounds());
         registerGameComponents(runtime.components());
         runtime.setInputSource(&pointer);
+        // A test plays the same draws every run; one that needs others seeds again.
+        engine::Random::seed(1);
     }
 
     void run(int frames, double delta = 1.0 / 60) {

@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <btBulletDynamicsCommon.h>
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
@@ -45,6 +46,38 @@ struct BodyEntry {
     bool inWorld = false;
 };
 
+// Entries by their owner, walked in the order they joined. Bullet's results hang on the order in which
+// objects join its world and move in it; walking by address would tie a seeded match to the heap's layout.
+template <class Key, class Entry> class JoinOrder {
+public:
+    using Item = std::pair<Key*, std::unique_ptr<Entry>>;
+    using iterator = typename std::list<Item>::iterator;
+
+    iterator begin() { return items.begin(); }
+    iterator end() { return items.end(); }
+    bool contains(const Key* key) const { return index.contains(key); }
+    iterator find(const Key* key) {
+        const auto found = index.find(key);
+        return found == index.end() ? items.end() : found->second;
+    }
+    // Replaces the entry of a key that is already in, keeping its place.
+    void put(Key* key, std::unique_ptr<Entry> entry) {
+        if (const auto found = index.find(key); found != index.end()) {
+            found->second->second = std::move(entry);
+            return;
+        }
+        index[key] = items.emplace(items.end(), key, std::move(entry));
+    }
+    void erase(iterator at) {
+        index.erase(at->first);
+        items.erase(at);
+    }
+
+private:
+    std::list<Item> items;
+    std::map<const Key*, iterator> index;
+};
+
 // Bullet's default pools hold 4096 contact manifolds and algorithms up front (about 4 MB); a scene of this
 // game touches a few dozen at once, and Bullet allocates past a full pool by itself.
 inline btDefaultCollisionConstructionInfo smallPools() {
@@ -61,8 +94,8 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
-    std::map<Collider*, std::unique_ptr<StaticEntry>> statics;
-    std::map<Rigidbody*, std::unique_ptr<BodyEntry>> bodies;
+    JoinOrder<Collider, StaticEntry> statics;
+    JoinOrder<Rigidbody, BodyEntry> bodies;
     // Pairs touching after the last step, sorted; and the next step's, kept to reuse its storage.
     std::vector<std::pair<Collider*, Collider*>> touching;
     std::vector<std::pair<Collider*, Collider*>> touchingNow;

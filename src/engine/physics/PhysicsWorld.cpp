@@ -116,7 +116,7 @@ void addStatic(PhysicsWorld::Impl& impl, Collider& collider) {
     impl.world.addCollisionObject(entry->object.get(), btBroadphaseProxy::StaticFilter,
                                   btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     collider.physicsHandle = entry.get();
-    impl.statics[&collider] = std::move(entry);
+    impl.statics.put(&collider, std::move(entry));
 }
 
 void removeStatic(PhysicsWorld::Impl& impl, Collider& collider) {
@@ -187,7 +187,7 @@ void buildBody(PhysicsWorld::Impl& impl, Rigidbody& body, const Collider* leavin
         rigid.setGravity(impl.world.getGravity());
     }
     body.physicsHandle = entry.get();
-    impl.bodies[&body] = std::move(entry);
+    impl.bodies.put(&body, std::move(entry));
 }
 
 // Takes the body out, keeping its colliders out too; returns its motion for a rebuild.

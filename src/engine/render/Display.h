@@ -29,6 +29,9 @@ struct DisplayOptions {
     bool vsync = true;
     // Draw with SDL's software renderer even where OpenGL is available: nothing to start up, slower per quad.
     bool softwareRenderer = false;
+    // Draw only what changed since the frame before, where presenting is seen to keep the last frame
+    // (see SdlRenderDevice::setDrawChangesOnly).
+    bool drawChangesOnly = false;
     std::string title = "Long Draw";
     // The window's icon, an SVG file; none when empty or unreadable.
     std::filesystem::path icon{};

@@ -32,6 +32,17 @@ bool isOneOf(const std::string& tag, std::initializer_list<const char*> tags) {
     return false;
 }
 
+// What a projectile stuck in a hit zone holds on to: the art of the figure that the zone belongs to, which
+// flinches and falls, so the projectile goes with it; a zone of no figure holds it itself. The zones stay
+// where they are, so where a throw hits is the same as ever.
+engine::Transform& holdOf(engine::GameObject& zone) {
+    for (engine::Transform* at = &zone.transform(); at; at = at->parent())
+        if (const auto* reaction = at->gameObject().getComponent<HitReaction>())
+            if (engine::GameObject* art = reaction->figure.get())
+                return art->transform();
+    return zone.transform();
+}
+
 } // namespace
 
 // A tap detonates a bomb in flight. Without an enemy in the scene (the hunt, the menu) the blast harms
@@ -112,7 +123,7 @@ engine::Routine MainLauncherController::resolveContact(engine::Ref<engine::GameO
         freeze();
         GameController::isArrowInScene = false;
         turnIsOver = true;
-        transform().setParent(&touched->transform(), true);
+        transform().setParent(&holdOf(*touched), true);
         if (gameObject().tag == "bomb") {
             spawnExplosion(point);
             engine::destroy(gameObject(), 0.01f);
@@ -133,7 +144,7 @@ engine::Routine MainLauncherController::resolveContact(engine::Ref<engine::GameO
         freeze();
         GameController::isArrowInScene = false;
         turnIsOver = true;
-        transform().setParent(&touched->transform(), true);
+        transform().setParent(&holdOf(*touched), true);
         spawnBlood(point);
         if (target) {
             target->playerCurrentHealth -= damage;

@@ -46,7 +46,8 @@ TEST_P(HitTest, EachKindTakesItsDamageFromTheZoneItHitsAndHandsTheTurnOver) {
     EXPECT_EQ(runtime.find("Explosion") != nullptr, hit.explodes);
     if (!hit.explodes) {
         EXPECT_TRUE(shot.stopUpdate);
-        EXPECT_EQ(projectile.transform().parent(), &zone.transform()) << "it sticks in the zone";
+        EXPECT_EQ(projectile.transform().parent(), &object("Enemy/Figure").transform())
+            << "it sticks in the figure the zone belongs to";
         run(120);
         EXPECT_EQ(runtime.find("BloodFX"), nullptr) << "blood goes after 1.5 s";
     }

@@ -129,6 +129,43 @@ TEST_F(DuelTest, ADuelistWithNoHealthFallsBeforeTheResultPanelShows) {
     EXPECT_LT(leanOf(object("Player/Figure")), 0.01f) << "the winner stands";
 }
 
+// An arrow that ends a duel in a head goes down with the figure it is stuck in, for either duelist.
+TEST_F(DuelTest, AnArrowInTheHeadFallsWithTheFigure) {
+    for (const bool enemySide : {true, false}) {
+        SCOPED_TRACE(enemySide ? "the enemy's head" : "the player's head");
+        loadDuel();
+        ASSERT_TRUE(runUntil([] { return GameController::gameIsStarted; }, 1200));
+        const std::string side = enemySide ? "Enemy" : "Player";
+        if (enemySide) {
+            enemy().enemyCurrentHealth = 10;
+            object("Enemy").transform().setPosition({41.667f, 0, 0});
+        } else {
+            player().playerCurrentHealth = 10;
+        }
+        run(1);
+        const engine::Vec3 head = object(side + "/Head").transform().position();
+        MainLauncherController& shot = throwCopy("Arrow", head + engine::Vec3{enemySide ? -2.0f : 2.0f, 0, 0},
+                                                 0, {enemySide ? 1.0f : -1.0f, 0.09f, 0});
+        engine::GameObject& arrow = shot.gameObject();
+        GameController::isArrowInScene = true;
+        ASSERT_TRUE(runUntil([] { return GameController::gameIsFinished; }, 120));
+        const engine::Transform& figure = object(side + "/Figure").transform();
+        const engine::Vec3 stuckAt =
+            glm::inverse(figure.rotation()) * (arrow.transform().position() - figure.position());
+        EXPECT_LT(glm::length(arrow.transform().position() - head), 0.9f) << "it hit the head";
+
+        ASSERT_TRUE(
+            runUntil([this, &side] { return object(side).getComponent<HitReaction>()->fallen(); }, 120));
+        run(60);
+        EXPECT_GT(leanOf(object(side + "/Figure")), 80) << "on the ground";
+        const engine::Vec3 nowAt =
+            glm::inverse(figure.rotation()) * (arrow.transform().position() - figure.position());
+        EXPECT_LT(glm::length(nowAt - stuckAt), 0.01f) << "still where it went into the figure";
+        EXPECT_LT(arrow.transform().position().y, head.y - 0.8f)
+            << "down with the figure, not left in the air";
+    }
+}
+
 TEST(EdgeMarkerPlace, TheBadgeSitsOnTheEdgeNearestATargetOffScreen) {
     using Side = EdgeMarker::Side;
     struct Case {

@@ -5,6 +5,9 @@
 #include "game/projectiles/MainLauncherController.h"
 #include "game/shooters/DemoCharacter.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -87,4 +90,61 @@ TEST_F(DemoDuel, AFigureWithOneWeaponThrowsItEveryTime) {
     ASSERT_GE(launches.size(), 6u);
     for (const Launch& launch : launches)
         EXPECT_EQ(launch.kind, MainLauncherController::Bomb);
+}
+
+TEST_F(DemoDuel, TheTwoFiguresStandApartFacingEachOtherAndTakeTurnsThrowingAtEachOther) {
+    engine::GameObject& archer = *runtime.find("Archer");
+    engine::GameObject& rival = *runtime.find("Rival");
+    rival.setActive(true);
+    EXPECT_GT(rival.transform().position().x - archer.transform().position().x, 20.0f)
+        << "at the two ends of the view, as in a duel";
+    const auto facing = [](const engine::GameObject& figure) {
+        return (figure.transform().find("Figure")->rotation() * engine::Vec3{1, 0, 0}).x;
+    };
+    EXPECT_GT(facing(archer), 0.9f) << "the archer looks right";
+    EXPECT_LT(facing(rival), -0.9f) << "the rival looks left";
+
+    // Every throw, from its first frame to its last, by the way it was sent.
+    struct Flight {
+        float direction;
+        // How far it has gone in its direction, and whether it ever came back from there.
+        float furthest;
+        bool cameBack = false;
+    };
+    std::map<const engine::GameObject*, Flight> flights;
+    std::map<float, std::vector<float>> launchesByDirection;
+    int turnedBack = 0;
+    for (int frame = 1; frame <= 40 * 60; ++frame) {
+        run(1);
+        std::map<const engine::GameObject*, Flight> now;
+        for (const char* tag : {"arrow", "axe", "bomb"})
+            for (const engine::GameObject* thrown : runtime.findObjectsWithTag(tag)) {
+                const float x = thrown->transform().position().x;
+                auto found = flights.find(thrown);
+                if (found == flights.end()) {
+                    const float direction =
+                        thrown->getComponent<MainLauncherController>()->playerShootVector.x > 0 ? 1.0f
+                                                                                                : -1.0f;
+                    launchesByDirection[direction].push_back(frame / 60.0f);
+                    found = flights.emplace(thrown, Flight{direction, direction * x}).first;
+                }
+                Flight flight = found->second;
+                // Two throws that met in the air would knock each other back.
+                if (!flight.cameBack && flight.direction * x < flight.furthest - 0.05f) {
+                    flight.cameBack = true;
+                    ++turnedBack;
+                }
+                flight.furthest = std::max(flight.furthest, flight.direction * x);
+                now.emplace(thrown, flight);
+            }
+        flights = std::move(now);
+    }
+    EXPECT_EQ(turnedBack, 0);
+    const std::vector<float>& towardRival = launchesByDirection[1.0f];
+    const std::vector<float>& towardArcher = launchesByDirection[-1.0f];
+    ASSERT_GE(towardRival.size(), 4u);
+    ASSERT_GE(towardArcher.size(), 4u);
+    for (const float at : towardRival)
+        for (const float other : towardArcher)
+            EXPECT_GT(std::abs(at - other), 1.0f) << "throws at " << at << " s and " << other << " s";
 }

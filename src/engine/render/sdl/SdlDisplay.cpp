@@ -19,6 +19,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const DisplayOptions& options) {
     else if (options.softwareRenderer || !display->openOffscreenOpenGl(options))
         display->openSoftwareSurface(options);
     display->renderDevice = std::make_unique<SdlRenderDevice>(display->renderer);
+    display->renderDevice->setDrawChangesOnly(options.drawChangesOnly);
     display->pointerInput.setGeometry(display->geometry());
     return display;
 }
@@ -137,6 +138,11 @@ DisplayEvents SdlDisplay::pollEvents() {
             break;
         case SDL_APP_DIDENTERFOREGROUND:
             events.focusChanged = true;
+            renderDevice->invalidate();
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            renderDevice->invalidate();
             break;
         case SDL_WINDOWEVENT:
             handleWindowEvent(event.window, events);
@@ -178,8 +184,14 @@ void SdlDisplay::handleWindowEvent(const SDL_WindowEvent& event, DisplayEvents& 
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_MAXIMIZED:
         hidden = false;
+        renderDevice->invalidate();
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        // The window's pixels must be drawn again: a frame equal to the last is still presented.
+        renderDevice->invalidate();
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+        renderDevice->invalidate();
         events.resized = true;
         pointerInput.setGeometry(geometry());
         break;

@@ -7,14 +7,19 @@
 #include <SDL_image.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <numeric>
 
 namespace engine {
 
 namespace {
 
+std::uint64_t texturesMade = 0;
+
 class SdlTexture : public DeviceTexture {
 public:
-    SdlTexture(SdlRenderDevice& device, SDL_Renderer* renderer, const Image& image) : device(device) {
+    SdlTexture(SdlRenderDevice& device, SDL_Renderer* renderer, const Image& image)
+        : serial(++texturesMade), device(device) {
         make(renderer, image);
     }
     ~SdlTexture() override {
@@ -28,6 +33,7 @@ public:
     int height() const override { return h; }
 
     void update(SDL_Renderer* renderer, const Image& image) {
+        ++version;
         if (image.width != w || image.height != h) {
             SDL_DestroyTexture(texture);
             make(renderer, image);
@@ -37,11 +43,18 @@ public:
     }
 
     void updateRegion(int x, int y, const Image& part) {
+        ++version;
         const SDL_Rect where{x, y, part.width, part.height};
         SDL_UpdateTexture(texture, &where, part.rgba.data(), part.width * 4);
     }
 
     SDL_Texture* texture = nullptr;
+    // A frame drawn with this texture is equal to another only where both saw the same serial and version:
+    // a new texture may take the address of one that went.
+    const std::uint64_t serial;
+    std::uint64_t version = 0;
+    // The device's number of the last frame that drew with it.
+    mutable std::uint64_t usedInFrame = UINT64_MAX;
 
 private:
     void make(SDL_Renderer* renderer, const Image& image) {
@@ -73,9 +86,134 @@ SDL_Rect wholePixels(PixelRect rect) {
             static_cast<int>(rect.height)};
 }
 
+SDL_Vertex toSdl(const Vertex& vertex) {
+    return {{vertex.position.x, vertex.position.y}, toSdl(vertex.color), {vertex.uv.x, vertex.uv.y}};
+}
+
+// Clears the output to `background`, the bars black, and leaves drawing clipped to the game view.
+void clearOutput(SDL_Renderer* renderer, SDL_Color background, const SDL_Rect& view, const SDL_Rect& all) {
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    // The background is cleared in one pass and only the bars, if any, drawn over: filling the view on
+    // top of a black clear would touch every pixel twice, and filling is most of a frame's cost.
+    SDL_SetRenderDrawColor(renderer, background.r, background.g, background.b, 255);
+    SDL_RenderClear(renderer);
+    const SDL_Rect bars[] = {{0, 0, all.w, view.y},
+                             {0, view.y + view.h, all.w, all.h - view.y - view.h},
+                             {0, view.y, view.x, view.h},
+                             {view.x + view.w, view.y, all.w - view.x - view.w, view.h}};
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0)
+            SDL_RenderFillRect(renderer, &bar);
+    SDL_RenderSetClipRect(renderer, &view);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+static_assert(sizeof(SDL_Vertex) == 20, "vertices are compared as bytes");
+
+std::uint64_t hashOf(const SDL_Vertex* vertices, std::uint64_t serial, std::uint64_t version) {
+    // FNV-1a over the three vertices and the texture's identity.
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](const void* data, std::size_t size) {
+        for (const auto byte : std::span{static_cast<const unsigned char*>(data), size}) {
+            hash ^= byte;
+            hash *= 1099511628211ull;
+        }
+    };
+    mix(vertices, 3 * sizeof(SDL_Vertex));
+    mix(&serial, sizeof serial);
+    mix(&version, sizeof version);
+    return hash;
+}
+
+// Changed rectangles closer than this are drawn as one.
+constexpr int mergeGap = 8;
+// Beyond this many, the changes are drawn as the one rectangle around them all.
+constexpr std::size_t mostParts = 16;
+// Changes over more of the view than this are drawn by drawing the frame whole.
+constexpr double mostChangedShare = 0.6;
+// Frames between checks that the buffer still holds the last frame, once it has; and after it did not.
+constexpr std::uint64_t keptCheckEvery = 30;
+constexpr std::uint64_t retryAfter = 600;
+// Checks that must hold before frames are drawn in place.
+constexpr int evidenceNeeded = 3;
+
+void addPart(std::vector<SDL_Rect>& parts, SDL_Rect box) {
+    if (box.w <= 0 || box.h <= 0)
+        return;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t k = 0; k < parts.size(); ++k) {
+            const SDL_Rect near{parts[k].x - mergeGap, parts[k].y - mergeGap, parts[k].w + 2 * mergeGap,
+                                parts[k].h + 2 * mergeGap};
+            if (SDL_HasIntersection(&near, &box)) {
+                SDL_UnionRect(&parts[k], &box, &box);
+                parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(k));
+                merged = true;
+                break;
+            }
+        }
+    }
+    parts.push_back(box);
+    if (parts.size() > mostParts) {
+        SDL_Rect all = parts.front();
+        for (const SDL_Rect& part : parts)
+            SDL_UnionRect(&all, &part, &all);
+        parts.assign(1, all);
+    }
+}
+
 } // namespace
 
+struct SdlRenderDevice::Triangle {
+    // Valid only while the frame that drew it is being drawn.
+    SDL_Texture* texture;
+    std::uint64_t serial;
+    std::uint64_t version;
+    std::uint64_t hash;
+    // The device pixels it may touch, inside the game view (empty when it touches none).
+    SDL_Rect box;
+};
+
+struct SdlRenderDevice::Frame {
+    bool started = false;
+    // A texture it used changed before the frame ended, so it was drawn as it came.
+    bool drawnAlready = false;
+    SDL_Color background{};
+    SDL_Rect view{};
+    SDL_Rect all{};
+    // Three per triangle.
+    std::vector<SDL_Vertex> vertices;
+    std::vector<Triangle> triangles;
+
+    void reset() {
+        started = drawnAlready = false;
+        vertices.clear();
+        triangles.clear();
+    }
+};
+
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : renderer(renderer) {}
+
+SdlRenderDevice::~SdlRenderDevice() = default;
+
+void SdlRenderDevice::setDrawChangesOnly(bool on) {
+    finishFrame();
+    changesOnly = on;
+    if (on && !current) {
+        current = std::make_unique<Frame>();
+        previous = std::make_unique<Frame>();
+    }
+    if (current)
+        current->reset();
+    previousShown = false;
+    finished = false;
+}
 
 PixelRect SdlRenderDevice::output() const {
     int width = 0;
@@ -104,6 +242,12 @@ void SdlRenderDevice::updateTextureRegion(DeviceTexture& texture, int x, int y, 
 }
 
 void SdlRenderDevice::forget(const DeviceTexture& texture) {
+    if (changesOnly && current->started && !current->drawnAlready && !finished &&
+        static_cast<const SdlTexture&>(texture).usedInFrame == frameNumber) {
+        // What the frame drew so far must be drawn with the texture as it is now.
+        drawWhole(*current);
+        current->drawnAlready = true;
+    }
     if (pendingTexture == &texture) {
         flush();
         pendingTexture = nullptr;
@@ -112,29 +256,72 @@ void SdlRenderDevice::forget(const DeviceTexture& texture) {
 
 void SdlRenderDevice::beginFrame(Color background) {
     flush();
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    // The background is cleared in one pass and only the bars, if any, drawn over: filling the view on
-    // top of a black clear would touch every pixel twice, and filling is most of a frame's cost.
-    const SDL_Color fill = toSdl(background);
-    SDL_SetRenderDrawColor(renderer, fill.r, fill.g, fill.b, 255);
-    SDL_RenderClear(renderer);
+    SDL_Color fill = toSdl(background);
+    fill.a = 255;
     const SDL_Rect view = wholePixels(gameView());
     const SDL_Rect all = wholePixels(output());
-    const SDL_Rect bars[] = {{0, 0, all.w, view.y},
-                             {0, view.y + view.h, all.w, all.h - view.y - view.h},
-                             {0, view.y, view.x, view.h},
-                             {view.x + view.w, view.y, all.w - view.x - view.w, view.h}};
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    for (const SDL_Rect& bar : bars)
-        if (bar.w > 0 && bar.h > 0)
-            SDL_RenderFillRect(renderer, &bar);
-    SDL_RenderSetClipRect(renderer, &view);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    if (!changesOnly) {
+        clearOutput(renderer, fill, view, all);
+        return;
+    }
+    // A frame begun again over one already drawn in part leaves pixels nobody recorded.
+    if (current->drawnAlready)
+        previousShown = false;
+    current->reset();
+    current->started = true;
+    current->background = fill;
+    current->view = view;
+    current->all = all;
+    finished = false;
 }
 
 void SdlRenderDevice::drawTriangles(const DeviceTexture* texture, std::span<const Vertex> vertices,
                                     std::span<const int> indices) {
+    if (changesOnly && current->started && !finished) {
+        const auto* sdlTexture = static_cast<const SdlTexture*>(texture);
+        if (sdlTexture)
+            sdlTexture->usedInFrame = frameNumber;
+        Frame& frame = *current;
+        for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+            const std::size_t first = frame.vertices.size();
+            float left = INFINITY;
+            float top = INFINITY;
+            float right = -INFINITY;
+            float bottom = -INFINITY;
+            for (std::size_t corner = 0; corner < 3; ++corner) {
+                const Vertex& vertex = vertices[static_cast<std::size_t>(indices[i + corner])];
+                frame.vertices.push_back(toSdl(vertex));
+                left = std::min(left, vertex.position.x);
+                right = std::max(right, vertex.position.x);
+                top = std::min(top, vertex.position.y);
+                bottom = std::max(bottom, vertex.position.y);
+            }
+            // A pixel of margin: a pixel is drawn by where its centre falls.
+            const auto low = [](float at) {
+                return static_cast<int>(std::clamp(std::floor(at), -1e6f, 1e6f)) - 1;
+            };
+            const auto high = [](float at) {
+                return static_cast<int>(std::clamp(std::ceil(at), -1e6f, 1e6f)) + 1;
+            };
+            SDL_Rect box{0, 0, 0, 0};
+            if (!std::isfinite(left + right + top + bottom)) {
+                box = frame.view;
+            } else {
+                const SDL_Rect around{low(left), low(top), high(right) - low(left), high(bottom) - low(top)};
+                if (!SDL_IntersectRect(&around, &frame.view, &box))
+                    box = {0, 0, 0, 0};
+            }
+            const std::uint64_t serial = sdlTexture ? sdlTexture->serial : 0;
+            const std::uint64_t version = sdlTexture ? sdlTexture->version : 0;
+            frame.triangles.push_back({sdlTexture ? sdlTexture->texture : nullptr, serial, version,
+                                       hashOf(&frame.vertices[first], serial, version), box});
+        }
+        if (!frame.drawnAlready)
+            return;
+    } else if (changesOnly && current->started) {
+        // Drawn after the frame was finished: the next frame cannot build on this one.
+        current->drawnAlready = true;
+    }
     if (texture != pendingTexture)
         flush();
     pendingTexture = texture;
@@ -157,9 +344,179 @@ void SdlRenderDevice::flush() {
     pendingIndices.clear();
 }
 
-void SdlRenderDevice::present() {
+bool SdlRenderDevice::changes(const Frame& before, const Frame& now, std::vector<SDL_Rect>& parts,
+                              std::vector<std::size_t>& fresh) {
+    const auto sameColour = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+    if (!before.started || before.drawnAlready || !sameColour(before.background, now.background) ||
+        !sameRect(before.view, now.view) || !sameRect(before.all, now.all))
+        return false;
+    // The triangles both frames draw in the same order are matched, the others are changes: a pixel
+    // outside every changed triangle is then drawn by the same triangles in the same order in both.
+    const std::vector<Triangle>& old = before.triangles;
+    order.resize(old.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), [&old](std::uint32_t a, std::uint32_t b) {
+        return old[a].hash != old[b].hash ? old[a].hash < old[b].hash : a < b;
+    });
+    matched.assign(old.size(), false);
+    const auto same = [&](std::size_t a, std::size_t b) {
+        const Triangle& was = old[a];
+        const Triangle& is = now.triangles[b];
+        return was.serial == is.serial && was.version == is.version &&
+               std::memcmp(&before.vertices[3 * a], &now.vertices[3 * b], 3 * sizeof(SDL_Vertex)) == 0;
+    };
+    std::int64_t last = -1;
+    for (std::size_t i = 0; i < now.triangles.size(); ++i) {
+        const std::uint64_t hash = now.triangles[i].hash;
+        auto at = std::lower_bound(
+            order.begin(), order.end(), last + 1, [&old, hash](std::uint32_t a, std::int64_t from) {
+                return old[a].hash != hash ? old[a].hash < hash : static_cast<std::int64_t>(a) < from;
+            });
+        while (at != order.end() && old[*at].hash == hash && !same(*at, i))
+            ++at;
+        if (at != order.end() && old[*at].hash == hash) {
+            matched[*at] = true;
+            last = *at;
+        } else {
+            fresh.push_back(i);
+            addPart(parts, now.triangles[i].box);
+        }
+    }
+    for (std::size_t j = 0; j < old.size(); ++j)
+        if (!matched[j])
+            addPart(parts, old[j].box);
+    double changed = 0;
+    for (const SDL_Rect& part : parts)
+        changed += static_cast<double>(part.w) * part.h;
+    return changed <= mostChangedShare * static_cast<double>(now.view.w) * now.view.h;
+}
+
+void SdlRenderDevice::replay(const Frame& frame, const SDL_Rect* within) {
+    SDL_Texture* batch = nullptr;
+    scratch.clear();
+    const auto send = [&] {
+        if (scratch.empty())
+            return;
+        SDL_RenderGeometry(renderer, batch, scratch.data(), static_cast<int>(scratch.size()), nullptr, 0);
+        ++calls;
+        scratch.clear();
+    };
+    for (std::size_t i = 0; i < frame.triangles.size(); ++i) {
+        const Triangle& triangle = frame.triangles[i];
+        if (within && !SDL_HasIntersection(&triangle.box, within))
+            continue;
+        if (triangle.texture != batch)
+            send();
+        batch = triangle.texture;
+        scratch.insert(scratch.end(), frame.vertices.begin() + static_cast<std::ptrdiff_t>(3 * i),
+                       frame.vertices.begin() + static_cast<std::ptrdiff_t>(3 * i + 3));
+    }
+    send();
+}
+
+void SdlRenderDevice::drawWhole(const Frame& frame) {
+    clearOutput(renderer, frame.background, frame.view, frame.all);
+    replay(frame, nullptr);
+}
+
+void SdlRenderDevice::drawParts(const Frame& frame, const std::vector<SDL_Rect>& parts) {
+    const SDL_Color fill = frame.background;
+    for (const SDL_Rect& part : parts) {
+        SDL_RenderSetClipRect(renderer, &part);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, fill.r, fill.g, fill.b, 255);
+        SDL_RenderFillRect(renderer, &part);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        replay(frame, &part);
+    }
+    SDL_RenderSetClipRect(renderer, &frame.view);
+}
+
+std::uint32_t SdlRenderDevice::pixelAt(SDL_Point point) const {
+    std::uint32_t pixel = 0;
+    const SDL_Rect one{point.x, point.y, 1, 1};
+    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, sizeof pixel);
+    return pixel;
+}
+
+void SdlRenderDevice::checkProbe() {
+    if (!probeArmed)
+        return;
+    probeArmed = false;
+    if (pixelAt(probePoint) != probeAfter) {
+        trust = Trust::NotKept;
+        evidence = 0;
+        nextProbe = frameNumber + retryAfter;
+        return;
+    }
+    // A pixel the frame did not change tells nothing.
+    if (probeAfter != probeBefore && trust != Trust::Kept && ++evidence >= evidenceNeeded)
+        trust = Trust::Kept;
+    nextProbe = frameNumber + (trust == Trust::Kept ? keptCheckEvery : 1);
+}
+
+void SdlRenderDevice::finishFrame() {
+    if (finished)
+        return;
+    finished = true;
     flush();
-    SDL_RenderPresent(renderer);
+    if (!changesOnly || !current->started)
+        return;
+    checkProbe();
+    const Frame& now = *current;
+    if (now.drawnAlready) {
+        ++counts.whole;
+        return;
+    }
+    std::vector<SDL_Rect> parts;
+    std::vector<std::size_t> fresh;
+    const bool compared = previousShown && changes(*previous, now, parts, fresh);
+    unchanged = compared && parts.empty();
+    if (unchanged) {
+        ++counts.unchanged;
+        return;
+    }
+    if (!compared) {
+        fresh.resize(now.triangles.size());
+        std::iota(fresh.begin(), fresh.end(), std::size_t{0});
+    }
+    // Checked at a pixel inside a triangle this frame brings, where the buffer most likely changes.
+    const bool probe = frameNumber >= nextProbe && !fresh.empty();
+    if (probe) {
+        const std::size_t chosen = fresh[frameNumber % fresh.size()];
+        const SDL_Vertex* corners = &now.vertices[3 * chosen];
+        const float x = (corners[0].position.x + corners[1].position.x + corners[2].position.x) / 3;
+        const float y = (corners[0].position.y + corners[1].position.y + corners[2].position.y) / 3;
+        probePoint = {std::clamp(static_cast<int>(x), now.view.x, now.view.x + now.view.w - 1),
+                      std::clamp(static_cast<int>(y), now.view.y, now.view.y + now.view.h - 1)};
+        probeBefore = pixelAt(probePoint);
+    }
+    if (compared && trust == Trust::Kept) {
+        drawParts(now, parts);
+        ++counts.partly;
+    } else {
+        drawWhole(now);
+        ++counts.whole;
+    }
+    if (probe) {
+        probeAfter = pixelAt(probePoint);
+        probeArmed = true;
+    }
+}
+
+void SdlRenderDevice::present() {
+    finishFrame();
+    if (!(changesOnly && current->started && unchanged))
+        SDL_RenderPresent(renderer);
+    if (changesOnly) {
+        // Drawing outside a begun frame leaves pixels nobody recorded.
+        previousShown = current->started;
+        std::swap(current, previous);
+        current->reset();
+    }
+    finished = false;
+    unchanged = false;
+    ++frameNumber;
 }
 
 namespace {
@@ -191,6 +548,12 @@ bool encodePng(SDL_Surface* surface, std::string& png) {
 } // namespace
 
 bool SdlRenderDevice::saveScreenshot(const std::filesystem::path& file) {
+    finishFrame();
+    // An unchanged frame was not drawn: the buffer holds it only where presenting keeps the last frame.
+    if (changesOnly && unchanged && trust != Trust::Kept) {
+        drawWhole(*current);
+        unchanged = false;
+    }
     flush();
     SDL_RenderFlush(renderer);
     const PixelRect whole = output();
