@@ -78,8 +78,12 @@ Loaded readSettingsFile(const std::filesystem::path& path) {
 
     Json root;
     try {
-        root = Json::parse(*text, [](int depth, Json::parse_event_t, Json&) {
-            if (depth > maxDepth)
+        // The parser gives a container's opening the number of containers around it: the root opens at
+        // 0, so the one that opens at maxDepth is a level too many.
+        root = Json::parse(*text, [](int depth, Json::parse_event_t event, Json&) {
+            const bool opens =
+                event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+            if (opens && depth >= maxDepth)
                 throw TooDeep{};
             return true;
         });

@@ -160,6 +160,11 @@ TEST_F(SettingsStoreTest, UnusableFilesFallBackToTheBackupThenDefaultsAndAreKept
          "using the backup"},
         {"Nested", R"({"PlayerCoins": {"gold": 5}})", older, 4, "holds an object under \"PlayerCoins\"",
          "using the backup"},
+        // The root object and 63 arrays are 64 levels, the most a file may nest; one more is too deep.
+        {"NestedToTheLimit", "{\"PlayerCoins\": " + std::string(63, '[') + std::string(63, ']') + "}", older,
+         4, "holds an array under \"PlayerCoins\"", "using the backup"},
+        {"NestedOneTooDeep", "{\"PlayerCoins\": " + std::string(64, '[') + std::string(64, ']') + "}", older,
+         4, "nests deeper than 64 levels", "using the backup"},
         {"NestedFarTooDeep", "{\"PlayerCoins\": " + std::string(48000, '[') + std::string(48000, ']') + "}",
          older, 4, "nests deeper than 64 levels", "using the backup"},
         {"FarTooLarge", "{\"PlayerCoins\": 5, \"Padding\": \"" + std::string(3 << 20, 'x') + "\"}", older, 4,
