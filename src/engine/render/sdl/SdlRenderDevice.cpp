@@ -7,19 +7,16 @@
 #include <SDL_image.h>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <numeric>
 
 namespace engine {
 
 namespace {
 
-std::uint64_t texturesMade = 0;
-
 class SdlTexture : public DeviceTexture {
 public:
-    SdlTexture(SdlRenderDevice& device, SDL_Renderer* renderer, const Image& image)
-        : serial(++texturesMade), device(device) {
+    SdlTexture(SdlRenderDevice& device, SDL_Renderer* renderer, const Image& image, std::uint64_t serial)
+        : serial(serial), device(device) {
         make(renderer, image);
     }
     ~SdlTexture() override {
@@ -110,107 +107,27 @@ void clearOutput(SDL_Renderer* renderer, SDL_Color background, const SDL_Rect& v
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
-bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
-    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-}
-
-static_assert(sizeof(SDL_Vertex) == 20, "vertices are compared as bytes");
-
-std::uint64_t hashOf(const SDL_Vertex* vertices, std::uint64_t serial, std::uint64_t version) {
-    // FNV-1a over the three vertices and the texture's identity.
-    std::uint64_t hash = 14695981039346656037ull;
-    const auto mix = [&hash](const void* data, std::size_t size) {
-        for (const auto byte : std::span{static_cast<const unsigned char*>(data), size}) {
-            hash ^= byte;
-            hash *= 1099511628211ull;
-        }
-    };
-    mix(vertices, 3 * sizeof(SDL_Vertex));
-    mix(&serial, sizeof serial);
-    mix(&version, sizeof version);
-    return hash;
-}
-
-// Changed rectangles closer than this are drawn as one.
-constexpr int mergeGap = 8;
-// Beyond this many, the changes are drawn as the one rectangle around them all.
-constexpr std::size_t mostParts = 16;
-// Changes over more of the view than this are drawn by drawing the frame whole.
-constexpr double mostChangedShare = 0.6;
 // Frames between checks that the buffer still holds the last frame, once it has; and after it did not.
 constexpr std::uint64_t keptCheckEvery = 30;
 constexpr std::uint64_t retryAfter = 600;
 // Checks that must hold before frames are drawn in place.
 constexpr int evidenceNeeded = 3;
 
-void addPart(std::vector<SDL_Rect>& parts, SDL_Rect box) {
-    if (box.w <= 0 || box.h <= 0)
-        return;
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (std::size_t k = 0; k < parts.size(); ++k) {
-            const SDL_Rect near{parts[k].x - mergeGap, parts[k].y - mergeGap, parts[k].w + 2 * mergeGap,
-                                parts[k].h + 2 * mergeGap};
-            if (SDL_HasIntersection(&near, &box)) {
-                SDL_UnionRect(&parts[k], &box, &box);
-                parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(k));
-                merged = true;
-                break;
-            }
-        }
-    }
-    parts.push_back(box);
-    if (parts.size() > mostParts) {
-        SDL_Rect all = parts.front();
-        for (const SDL_Rect& part : parts)
-            SDL_UnionRect(&all, &part, &all);
-        parts.assign(1, all);
-    }
-}
-
 } // namespace
-
-struct SdlRenderDevice::Triangle {
-    // Valid only while the frame that drew it is being drawn.
-    SDL_Texture* texture;
-    std::uint64_t serial;
-    std::uint64_t version;
-    std::uint64_t hash;
-    // The device pixels it may touch, inside the game view (empty when it touches none).
-    SDL_Rect box;
-};
-
-struct SdlRenderDevice::Frame {
-    bool started = false;
-    // A texture it used changed before the frame ended, so it was drawn as it came.
-    bool drawnAlready = false;
-    SDL_Color background{};
-    SDL_Rect view{};
-    SDL_Rect all{};
-    // Three per triangle.
-    std::vector<SDL_Vertex> vertices;
-    std::vector<Triangle> triangles;
-
-    void reset() {
-        started = drawnAlready = false;
-        vertices.clear();
-        triangles.clear();
-    }
-};
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : renderer(renderer) {}
 
-SdlRenderDevice::~SdlRenderDevice() = default;
+void SdlRenderDevice::invalidate() {
+    previousShown = false;
+    // The buffer may be new (a resize): what it holds now says nothing about what a present keeps.
+    probeArmed = false;
+}
 
 void SdlRenderDevice::setDrawChangesOnly(bool on) {
     finishFrame();
     changesOnly = on;
-    if (on && !current) {
-        current = std::make_unique<Frame>();
-        previous = std::make_unique<Frame>();
-    }
-    if (current)
-        current->reset();
+    current.reset();
+    previous.reset();
     previousShown = false;
     finished = false;
 }
@@ -228,7 +145,7 @@ PixelRect SdlRenderDevice::gameView() const {
 }
 
 std::unique_ptr<DeviceTexture> SdlRenderDevice::createTexture(const Image& image) {
-    return std::make_unique<SdlTexture>(*this, renderer, image);
+    return std::make_unique<SdlTexture>(*this, renderer, image, ++texturesMade);
 }
 
 void SdlRenderDevice::updateTexture(DeviceTexture& texture, const Image& image) {
@@ -242,11 +159,11 @@ void SdlRenderDevice::updateTextureRegion(DeviceTexture& texture, int x, int y, 
 }
 
 void SdlRenderDevice::forget(const DeviceTexture& texture) {
-    if (changesOnly && current->started && !current->drawnAlready && !finished &&
+    if (changesOnly && current.started && !current.drawnAlready && !finished &&
         static_cast<const SdlTexture&>(texture).usedInFrame == frameNumber) {
-        // What the frame drew so far must be drawn with the texture as it is now.
-        drawWhole(*current);
-        current->drawnAlready = true;
+        // The frame so far is drawn now, while the texture still holds what it was drawn with.
+        drawWhole(current);
+        current.drawnAlready = true;
     }
     if (pendingTexture == &texture) {
         flush();
@@ -265,62 +182,34 @@ void SdlRenderDevice::beginFrame(Color background) {
         return;
     }
     // A frame begun again over one already drawn in part leaves pixels nobody recorded.
-    if (current->drawnAlready)
+    if (current.drawnAlready)
         previousShown = false;
-    current->reset();
-    current->started = true;
-    current->background = fill;
-    current->view = view;
-    current->all = all;
+    current.reset();
+    current.started = true;
+    current.background = fill;
+    current.view = view;
+    current.all = all;
     finished = false;
 }
 
 void SdlRenderDevice::drawTriangles(const DeviceTexture* texture, std::span<const Vertex> vertices,
                                     std::span<const int> indices) {
-    if (changesOnly && current->started && !finished) {
+    if (changesOnly && current.started && !finished) {
         const auto* sdlTexture = static_cast<const SdlTexture*>(texture);
         if (sdlTexture)
             sdlTexture->usedInFrame = frameNumber;
-        Frame& frame = *current;
+        SDL_Vertex corners[3];
         for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-            const std::size_t first = frame.vertices.size();
-            float left = INFINITY;
-            float top = INFINITY;
-            float right = -INFINITY;
-            float bottom = -INFINITY;
-            for (std::size_t corner = 0; corner < 3; ++corner) {
-                const Vertex& vertex = vertices[static_cast<std::size_t>(indices[i + corner])];
-                frame.vertices.push_back(toSdl(vertex));
-                left = std::min(left, vertex.position.x);
-                right = std::max(right, vertex.position.x);
-                top = std::min(top, vertex.position.y);
-                bottom = std::max(bottom, vertex.position.y);
-            }
-            // A pixel of margin: a pixel is drawn by where its centre falls.
-            const auto low = [](float at) {
-                return static_cast<int>(std::clamp(std::floor(at), -1e6f, 1e6f)) - 1;
-            };
-            const auto high = [](float at) {
-                return static_cast<int>(std::clamp(std::ceil(at), -1e6f, 1e6f)) + 1;
-            };
-            SDL_Rect box{0, 0, 0, 0};
-            if (!std::isfinite(left + right + top + bottom)) {
-                box = frame.view;
-            } else {
-                const SDL_Rect around{low(left), low(top), high(right) - low(left), high(bottom) - low(top)};
-                if (!SDL_IntersectRect(&around, &frame.view, &box))
-                    box = {0, 0, 0, 0};
-            }
-            const std::uint64_t serial = sdlTexture ? sdlTexture->serial : 0;
-            const std::uint64_t version = sdlTexture ? sdlTexture->version : 0;
-            frame.triangles.push_back({sdlTexture ? sdlTexture->texture : nullptr, serial, version,
-                                       hashOf(&frame.vertices[first], serial, version), box});
+            for (std::size_t corner = 0; corner < 3; ++corner)
+                corners[corner] = toSdl(vertices[static_cast<std::size_t>(indices[i + corner])]);
+            current.add(corners, sdlTexture ? sdlTexture->texture : nullptr,
+                        sdlTexture ? sdlTexture->serial : 0, sdlTexture ? sdlTexture->version : 0);
         }
-        if (!frame.drawnAlready)
+        if (!current.drawnAlready)
             return;
-    } else if (changesOnly && current->started) {
+    } else if (changesOnly && current.started) {
         // Drawn after the frame was finished: the next frame cannot build on this one.
-        current->drawnAlready = true;
+        current.drawnAlready = true;
     }
     if (texture != pendingTexture)
         flush();
@@ -344,54 +233,7 @@ void SdlRenderDevice::flush() {
     pendingIndices.clear();
 }
 
-bool SdlRenderDevice::changes(const Frame& before, const Frame& now, std::vector<SDL_Rect>& parts,
-                              std::vector<std::size_t>& fresh) {
-    const auto sameColour = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
-    if (!before.started || before.drawnAlready || !sameColour(before.background, now.background) ||
-        !sameRect(before.view, now.view) || !sameRect(before.all, now.all))
-        return false;
-    // The triangles both frames draw in the same order are matched, the others are changes: a pixel
-    // outside every changed triangle is then drawn by the same triangles in the same order in both.
-    const std::vector<Triangle>& old = before.triangles;
-    order.resize(old.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(), [&old](std::uint32_t a, std::uint32_t b) {
-        return old[a].hash != old[b].hash ? old[a].hash < old[b].hash : a < b;
-    });
-    matched.assign(old.size(), false);
-    const auto same = [&](std::size_t a, std::size_t b) {
-        const Triangle& was = old[a];
-        const Triangle& is = now.triangles[b];
-        return was.serial == is.serial && was.version == is.version &&
-               std::memcmp(&before.vertices[3 * a], &now.vertices[3 * b], 3 * sizeof(SDL_Vertex)) == 0;
-    };
-    std::int64_t last = -1;
-    for (std::size_t i = 0; i < now.triangles.size(); ++i) {
-        const std::uint64_t hash = now.triangles[i].hash;
-        auto at = std::lower_bound(
-            order.begin(), order.end(), last + 1, [&old, hash](std::uint32_t a, std::int64_t from) {
-                return old[a].hash != hash ? old[a].hash < hash : static_cast<std::int64_t>(a) < from;
-            });
-        while (at != order.end() && old[*at].hash == hash && !same(*at, i))
-            ++at;
-        if (at != order.end() && old[*at].hash == hash) {
-            matched[*at] = true;
-            last = *at;
-        } else {
-            fresh.push_back(i);
-            addPart(parts, now.triangles[i].box);
-        }
-    }
-    for (std::size_t j = 0; j < old.size(); ++j)
-        if (!matched[j])
-            addPart(parts, old[j].box);
-    double changed = 0;
-    for (const SDL_Rect& part : parts)
-        changed += static_cast<double>(part.w) * part.h;
-    return changed <= mostChangedShare * static_cast<double>(now.view.w) * now.view.h;
-}
-
-void SdlRenderDevice::replay(const Frame& frame, const SDL_Rect* within) {
+void SdlRenderDevice::replay(const FrameRecord& frame, const SDL_Rect* within) {
     SDL_Texture* batch = nullptr;
     scratch.clear();
     const auto send = [&] {
@@ -402,7 +244,7 @@ void SdlRenderDevice::replay(const Frame& frame, const SDL_Rect* within) {
         scratch.clear();
     };
     for (std::size_t i = 0; i < frame.triangles.size(); ++i) {
-        const Triangle& triangle = frame.triangles[i];
+        const FrameRecord::Triangle& triangle = frame.triangles[i];
         if (within && !SDL_HasIntersection(&triangle.box, within))
             continue;
         if (triangle.texture != batch)
@@ -414,12 +256,12 @@ void SdlRenderDevice::replay(const Frame& frame, const SDL_Rect* within) {
     send();
 }
 
-void SdlRenderDevice::drawWhole(const Frame& frame) {
+void SdlRenderDevice::drawWhole(const FrameRecord& frame) {
     clearOutput(renderer, frame.background, frame.view, frame.all);
     replay(frame, nullptr);
 }
 
-void SdlRenderDevice::drawParts(const Frame& frame, const std::vector<SDL_Rect>& parts) {
+void SdlRenderDevice::drawParts(const FrameRecord& frame, const std::vector<SDL_Rect>& parts) {
     const SDL_Color fill = frame.background;
     for (const SDL_Rect& part : parts) {
         SDL_RenderSetClipRect(renderer, &part);
@@ -460,17 +302,17 @@ void SdlRenderDevice::finishFrame() {
         return;
     finished = true;
     flush();
-    if (!changesOnly || !current->started)
+    if (!changesOnly || !current.started)
         return;
     checkProbe();
-    const Frame& now = *current;
+    const FrameRecord& now = current;
     if (now.drawnAlready) {
         ++counts.whole;
         return;
     }
     std::vector<SDL_Rect> parts;
     std::vector<std::size_t> fresh;
-    const bool compared = previousShown && changes(*previous, now, parts, fresh);
+    const bool compared = previousShown && comparison.compare(previous, now, parts, fresh);
     unchanged = compared && parts.empty();
     if (unchanged) {
         ++counts.unchanged;
@@ -506,13 +348,13 @@ void SdlRenderDevice::finishFrame() {
 
 void SdlRenderDevice::present() {
     finishFrame();
-    if (!(changesOnly && current->started && unchanged))
+    if (!(changesOnly && current.started && unchanged))
         SDL_RenderPresent(renderer);
     if (changesOnly) {
         // Drawing outside a begun frame leaves pixels nobody recorded.
-        previousShown = current->started;
+        previousShown = current.started;
         std::swap(current, previous);
-        current->reset();
+        current.reset();
     }
     finished = false;
     unchanged = false;
@@ -551,7 +393,7 @@ bool SdlRenderDevice::saveScreenshot(const std::filesystem::path& file) {
     finishFrame();
     // An unchanged frame was not drawn: the buffer holds it only where presenting keeps the last frame.
     if (changesOnly && unchanged && trust != Trust::Kept) {
-        drawWhole(*current);
+        drawWhole(current);
         unchanged = false;
     }
     flush();

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/render/RenderDevice.h"
+#include "engine/render/sdl/FrameRecord.h"
 
 #include <SDL.h>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace engine {
@@ -33,7 +33,6 @@ public:
 
     // Draws with `renderer`; it stays the caller's and must outlive this device and its textures.
     explicit SdlRenderDevice(SDL_Renderer* renderer);
-    ~SdlRenderDevice() override;
 
     PixelRect output() const override;
     PixelRect gameView() const override;
@@ -57,27 +56,21 @@ public:
 
     // Off by default: every frame is drawn whole when it is drawn.
     void setDrawChangesOnly(bool on);
-    // The next frame is drawn whole and presented: the window was uncovered, shown again or reset.
-    void invalidate() { previousShown = false; }
+    // The next frame is drawn whole and presented: the window was uncovered, resized, shown again or reset.
+    void invalidate();
     const RedrawCounts& redrawCounts() const { return counts; }
     // Whether presenting has been seen to leave the last frame in place.
     bool keepsLastFrame() const { return trust == Trust::Kept; }
-
-    struct Triangle;
-    struct Frame;
 
 private:
     enum class Trust { Unknown, Kept, NotKept };
 
     void flush();
     void finishFrame();
-    void drawWhole(const Frame& frame);
-    void drawParts(const Frame& frame, const std::vector<SDL_Rect>& parts);
-    void replay(const Frame& frame, const SDL_Rect* within);
-    // Rectangles of the game view where `now` differs from `before`; false when they cannot be compared or
-    // differ almost everywhere. `fresh` gets the triangles of `now` that `before` did not have.
-    bool changes(const Frame& before, const Frame& now, std::vector<SDL_Rect>& parts,
-                 std::vector<std::size_t>& fresh);
+    void drawWhole(const FrameRecord& frame);
+    void drawParts(const FrameRecord& frame, const std::vector<SDL_Rect>& parts);
+    // Draws the frame's triangles, only those touching `within` when it is given.
+    void replay(const FrameRecord& frame, const SDL_Rect* within);
     // Reading back: whether the pixel the last frame changed survived its present.
     void checkProbe();
     std::uint32_t pixelAt(SDL_Point point) const;
@@ -87,10 +80,12 @@ private:
     std::vector<SDL_Vertex> pendingVertices;
     std::vector<int> pendingIndices;
     std::uint64_t calls = 0;
+    std::uint64_t texturesMade = 0;
 
     bool changesOnly = false;
-    std::unique_ptr<Frame> current;
-    std::unique_ptr<Frame> previous;
+    FrameRecord current;
+    FrameRecord previous;
+    FrameComparison comparison;
     // The previous frame is what the window shows.
     bool previousShown = false;
     // finishFrame ran for the current frame.
@@ -106,8 +101,6 @@ private:
     SDL_Point probePoint{};
     std::uint32_t probeBefore = 0;
     std::uint32_t probeAfter = 0;
-    std::vector<std::uint32_t> order;
-    std::vector<bool> matched;
     std::vector<SDL_Vertex> scratch;
 };
 
