@@ -226,13 +226,15 @@ Routine GameController::finishTheGame(int res) {
     engine::log("Toast : " + std::to_string(gameMode));
     gameIsFinished = true;
     playSfx(gameObject(), endSfx);
-    playSfx(gameObject(), res == 0 ? loseSfx : winSfx);
+    // Between two players somebody has always won: their result looks and sounds like a win.
+    const bool lost = res == 0 && gameMode != match::twoPlayersMode;
+    playSfx(gameObject(), lost ? loseSfx : winSfx);
     co_await engine::wait(resultDelay);
 
     if (gameoverManager) {
         gameoverManager->setActive(true);
         if (auto* look = gameoverManager->getComponent<ResultLook>())
-            look->show(res);
+            look->show(lost || res != 0 ? res : 1);
     }
     // A panel the scene lacks shows nothing; the prize is paid all the same.
     const auto show = [](const engine::Ref<engine::ui::Text>& label, const std::string& text) {

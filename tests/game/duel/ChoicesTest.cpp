@@ -5,6 +5,7 @@
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiLayout.h"
+#include "game/match/ResultLook.h"
 #include "game/match/WeaponRow.h"
 
 namespace {
@@ -167,11 +168,16 @@ TEST_F(DuelTest, AMatchOfTwoPlayersEndsNamingItsWinnerWithoutCoins) {
     runtime.loadSceneNow("Game");
     ASSERT_TRUE(runUntil([this] { return object("Canvas/ResultPanel").activeSelf(); }, 60 * 900));
     const bool firstWon = enemy().enemyCurrentHealth <= 0;
+    EXPECT_FALSE(firstWon) << "this seed's match no longer shows the second player winning";
     EXPECT_EQ(firstWon, player().playerCurrentHealth > 0);
     EXPECT_EQ(textOf("Canvas/ResultPanel/Card/Title/Sentence"),
               firstWon ? "Player 1 wins!" : "Player 2 wins!");
     EXPECT_FALSE(object("Canvas/ResultPanel/Card/Prize").activeSelf()) << "a prize line is shown";
     EXPECT_FALSE(object("Canvas/ResultPanel/Card/LevelPrize").activeSelf());
+    const auto* look = object("Canvas/ResultPanel").getComponent<ResultLook>();
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(look->ribbon->texture, look->winRibbon) << "the winner's result is dressed as a loss";
+    EXPECT_EQ(look->icon->texture, look->winIcon);
     run(120);
     EXPECT_FALSE(settings.hasKey("PlayerCoins")) << "coins were paid";
     EXPECT_FALSE(settings.hasKey("EnemySkill"));
