@@ -6,7 +6,8 @@ Both sides read the same scene (the render benchmark's 300 sprites and 20 labels
 --write-assets). Start-up is process start to the line "first frame presented", which each side prints once
 its first frame is presented (the game when LONGDRAW_MARK_FIRST_FRAME is set); the process is stopped there,
 so neither the game's settings at exit nor the drivers' teardown count. Both draw through OpenGL offscreen;
-a median of 15 runs each, taken in alternation.
+a median of 15 runs each, taken in alternation. The game's headless start-up (no display at all, its own
+assets and first scene) is timed the same way, with its CPU time beside it, against a bound of 20 ms.
 Memory is measured over a 1200-frame run on both sides through SDL's software renderer on a surface in
 memory (the game's headless path), whose size does not grow per frame; the offscreen OpenGL driver grows by
 about 0.3 MB per presented frame in a bare program too, which would measure the driver. Both the peak
@@ -28,20 +29,21 @@ BIN = Path(sys.argv[1] if len(sys.argv) > 1 else "build/release/bin").resolve()
 # Mesa's software rasteriser on one thread, as in render_bench: steadier on a shared machine.
 OPENGL = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_RENDER_DRIVER="opengl", LONGDRAW_MARK_FIRST_FRAME="1",
               LP_NUM_THREADS=os.environ.get("LP_NUM_THREADS", "1"))
+HEADLESS = dict(os.environ, LONGDRAW_MARK_FIRST_FRAME="1")
 SOFTWARE = {key: value for key, value in os.environ.items() if key != "SDL_RENDER_DRIVER"}
 MARK = b"first frame presented"
 
 
-def time_to_first_frame(command):
-    """Wall seconds from start to the marker line; the process is stopped then."""
+def time_to_first_frame(command, env=OPENGL):
+    """Wall seconds from start to the marker line, and the CPU seconds spent by then; stopped there."""
     start = time.perf_counter()
-    child = subprocess.Popen(command, env=OPENGL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    child = subprocess.Popen(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     for line in child.stdout:
         if line.strip() == MARK:
             elapsed = time.perf_counter() - start
             child.send_signal(signal.SIGKILL)
-            child.wait()
-            return elapsed
+            _, _, usage = os.wait4(child.pid, 0)
+            return elapsed, usage.ru_utime + usage.ru_stime
     child.wait()
     sys.exit(f"{command[0]} ended without presenting a frame: {child.stderr.read().decode()}")
 
@@ -81,10 +83,13 @@ def main():
         shot = str(scratch / "shot.png")
         game = [str(BIN / "longdraw"), "--headless", "--assets", str(assets), "--scene", "BenchSprites",
                 "--prefs", str(scratch / "prefs"), "--screenshot", shot]
-        game_times, bare_times = [], []
+        headless = [str(BIN / "longdraw"), "--headless", "--prefs", str(scratch / "prefs"), "--frames", "2",
+                    "--verbose"]
+        game_times, bare_times, headless_runs = [], [], []
         for _ in range(15):
-            game_times.append(time_to_first_frame(game + ["--frames", "2", "--verbose"]))
-            bare_times.append(time_to_first_frame([str(BIN / "bare_sdl_frame"), scene, "2"]))
+            game_times.append(time_to_first_frame(game + ["--frames", "2", "--verbose"])[0])
+            bare_times.append(time_to_first_frame([str(BIN / "bare_sdl_frame"), scene, "2"])[0])
+            headless_runs.append(time_to_first_frame(headless, HEADLESS))
         game_memory = peak_memory(game + ["--frames", "1200"])
         bare_memory = peak_memory([str(BIN / "bare_sdl_frame"), scene, "1200", "--software", shot])
     finally:
@@ -93,6 +98,9 @@ def main():
     startup = statistics.median(game_times) / statistics.median(bare_times)
     print(f"start-up to the first presented frame: game {statistics.median(game_times) * 1000:.1f} ms, "
           f"bare {statistics.median(bare_times) * 1000:.1f} ms (medians of 15, OpenGL offscreen)")
+    headless_ms = statistics.median(wall for wall, _ in headless_runs) * 1000
+    print(f"headless start-up to the first frame: {headless_ms:.1f} ms, "
+          f"{statistics.median(cpu for _, cpu in headless_runs) * 1000:.1f} ms of CPU (medians of 15)")
     print(f"peak resident memory of 1200 frames in software: game {game_memory[0] / 1024:.1f} MiB, "
           f"bare {bare_memory[0] / 1024:.1f} MiB ({game_memory[0] / bare_memory[0]:.3f}x)")
     print(f"peak private memory of 1200 frames in software: game {game_memory[1] / 1024:.1f} MiB, "
@@ -101,7 +109,8 @@ def main():
     held = True
     for what, figure, limit in [("start-up / bare program's start-up (ratio)", startup, 1.5),
                                 ("peak private memory / bare program's (ratio)",
-                                 game_memory[1] / bare_memory[1], 1.3)]:
+                                 game_memory[1] / bare_memory[1], 1.3),
+                                ("headless start-up to the first frame (ms)", headless_ms, 20)]:
         ok = figure <= limit
         held = held and ok
         print(f"{what:<58} {figure:>10.3f} {limit:>8.2f}  {'ok' if ok else 'BROKEN'}")

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <utility>
 
 using engine::normalized;
 using engine::Samples;
@@ -95,7 +96,19 @@ Samples rockHit(SoundSynth& synth) {
 
 // One bar after another of melody notes (0 a rest) over a bass note per bar, every note `beat` seconds;
 // the last note rings into the first, so the loop has no seam.
-Samples tune(SoundSynth& synth, std::span<const float> melody, std::span<const float> bass, float beat) {
+struct Tune {
+    std::span<const float> melody;
+    std::span<const float> bass;
+    float beat;
+
+    std::size_t frames(int sampleRate) const {
+        return static_cast<std::size_t>(static_cast<float>(melody.size()) * beat *
+                                        static_cast<float>(sampleRate));
+    }
+};
+
+Samples play(SoundSynth& synth, const Tune& tune) {
+    const auto [melody, bass, beat] = tune;
     Samples out;
     for (std::size_t i = 0; i < melody.size(); ++i) {
         const float at = static_cast<float>(i) * beat;
@@ -115,9 +128,7 @@ Samples tune(SoundSynth& synth, std::span<const float> melody, std::span<const f
                                     .wave = Waveform::Sine,
                                     .decay = beat * 3}),
                         static_cast<float>(bar * perBar) * beat, 0.6f);
-    out.resize(static_cast<std::size_t>(static_cast<float>(melody.size()) * beat *
-                                        static_cast<float>(synth.sampleRate())),
-               0.0f);
+    out.resize(tune.frames(synth.sampleRate()), 0.0f);
     return normalized(std::move(out), 0.8f);
 }
 
@@ -126,49 +137,61 @@ constexpr float C4 = 261.63f, D4 = 293.66f, E4 = 329.63f, G4 = 392.0f, A4 = 440.
                 D5 = 587.33f, E5 = 659.25f;
 constexpr float C3 = 130.81f, F3 = 174.61f, G3 = 196.0f, A3 = 220.0f, D3 = 146.83f, E3 = 164.81f;
 
-Samples menuTune(SoundSynth& synth) {
-    const std::array melody{E4, G4, A4, 0.0f, G4, E4, D4, 0.0f, C4, D4, E4, G4, E4, D4, C4, 0.0f,
-                            E4, G4, A4, C5,   A4, G4, E4, 0.0f, D4, E4, G4, E4, D4, C4, C4, 0.0f};
-    const std::array bass{C3, A3, F3, G3, C3, A3, F3, G3};
-    return tune(synth, melody, bass, 0.3f);
-}
+constexpr std::array menuMelody{E4, G4, A4, 0.0f, G4, E4, D4, 0.0f, C4, D4, E4, G4, E4, D4, C4, 0.0f,
+                                E4, G4, A4, C5,   A4, G4, E4, 0.0f, D4, E4, G4, E4, D4, C4, C4, 0.0f};
+constexpr std::array menuBass{C3, A3, F3, G3, C3, A3, F3, G3};
+constexpr std::array matchMelody{A4, C5, D5, E5, D5, C5, A4, G4, A4, C5, D5, C5, A4, G4, E4, 0.0f,
+                                 A4, C5, D5, E5, G4, A4, C5, D5, E5, D5, C5, A4, G4, A4, A4, 0.0f};
+constexpr std::array matchBass{A3, A3, F3, G3, A3, E3, D3, E3};
 
-Samples matchTune(SoundSynth& synth) {
-    const std::array melody{A4, C5, D5, E5, D5, C5, A4, G4, A4, C5, D5, C5, A4, G4, E4, 0.0f,
-                            A4, C5, D5, E5, G4, A4, C5, D5, E5, D5, C5, A4, G4, A4, A4, 0.0f};
-    const std::array bass{A3, A3, F3, G3, A3, E3, D3, E3};
-    return tune(synth, melody, bass, 0.2f);
+using Recipe = Samples (*)(SoundSynth&);
+
+// Each sound is measured at once and made when first heard, from the point of the noise generator where
+// making them all in this order would have reached: the same samples, paid for only if played aloud.
+void addAll(engine::SoundLibrary& library, std::span<const std::pair<const char*, Recipe>> recipes) {
+    SoundSynth measure = SoundSynth::lengthsOnly();
+    for (const auto& [name, recipe] : recipes) {
+        SoundSynth from = measure.sounding();
+        const std::size_t frames = recipe(measure).size();
+        library.add(engine::AudioClip{name, measure.sampleRate(), 1, frames,
+                                      [from, make = recipe]() mutable { return make(from); }});
+    }
 }
 
 } // namespace
 
 void addGameMusic(engine::SoundLibrary& library) {
+    // Tunes draw no noise, and their length is their bars: nothing to measure.
     SoundSynth synth;
-    library.add(synth.clip("menuTune", menuTune(synth)));
-    library.add(synth.clip("matchTune", matchTune(synth)));
+    for (const auto& [name, tune] : {std::pair{"menuTune", Tune{menuMelody, menuBass, 0.3f}},
+                                     std::pair{"matchTune", Tune{matchMelody, matchBass, 0.2f}}})
+        library.add(engine::AudioClip{name, synth.sampleRate(), 1, tune.frames(synth.sampleRate()),
+                                      [synth, tune = tune]() mutable { return play(synth, tune); }});
 }
 
 void addGameSounds(engine::SoundLibrary& library) {
-    SoundSynth synth;
-    const auto add = [&](const char* name, Samples samples) {
-        library.add(synth.clip(name, std::move(samples)));
-    };
-    add("throw", bowShot(synth, 110));
-    add("throw2", bowShot(synth, 98));
-    add("throw3", bowShot(synth, 131));
-    add("hit", thud(synth, 250, 110));
-    add("hit2", thud(synth, 200, 95));
-    add("hit3", thud(synth, 320, 125));
-    add("explosion", explosion(synth));
-    add("click", click(synth));
-    add("win", win(synth));
-    add("lose", lose(synth));
-    add("birdHit", birdHit(synth));
-    add("coin", coin(synth));
-    add("land", thud(synth, 160, 70));
-    add("rockHit", rockHit(synth));
-    add("coinTick",
-        normalized(
-            synth.tone({.frequency = 1975.5f, .seconds = 0.06f, .wave = Waveform::Square, .decay = 0.02f}),
-            0.45f));
+    const std::array<std::pair<const char*, Recipe>, 15> sounds{{
+        {"throw", [](SoundSynth& synth) { return bowShot(synth, 110); }},
+        {"throw2", [](SoundSynth& synth) { return bowShot(synth, 98); }},
+        {"throw3", [](SoundSynth& synth) { return bowShot(synth, 131); }},
+        {"hit", [](SoundSynth& synth) { return thud(synth, 250, 110); }},
+        {"hit2", [](SoundSynth& synth) { return thud(synth, 200, 95); }},
+        {"hit3", [](SoundSynth& synth) { return thud(synth, 320, 125); }},
+        {"explosion", explosion},
+        {"click", click},
+        {"win", win},
+        {"lose", lose},
+        {"birdHit", birdHit},
+        {"coin", coin},
+        {"land", [](SoundSynth& synth) { return thud(synth, 160, 70); }},
+        {"rockHit", rockHit},
+        {"coinTick",
+         [](SoundSynth& synth) {
+             return normalized(
+                 synth.tone(
+                     {.frequency = 1975.5f, .seconds = 0.06f, .wave = Waveform::Square, .decay = 0.02f}),
+                 0.45f);
+         }},
+    }};
+    addAll(library, sounds);
 }

@@ -1,12 +1,56 @@
 #include "platform/CurlHttpClient.h"
 
+#include "engine/OnDemandLibrary.h"
+
 #include <arpa/inet.h>
 #include <curl/curl.h>
 #include <mutex>
+#include <optional>
 
 namespace platform {
 
 namespace {
+
+// The libcurl functions the client calls, from the library opened at the first address checked.
+struct Curl {
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_global_cleanup) globalCleanup = nullptr;
+    decltype(&curl_easy_init) easyInit = nullptr;
+    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+    decltype(&curl_easy_setopt) easySetopt = nullptr;
+    decltype(&curl_easy_perform) easyPerform = nullptr;
+    decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
+    decltype(&curl_easy_strerror) easyStrerror = nullptr;
+    decltype(&curl_url) url = nullptr;
+    decltype(&curl_url_cleanup) urlCleanup = nullptr;
+    decltype(&curl_url_set) urlSet = nullptr;
+    decltype(&curl_url_get) urlGet = nullptr;
+    decltype(&curl_free) free = nullptr;
+};
+
+// Null, with `why`, when libcurl cannot be loaded; then nothing is fetched. Loaded once per process, the
+// first time from whichever thread asks (a function-local static is made once).
+const Curl* curl(std::string& why) {
+    static engine::OnDemandLibrary library{LONGDRAW_CURL_LIBRARY};
+    static const std::optional<Curl> loaded = []() -> std::optional<Curl> {
+        Curl api;
+        const bool all =
+            library.find(api.globalInit, "curl_global_init") &&
+            library.find(api.globalCleanup, "curl_global_cleanup") &&
+            library.find(api.easyInit, "curl_easy_init") &&
+            library.find(api.easyCleanup, "curl_easy_cleanup") &&
+            library.find(api.easySetopt, "curl_easy_setopt") &&
+            library.find(api.easyPerform, "curl_easy_perform") &&
+            library.find(api.easyGetinfo, "curl_easy_getinfo") &&
+            library.find(api.easyStrerror, "curl_easy_strerror") && library.find(api.url, "curl_url") &&
+            library.find(api.urlCleanup, "curl_url_cleanup") && library.find(api.urlSet, "curl_url_set") &&
+            library.find(api.urlGet, "curl_url_get") && library.find(api.free, "curl_free");
+        return all ? std::optional<Curl>{api} : std::nullopt;
+    }();
+    if (!loaded)
+        why = "Cannot fetch: " + library.problem();
+    return loaded ? &*loaded : nullptr;
+}
 
 struct Transfer {
     std::string body;
@@ -38,10 +82,10 @@ bool isLoopback(const std::string& host) {
     return host == "localhost" || host == "[::1]";
 }
 
-HttpReply fetch(const std::string& address, const std::string& protocol, const HttpLimits& limits,
-                const std::atomic<bool>& cancelled) {
+HttpReply fetch(const Curl& api, const std::string& address, const std::string& protocol,
+                const HttpLimits& limits, const std::atomic<bool>& cancelled) {
     HttpReply reply;
-    const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl{curl_easy_init(), &curl_easy_cleanup};
+    const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl{api.easyInit(), api.easyCleanup};
     if (!curl) {
         reply.error = "Could not start an HTTP request";
         return reply;
@@ -50,33 +94,33 @@ HttpReply fetch(const std::string& address, const std::string& protocol, const H
         .body = {}, .maxBodyBytes = limits.maxBodyBytes, .tooLarge = false, .cancelled = &cancelled};
     char errorText[CURL_ERROR_SIZE] = {};
     CURL* handle = curl.get();
-    curl_easy_setopt(handle, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, protocol.c_str());
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, limits.maxRedirects);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    api.easySetopt(handle, CURLOPT_URL, address.c_str());
+    api.easySetopt(handle, CURLOPT_HTTPGET, 1L);
+    api.easySetopt(handle, CURLOPT_NOSIGNAL, 1L);
+    api.easySetopt(handle, CURLOPT_PROTOCOLS_STR, protocol.c_str());
+    api.easySetopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    api.easySetopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    api.easySetopt(handle, CURLOPT_MAXREDIRS, limits.maxRedirects);
+    api.easySetopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    api.easySetopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!limits.certificateAuthorities.empty())
-        curl_easy_setopt(handle, CURLOPT_CAINFO, limits.certificateAuthorities.c_str());
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, limits.requestTimeoutMs);
-    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, keepBody);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, keepGoing);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
+        api.easySetopt(handle, CURLOPT_CAINFO, limits.certificateAuthorities.c_str());
+    api.easySetopt(handle, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
+    api.easySetopt(handle, CURLOPT_TIMEOUT_MS, limits.requestTimeoutMs);
+    api.easySetopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
+    api.easySetopt(handle, CURLOPT_WRITEFUNCTION, keepBody);
+    api.easySetopt(handle, CURLOPT_WRITEDATA, &transfer);
+    api.easySetopt(handle, CURLOPT_NOPROGRESS, 0L);
+    api.easySetopt(handle, CURLOPT_XFERINFOFUNCTION, keepGoing);
+    api.easySetopt(handle, CURLOPT_XFERINFODATA, &transfer);
+    api.easySetopt(handle, CURLOPT_ERRORBUFFER, errorText);
 
-    const CURLcode result = curl_easy_perform(handle);
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &reply.status);
+    const CURLcode result = api.easyPerform(handle);
+    api.easyGetinfo(handle, CURLINFO_RESPONSE_CODE, &reply.status);
     if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
         reply.error = "The reply is larger than " + std::to_string(limits.maxBodyBytes) + " bytes";
     } else if (result != CURLE_OK) {
-        reply.error = errorText[0] ? errorText : curl_easy_strerror(result);
+        reply.error = errorText[0] ? errorText : api.easyStrerror(result);
     } else if (reply.status != 200) {
         reply.error = "HTTP " + std::to_string(reply.status);
     } else {
@@ -89,13 +133,16 @@ HttpReply fetch(const std::string& address, const std::string& protocol, const H
 } // namespace
 
 std::string allowedProtocol(const std::string& address, std::string& why) {
-    const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url{curl_url(), &curl_url_cleanup};
+    const Curl* api = curl(why);
+    if (!api)
+        return {};
+    const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url{api->url(), api->urlCleanup};
     char* scheme = nullptr;
     char* host = nullptr;
     std::string allowed;
-    if (!url || curl_url_set(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK ||
-        curl_url_get(url.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK ||
-        curl_url_get(url.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK) {
+    if (!url || api->urlSet(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK ||
+        api->urlGet(url.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK ||
+        api->urlGet(url.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK) {
         why = "Not a web address: " + address;
     } else if (std::string{scheme} == "https") {
         allowed = "https";
@@ -104,8 +151,8 @@ std::string allowedProtocol(const std::string& address, std::string& why) {
     } else {
         why = "Only https addresses are fetched: " + address;
     }
-    curl_free(scheme);
-    curl_free(host);
+    api->free(scheme);
+    api->free(host);
     return allowed;
 }
 
@@ -115,8 +162,10 @@ CurlHttpClient::~CurlHttpClient() {
     cancelled->store(true);
     for (std::thread& worker : workers)
         worker.join();
-    if (curlStarted)
-        curl_global_cleanup();
+    if (curlStarted) {
+        std::string loaded;
+        curl(loaded)->globalCleanup();
+    }
 }
 
 Pending<HttpReply> CurlHttpClient::get(const std::string& address) {
@@ -132,12 +181,14 @@ Pending<HttpReply> CurlHttpClient::get(const std::string& address) {
     const std::lock_guard hold{workersLock};
     // At the first fetch, before its worker exists: starting TLS costs megabytes that a run without a
     // configuration to fetch never needs. libcurl counts the calls and cleans up once at the last.
+    // allowedProtocol has loaded libcurl.
+    const Curl& api = *curl(why);
     if (!curlStarted) {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
+        api.globalInit(CURL_GLOBAL_DEFAULT);
         curlStarted = true;
     }
-    workers.emplace_back([reply, address, protocol, limits = limits, cancelled = cancelled] {
-        reply.complete(fetch(address, protocol, limits, *cancelled));
+    workers.emplace_back([&api, reply, address, protocol, limits = limits, cancelled = cancelled] {
+        reply.complete(fetch(api, address, protocol, limits, *cancelled));
     });
     return reply;
 }

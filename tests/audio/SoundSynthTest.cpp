@@ -1,8 +1,10 @@
 #include "engine/audio/SoundSynth.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using engine::NoiseBurst;
 using engine::Samples;
@@ -131,4 +133,55 @@ TEST(SoundSynth, ANoiseBurstRisesFallsAndTheLowPassDullsIt) {
     EXPECT_LT(rms(slice(bright, 0, 0.002f)), rms(slice(bright, 0.01f, 0.02f))) << "rises";
     EXPECT_LT(rms(slice(bright, 0.3f, 0.4f)), 0.05f * rms(slice(bright, 0.01f, 0.02f))) << "falls";
     EXPECT_LT(zeroCrossings(dull) * 4, zeroCrossings(bright));
+}
+
+// A synth that only measures gives every shape its real length in silence, and a sounding copy taken at any
+// point makes what the sounding synth would have made there, noise included.
+TEST(SoundSynth, MeasuringGivesTheLengthsAndASoundingCopyCarriesOnTheSameNoise) {
+    const auto shape = [](SoundSynth& s, int i) {
+        switch (i) {
+        case 0:
+            return s.pluck({.frequency = 98, .seconds = 0.3f});
+        case 1:
+            return s.noise({.seconds = 0.2f, .lowPass = 800});
+        case 2:
+            return s.mix(s.tone({.frequency = 300, .seconds = 0.1f}), s.noise({.seconds = 0.05f}), 0.08f);
+        default:
+            return s.noise({.seconds = 0.1f});
+        }
+    };
+    constexpr int shapes = 4;
+    SoundSynth real;
+    std::vector<Samples> expected;
+    for (int i = 0; i < shapes; ++i)
+        expected.push_back(shape(real, i));
+    for (int from = 0; from < shapes; ++from) {
+        SCOPED_TRACE(from);
+        SoundSynth measure = SoundSynth::lengthsOnly();
+        for (int i = 0; i < from; ++i) {
+            const Samples measured = shape(measure, i);
+            EXPECT_EQ(measured.size(), expected[static_cast<std::size_t>(i)].size());
+            EXPECT_TRUE(std::ranges::all_of(measured, [](float sample) { return sample == 0; }));
+        }
+        SoundSynth sounding = measure.sounding();
+        for (int i = from; i < shapes; ++i)
+            EXPECT_EQ(shape(sounding, i), expected[static_cast<std::size_t>(i)]) << "shape " << i;
+    }
+}
+
+TEST(AudioClip, ARecipeRunsOnceWhenFirstReadAndMustMakeTheLengthItAnnounced) {
+    int runs = 0;
+    const engine::AudioClip clip{"beep", 8000, 2, 3, [&runs] {
+                                     ++runs;
+                                     return std::vector<float>{0.5f, -0.5f, 1.5f, 0, 0, 0.25f};
+                                 }};
+    EXPECT_EQ(clip.length(), 3.0f / 8000);
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(clip.peak(), 1.5f);
+    EXPECT_EQ(clip.pcm16()[2], 32767) << "clamped";
+    EXPECT_EQ(clip.samples().size(), 6u);
+    EXPECT_EQ(runs, 1);
+
+    const engine::AudioClip wrong{"short", 8000, 1, 4, [] { return std::vector<float>(3); }};
+    EXPECT_THROW(wrong.samples(), std::logic_error);
 }

@@ -29,3 +29,32 @@ TEST(GameSounds, AreThereAudibleAndTheSameEveryRun) {
         std::ranges::equal(again.sound("explosion")->samples(), sounds.sound("explosion")->samples()));
     EXPECT_THROW(addGameSounds(again), std::invalid_argument) << "names are taken";
 }
+
+// Sounds and tunes are measured when added and made only when first heard; made in any order they are
+// sample for sample what making them in order gives.
+TEST(GameSounds, AreMadeWhenFirstHeardAndTheSameInAnyOrder) {
+    engine::SoundLibrary inOrder;
+    engine::SoundLibrary reversed;
+    for (engine::SoundLibrary* library : {&inOrder, &reversed}) {
+        addGameSounds(*library);
+        addGameMusic(*library);
+    }
+    std::vector<std::string> names = inOrder.names();
+    for (const std::string& name : names) {
+        EXPECT_FALSE(inOrder.sound(name)->made()) << name;
+        EXPECT_GT(inOrder.sound(name)->frames(), 0u) << name;
+    }
+    EXPECT_FLOAT_EQ(inOrder.sound("menuTune")->length(), 32 * 0.3f);
+    EXPECT_FLOAT_EQ(inOrder.sound("matchTune")->length(), 32 * 0.2f);
+    for (const std::string& name : names)
+        inOrder.sound(name)->samples();
+    std::ranges::reverse(names);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const engine::AudioClip& clip = *reversed.sound(name);
+        const std::size_t announced = clip.frames();
+        EXPECT_TRUE(std::ranges::equal(clip.samples(), inOrder.sound(name)->samples()));
+        EXPECT_EQ(clip.samples().size(), announced);
+        EXPECT_TRUE(clip.made());
+    }
+}

@@ -8,11 +8,65 @@
 #include <algorithm>
 #include <cmath>
 #include <dlfcn.h>
+#include <optional>
 #include <string>
+
+#ifndef __EMSCRIPTEN__
+#include "engine/OnDemandLibrary.h"
+#endif
 
 namespace engine {
 
 namespace {
+
+// The SDL_mixer functions the backend calls.
+struct Mixer {
+    decltype(&Mix_OpenAudio) openAudio = nullptr;
+    decltype(&Mix_CloseAudio) closeAudio = nullptr;
+    decltype(&Mix_Quit) quit = nullptr;
+    decltype(&Mix_AllocateChannels) allocateChannels = nullptr;
+    decltype(&Mix_GroupAvailable) groupAvailable = nullptr;
+    decltype(&Mix_LoadWAV_RW) loadWav = nullptr;
+    decltype(&Mix_FreeChunk) freeChunk = nullptr;
+    decltype(&Mix_PlayChannel) playChannel = nullptr;
+    decltype(&Mix_HaltChannel) haltChannel = nullptr;
+    decltype(&Mix_Playing) playing = nullptr;
+    decltype(&Mix_Volume) volume = nullptr;
+    decltype(&Mix_MasterVolume) masterVolume = nullptr;
+};
+
+// Linked into a browser build; on a desktop the library (and the decoders it links) is opened with the
+// first sound device, so a run that never plays aloud never loads it. Null, with `why`, when it cannot be.
+const Mixer* mixer(std::string& why) {
+#ifdef __EMSCRIPTEN__
+    (void)why;
+    static const Mixer linked{&Mix_OpenAudio,      &Mix_CloseAudio, &Mix_Quit,      &Mix_AllocateChannels,
+                              &Mix_GroupAvailable, &Mix_LoadWAV_RW, &Mix_FreeChunk, &Mix_PlayChannel,
+                              &Mix_HaltChannel,    &Mix_Playing,    &Mix_Volume,    &Mix_MasterVolume};
+    return &linked;
+#else
+    static OnDemandLibrary library{LONGDRAW_MIXER_LIBRARY};
+    static const std::optional<Mixer> loaded = []() -> std::optional<Mixer> {
+        Mixer api;
+        const bool all =
+            library.find(api.openAudio, "Mix_OpenAudio") && library.find(api.closeAudio, "Mix_CloseAudio") &&
+            library.find(api.quit, "Mix_Quit") &&
+            library.find(api.allocateChannels, "Mix_AllocateChannels") &&
+            library.find(api.groupAvailable, "Mix_GroupAvailable") &&
+            library.find(api.loadWav, "Mix_LoadWAV_RW") && library.find(api.freeChunk, "Mix_FreeChunk") &&
+            library.find(api.playChannel, "Mix_PlayChannel") &&
+            library.find(api.haltChannel, "Mix_HaltChannel") && library.find(api.playing, "Mix_Playing") &&
+            library.find(api.volume, "Mix_Volume") && library.find(api.masterVolume, "Mix_MasterVolume");
+        return all ? std::optional<Mixer>{api} : std::nullopt;
+    }();
+    if (!loaded)
+        why = library.problem();
+    return loaded ? &*loaded : nullptr;
+#endif
+}
+
+// Set once a backend has opened, which took the mixer.
+const Mixer* mix = nullptr;
 
 constexpr int firstChannels = 16;
 bool deviceOpen = false;
@@ -82,30 +136,36 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open() {
         logError("audio: a sound device is already open; this backend stays silent");
         return nullptr;
     }
+    std::string why;
+    mix = mixer(why);
+    if (!mix) {
+        logError("audio: no sound (" + why + "); playing silently");
+        return nullptr;
+    }
     silenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         logError(std::string{"audio: no sound ("} + SDL_GetError() + "); playing silently");
         return nullptr;
     }
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        logError(std::string{"audio: no sound device ("} + Mix_GetError() + "); playing silently");
+    if (mix->openAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        logError(std::string{"audio: no sound device ("} + SDL_GetError() + "); playing silently");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     deviceOpen = true;
     std::unique_ptr<SdlAudioBackend> backend{new SdlAudioBackend};
-    backend->channelVoices.assign(static_cast<std::size_t>(Mix_AllocateChannels(firstChannels)), 0);
+    backend->channelVoices.assign(static_cast<std::size_t>(mix->allocateChannels(firstChannels)), 0);
     return backend;
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
-    Mix_HaltChannel(-1);
+    mix->haltChannel(-1);
     for (const auto& [id, loaded] : chunks)
         if (loaded)
-            Mix_FreeChunk(loaded);
-    Mix_CloseAudio();
+            mix->freeChunk(loaded);
+    mix->closeAudio();
     // Unloads the decoders opening the device loaded.
-    Mix_Quit();
+    mix->quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     deviceOpen = false;
 }
@@ -115,9 +175,9 @@ Mix_Chunk* SdlAudioBackend::chunk(const AudioClip& clip) {
     if (found != chunks.end())
         return found->second;
     const std::vector<std::uint8_t> file = wavFile(clip);
-    Mix_Chunk* loaded = Mix_LoadWAV_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1);
+    Mix_Chunk* loaded = mix->loadWav(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1);
     if (!loaded)
-        logError("audio: cannot load the sound \"" + clip.name() + "\": " + Mix_GetError());
+        logError("audio: cannot load the sound \"" + clip.name() + "\": " + SDL_GetError());
     chunks[clip.id()] = loaded;
     return loaded;
 }
@@ -130,11 +190,11 @@ int SdlAudioBackend::channelOf(VoiceId voice) const {
 }
 
 int SdlAudioBackend::freeChannel() {
-    int channel = Mix_GroupAvailable(-1);
+    int channel = mix->groupAvailable(-1);
     if (channel < 0) {
-        const int grown = Mix_AllocateChannels(static_cast<int>(channelVoices.size()) * 2);
+        const int grown = mix->allocateChannels(static_cast<int>(channelVoices.size()) * 2);
         channelVoices.resize(static_cast<std::size_t>(grown), 0);
-        channel = Mix_GroupAvailable(-1);
+        channel = mix->groupAvailable(-1);
     }
     return channel;
 }
@@ -145,9 +205,9 @@ void SdlAudioBackend::play(VoiceId voice, const AudioClip& clip, float volume, b
     if (channel < 0)
         return;
     // The channel's volume is set before it starts, so the first samples are not heard at the last one's.
-    Mix_Volume(channel, mixerVolume(volume));
-    if (Mix_PlayChannel(channel, sound, loop ? -1 : 0) < 0) {
-        logError(std::string{"audio: cannot play \""} + clip.name() + "\": " + Mix_GetError());
+    mix->volume(channel, mixerVolume(volume));
+    if (mix->playChannel(channel, sound, loop ? -1 : 0) < 0) {
+        logError(std::string{"audio: cannot play \""} + clip.name() + "\": " + SDL_GetError());
         return;
     }
     channelVoices[static_cast<std::size_t>(channel)] = voice;
@@ -157,21 +217,21 @@ void SdlAudioBackend::stop(VoiceId voice) {
     const int channel = channelOf(voice);
     if (channel < 0)
         return;
-    Mix_HaltChannel(channel);
+    mix->haltChannel(channel);
     channelVoices[static_cast<std::size_t>(channel)] = 0;
 }
 
 bool SdlAudioBackend::isPlaying(VoiceId voice) const {
     const int channel = channelOf(voice);
-    return channel >= 0 && Mix_Playing(channel) != 0;
+    return channel >= 0 && mix->playing(channel) != 0;
 }
 
 void SdlAudioBackend::setVolume(VoiceId voice, float volume) {
     const int channel = channelOf(voice);
     if (channel >= 0)
-        Mix_Volume(channel, mixerVolume(volume));
+        mix->volume(channel, mixerVolume(volume));
 }
 
-void SdlAudioBackend::setMasterVolume(float volume) { Mix_MasterVolume(mixerVolume(volume)); }
+void SdlAudioBackend::setMasterVolume(float volume) { mix->masterVolume(mixerVolume(volume)); }
 
 } // namespace engine

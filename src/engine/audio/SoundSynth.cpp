@@ -47,6 +47,18 @@ float wave(Waveform shape, double phase) {
 
 SoundSynth::SoundSynth(int sampleRate, std::uint32_t seed) : rate(sampleRate), generator(seed) {}
 
+SoundSynth SoundSynth::lengthsOnly(int sampleRate, std::uint32_t seed) {
+    SoundSynth synth{sampleRate, seed};
+    synth.silent = true;
+    return synth;
+}
+
+SoundSynth SoundSynth::sounding() const {
+    SoundSynth synth = *this;
+    synth.silent = false;
+    return synth;
+}
+
 std::size_t SoundSynth::frames(float seconds) const {
     return static_cast<std::size_t>(std::lround(std::max(0.0f, seconds) * static_cast<float>(rate)));
 }
@@ -68,6 +80,8 @@ Samples SoundSynth::pluck(const Pluck& string) {
     Samples line(period);
     for (float& sample : line)
         sample = white();
+    if (silent)
+        return Samples(frames(string.seconds));
     // A mean left in the burst would ring on as an offset and thump at the fades.
     float mean = 0;
     for (float sample : line)
@@ -93,6 +107,10 @@ Samples SoundSynth::noise(const NoiseBurst& burst) {
     Samples out(frames(burst.seconds));
     for (float& sample : out)
         sample = white();
+    if (silent) {
+        std::fill(out.begin(), out.end(), 0.0f);
+        return out;
+    }
     if (burst.lowPass > 0)
         lowPass(out, burst.lowPass, rate);
     out = normalized(std::move(out), 1);
@@ -107,6 +125,8 @@ Samples SoundSynth::noise(const NoiseBurst& burst) {
 
 Samples SoundSynth::tone(const Tone& note) const {
     Samples out(frames(note.seconds));
+    if (silent)
+        return out;
     const double end = note.glideTo > 0 ? note.glideTo : note.frequency;
     double phase = 0;
     for (std::size_t i = 0; i < out.size(); ++i) {
@@ -135,7 +155,7 @@ Samples SoundSynth::sequence(std::span<const Tone> notes, float gap) const {
 Samples SoundSynth::mix(Samples base, const Samples& layer, float at, float gain) const {
     const std::size_t offset = frames(at);
     base.resize(std::max(base.size(), offset + layer.size()), 0.0f);
-    for (std::size_t i = 0; i < layer.size(); ++i)
+    for (std::size_t i = 0; i < layer.size() && !silent; ++i)
         base[offset + i] += gain * layer[i];
     return base;
 }

@@ -50,6 +50,13 @@ struct Tone {
 class SoundSynth {
 public:
     explicit SoundSynth(int sampleRate = 22050, std::uint32_t seed = 1);
+    // A synth that only works out how long sounds are: every shape comes out silent, at a fraction of the
+    // cost, yet exactly as long, and its noise generator moves on exactly as far. So sounding(), called on
+    // it before a sound, gives a synth that makes that sound as this synth would had it been sounding all
+    // along: sounds can be measured at start and made one by one when first heard.
+    static SoundSynth lengthsOnly(int sampleRate = 22050, std::uint32_t seed = 1);
+    // A copy that makes real samples, from the same point of the noise generator.
+    SoundSynth sounding() const;
     int sampleRate() const { return rate; }
 
     Samples pluck(const Pluck& string);
@@ -70,6 +77,7 @@ private:
 
     int rate;
     std::minstd_rand generator;
+    bool silent = false;
 };
 
 // Every sample times `gain`.

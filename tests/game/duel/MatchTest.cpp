@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -114,6 +115,8 @@ TEST_F(DuelTest, AWholeDuelPlayedByTheBotEndsWithItsPrizeSaved) {
     EXPECT_EQ(textOf("Canvas/ResultPanel/Card/Prize/PrizeLine"),
               "Prize Coins: " + std::to_string(settings.getInt("PlayerCoins")));
     EXPECT_GT(GameController::playerArrowShot, 0);
+    const auto made = [this](const std::string& name) { return stage.sounds().sound(name)->made(); };
+    EXPECT_TRUE(std::ranges::none_of(stage.sounds().names(), made)) << "a silent duel makes no sound";
 }
 
 // The turn routine belongs to the match controller: a controller that goes while the next turn is being
