@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -108,8 +109,13 @@ std::vector<std::vector<double>> frameSamples(std::vector<std::unique_ptr<Scene>
     return samples;
 }
 
+// Largest over smallest; a cost measured at zero or below says the run could not tell the sizes apart, which
+// holds no bound.
 double spread(const std::vector<double>& values) {
-    return *std::max_element(values.begin(), values.end()) / *std::min_element(values.begin(), values.end());
+    const double smallest = *std::min_element(values.begin(), values.end());
+    if (smallest <= 0)
+        return std::numeric_limits<double>::infinity();
+    return *std::max_element(values.begin(), values.end()) / smallest;
 }
 
 } // namespace
