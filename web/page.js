@@ -26,25 +26,48 @@
     fill.style.width = (fraction * 100).toFixed(1) + "%";
   }
 
-  // Writes to the settings folder reach IndexedDB one copy at a time, in one transaction each: a page
-  // closed in the middle keeps the previous copy whole.
+  // The game's settings are saved one save at a time, under a lock that every page of the game on this
+  // address shares: IndexedDB's copy is read into /prefs, the game lays its own changes and adds over it,
+  // and the result is copied back, so two pages never erase each other's coins. Each copy is one
+  // transaction: a page closed in the middle keeps the previous copy whole. Web Locks need a secure page
+  // (https or this machine); elsewhere the save runs unlocked, and two pages saving in the same moment may
+  // still lose one of the two.
   let copying = false;
   let copyAgain = false;
   let copies = 0;
+  let lockless = !(navigator.locks && navigator.locks.request);
+  function saveOnce(done) {
+    Module.FS.syncfs(true, function (readError) {
+      if (readError) console.warn("Long Draw: the settings could not be read back from this browser: " + readError);
+      const saved = Module._longdraw_save_settings() === 1;
+      if (!saved) return done();
+      Module.FS.syncfs(false, function (error) {
+        if (error) console.warn("Long Draw: the settings could not be kept in this browser: " + error);
+        else copies += 1;
+        done();
+      });
+    });
+  }
   function persist() {
     if (copying) {
       copyAgain = true;
       return;
     }
     copying = true;
-    Module.FS.syncfs(false, function (error) {
+    const finish = function () {
       copying = false;
-      if (error) console.warn("Long Draw: the settings could not be kept in this browser: " + error);
-      else copies += 1;
       if (copyAgain) {
         copyAgain = false;
         persist();
       }
+    };
+    if (lockless) return saveOnce(finish);
+    navigator.locks.request("longdraw-settings", function () {
+      return new Promise(saveOnce);
+    }).then(finish, function (error) {
+      console.warn("Long Draw: the settings lock failed (" + error + "); saving without it");
+      lockless = true;
+      saveOnce(finish);
     });
   }
 
@@ -110,9 +133,10 @@
       boot.classList.remove("gone");
       status.textContent = "The game could not start: " + why;
     },
-    // For the page's tests: how the boot bar filled and how many copies reached IndexedDB.
+    // For the page's tests: how the boot bar filled, how many copies reached IndexedDB and whether saves
+    // are locked.
     longdrawPage: function () {
-      return { progress: progress.slice(), copies: copies, copying: copying || copyAgain,
+      return { progress: progress.slice(), copies: copies, copying: copying || copyAgain, locked: !lockless,
                booting: !boot.classList.contains("gone"), audio: audioContext() ? audioContext().state : "none" };
     },
   };

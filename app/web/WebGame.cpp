@@ -1,8 +1,11 @@
 // The game in a browser page. The same runtime, stage and frame as the desktop's window loop, driven by the
 // browser's animation frames: one call of frame() per animation frame, nothing that waits on the main
 // thread. The page (web/index.html) preloads the asset pack at /assets and mounts the player's settings,
-// kept in IndexedDB, at /prefs before main runs; every write of the store is copied to IndexedDB at the end
-// of the frame that made it.
+// kept in IndexedDB, at /prefs before main runs. Other pages of the game may share that IndexedDB, so the
+// store's changes wait in memory: at the end of the frame that made them the page is asked to save, and
+// it does so under a lock the pages share, reading IndexedDB's copy into /prefs, calling
+// longdraw_save_settings() (which lays this page's changes and adds over that copy) and copying the result
+// back.
 #include "Bot.h"
 #include "engine/LoadError.h"
 #include "engine/Log.h"
@@ -22,11 +25,10 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 // clang-format off
-EM_JS(void, longdraw_persist_settings, (), {
+EM_JS(void, longdraw_ask_to_save_settings, (), {
     if (Module.longdrawPersist) Module.longdrawPersist();
 });
 
@@ -43,11 +45,13 @@ const std::filesystem::path settingsFolder = "/prefs";
 constexpr std::size_t keptFrameTimes = 600;
 
 // What a page address may ask: "?bot" lets the bot play the human's side, "?seed=N" fixes the random draws,
-// "?scene=NAME" starts at that scene of the build list instead of the first.
+// "?scene=NAME" starts at that scene of the build list instead of the first. The page's tests may also hand
+// a settings asset of their own (--settings-asset JSON), which no address can.
 struct PageOptions {
     bool bot = false;
     std::optional<std::uint64_t> seed;
     std::optional<std::string> scene;
+    std::optional<std::string> settingsAsset;
 };
 
 PageOptions readArguments(int argc, char** argv) {
@@ -60,17 +64,10 @@ PageOptions readArguments(int argc, char** argv) {
             options.seed = std::strtoull(argv[++i], nullptr, 10);
         else if (argument == "--scene" && i + 1 < argc)
             options.scene = argv[++i];
+        else if (argument == "--settings-asset" && i + 1 < argc)
+            options.settingsAsset = argv[++i];
     }
     return options;
-}
-
-// The file's identity in the in-memory file system: every atomic write makes a new file, so a new
-// identity (or the file's going) is a write to copy to IndexedDB.
-std::optional<ino_t> storeIdentity(const std::filesystem::path& file) {
-    struct stat found {};
-    if (::stat(file.c_str(), &found) != 0)
-        return std::nullopt;
-    return found.st_ino;
 }
 
 class WebGame {
@@ -80,9 +77,12 @@ public:
     // The page's view of the game, for its tests and figures.
     std::string state() const;
     std::optional<engine::Vec2> uiPoint(std::string_view name) const;
+    // The page's save, inside its lock with /prefs just read from IndexedDB; false if the write failed.
+    bool saveSettings();
+    engine::SettingsStore& store() { return *settings; }
 
 private:
-    void persistIfWritten();
+    void askToSaveIfChanged();
 
     std::unique_ptr<platform::WebPlatform> web;
     std::unique_ptr<engine::SettingsStore> settings;
@@ -91,7 +91,9 @@ private:
     std::unique_ptr<engine::StageDrawers> drawers;
     std::unique_ptr<platform::DesktopAdOverlay> ads;
     std::unique_ptr<Bot> bot;
-    std::optional<ino_t> storeWritten;
+    bool saveAsked = false;
+    // After a failed save, when to ask again (ms since the page began): not every frame.
+    double retrySaveAt = 0;
     double lastFrameStart = 0;
     std::uint64_t frames = 0;
     std::string shownScene;
@@ -104,11 +106,17 @@ std::unique_ptr<WebGame> game;
 
 WebGame::WebGame(const PageOptions& options) {
     engine::Resources resources{assetsFolder};
+    if (options.settingsAsset) {
+        nlohmann::json asset = nlohmann::json::parse(*options.settingsAsset, nullptr, false);
+        if (!asset.is_object())
+            throw engine::LoadError("--settings-asset: not a JSON object");
+        resources.replaceData("Setting/GameSetting", std::move(asset));
+    }
     const std::optional<nlohmann::json> settingsAsset = resources.load("Setting/GameSetting");
     web = std::make_unique<platform::WebPlatform>(
         platform::adOptionsFromSettings(settingsAsset ? &*settingsAsset : nullptr, false));
     settings = std::make_unique<engine::SettingsStore>(settingsFolder);
-    storeWritten = storeIdentity(settings->storePath());
+    settings->deferWrites();
 
     // The canvas fills the page; SDL follows its size from here on.
     double width = 0;
@@ -132,10 +140,8 @@ WebGame::WebGame(const PageOptions& options) {
             return;
         game->runtime->applicationFocus(focused);
         // A hidden page may be closed without another word: what the player has is saved now.
-        if (!focused) {
-            game->settings->save();
-            game->persistIfWritten();
-        }
+        if (!focused)
+            game->askToSaveIfChanged();
     });
     if (options.bot)
         bot = std::make_unique<Bot>(*runtime, options.seed.value_or(1));
@@ -169,7 +175,7 @@ void WebGame::frame() {
     display.device().present();
     if (++frames == 1)
         firstFrameAt = emscripten_get_now();
-    persistIfWritten();
+    askToSaveIfChanged();
     if (runtime->activeSceneName() != shownScene) {
         shownScene = runtime->activeSceneName();
         sceneShownAt = emscripten_get_now();
@@ -179,12 +185,19 @@ void WebGame::frame() {
     frameMs.push_back(emscripten_get_now() - started);
 }
 
-void WebGame::persistIfWritten() {
-    const std::optional<ino_t> now = storeIdentity(settings->storePath());
-    if (now == storeWritten)
+void WebGame::askToSaveIfChanged() {
+    if (!settings->hasUnsavedChanges() || saveAsked || emscripten_get_now() < retrySaveAt)
         return;
-    storeWritten = now;
-    longdraw_persist_settings();
+    saveAsked = true;
+    longdraw_ask_to_save_settings();
+}
+
+bool WebGame::saveSettings() {
+    saveAsked = false;
+    const bool saved = settings->save();
+    if (!saved)
+        retrySaveAt = emscripten_get_now() + 1000;
+    return saved;
 }
 
 std::string WebGame::state() const {
@@ -198,6 +211,7 @@ std::string WebGame::state() const {
         {"frames", frames},
         {"frameMs", frameMs},
         {"settings", settings->values()},
+        {"unsavedSettings", settings->hasUnsavedChanges()},
         {"texts", texts},
         {"renderer", stage->display().rendererName()},
     }
@@ -250,6 +264,15 @@ EMSCRIPTEN_KEEPALIVE const char* longdraw_ui_point(const char* name) {
     const std::optional<engine::Vec2> point = game ? game->uiPoint(name) : std::nullopt;
     text = point ? nlohmann::json{{"x", point->x}, {"y", point->y}}.dump() : "null";
     return text.c_str();
+}
+
+// Called by the page inside its settings lock, once /prefs holds what IndexedDB holds: writes this page's
+// changes over it. 1 when written.
+EMSCRIPTEN_KEEPALIVE int longdraw_save_settings() { return game && game->saveSettings() ? 1 : 0; }
+
+// For the page's tests: adds to an integer of the store, as a prize does.
+EMSCRIPTEN_KEEPALIVE int longdraw_add_int(const char* key, int amount) {
+    return game ? game->store().addInt(key, amount) : 0;
 }
 
 } // extern "C"

@@ -78,8 +78,12 @@ Loaded readSettingsFile(const std::filesystem::path& path) {
 
     Json root;
     try {
-        root = Json::parse(*text, [](int depth, Json::parse_event_t, Json&) {
-            if (depth > maxDepth)
+        // The parser gives a container's opening the number of containers around it: the root opens at
+        // 0, so the one that opens at maxDepth is a level too many.
+        root = Json::parse(*text, [](int depth, Json::parse_event_t event, Json&) {
+            const bool opens =
+                event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+            if (opens && depth >= maxDepth)
                 throw TooDeep{};
             return true;
         });
@@ -218,7 +222,7 @@ void SettingsStore::change(std::string_view key, std::optional<Value> value) {
     pending.insert_or_assign(std::string(key), std::move(value));
     // A set after an add replaces what the add owed.
     pendingAdds.erase(std::string(key));
-    write();
+    writeUnlessDeferred();
 }
 
 void SettingsStore::setInt(std::string_view key, int value) {
@@ -235,7 +239,7 @@ int SettingsStore::addInt(std::string_view key, int amount) {
     // What memory shows until the write has read the file; the write replaces it by the file's value plus
     // what is owed.
     entries.insert_or_assign(std::string(key), saturated(intOr0(entries, key) + amount));
-    write();
+    writeUnlessDeferred();
     return getInt(key);
 }
 
@@ -262,7 +266,7 @@ void SettingsStore::deleteAll() {
     pending.clear();
     pendingAdds.clear();
     pendingClear = true;
-    write();
+    writeUnlessDeferred();
 }
 
 nlohmann::json SettingsStore::values() const {
@@ -274,6 +278,13 @@ nlohmann::json SettingsStore::values() const {
 }
 
 bool SettingsStore::save() { return write(); }
+
+void SettingsStore::writeUnlessDeferred() {
+    if (writesDeferred)
+        unsaved = true;
+    else
+        write();
+}
 
 std::vector<std::string> SettingsStore::unsavedKeys() const {
     std::vector<std::string> keys;

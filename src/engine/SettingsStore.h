@@ -72,7 +72,14 @@ public:
     // quit. False if the write failed (logged).
     bool save();
 
-    // True while memory holds values the file does not: after a failed write, or after loading a backup.
+    // From now on changes stay in memory, owed to the file, until save(): for a folder whose copy on disk
+    // must first be brought up to date from elsewhere (a browser page's, from the storage other pages of
+    // the game share), under a lock the caller holds for the save. Adds are still paid over the file's
+    // value when the save reads it.
+    void deferWrites() { writesDeferred = true; }
+
+    // True while memory holds values the file does not: after a failed write, after loading a backup, or
+    // after a deferred change.
     bool hasUnsavedChanges() const { return unsaved; }
     // The keys whose values (or deletion) the file does not hold yet, in key order.
     std::vector<std::string> unsavedKeys() const;
@@ -92,6 +99,7 @@ private:
     Values mergeWithDisk();
     void removeStaleTemporaries() const;
     bool write();
+    void writeUnlessDeferred();
 
     std::filesystem::path folder;
     std::filesystem::path store;
@@ -105,6 +113,7 @@ private:
     std::map<std::string, std::int64_t, std::less<>> pendingAdds;
     bool pendingClear = false;
     bool unsaved = false;
+    bool writesDeferred = false;
     // Only a file this store read back whole or wrote itself may become the backup.
     bool storeIsGood = false;
     bool backupWarned = false;

@@ -160,6 +160,11 @@ TEST_F(SettingsStoreTest, UnusableFilesFallBackToTheBackupThenDefaultsAndAreKept
          "using the backup"},
         {"Nested", R"({"PlayerCoins": {"gold": 5}})", older, 4, "holds an object under \"PlayerCoins\"",
          "using the backup"},
+        // The root object and 63 arrays are 64 levels, the most a file may nest; one more is too deep.
+        {"NestedToTheLimit", "{\"PlayerCoins\": " + std::string(63, '[') + std::string(63, ']') + "}", older,
+         4, "holds an array under \"PlayerCoins\"", "using the backup"},
+        {"NestedOneTooDeep", "{\"PlayerCoins\": " + std::string(64, '[') + std::string(64, ']') + "}", older,
+         4, "nests deeper than 64 levels", "using the backup"},
         {"NestedFarTooDeep", "{\"PlayerCoins\": " + std::string(48000, '[') + std::string(48000, ']') + "}",
          older, 4, "nests deeper than 64 levels", "using the backup"},
         {"FarTooLarge", "{\"PlayerCoins\": 5, \"Padding\": \"" + std::string(3 << 20, 'x') + "\"}", older, 4,
@@ -509,6 +514,35 @@ TEST_F(SettingsStoreTest, AnAddStartsFromTheFileAndAFailedOneIsPaidByTheNextWrit
     EXPECT_EQ(stale.addInt("PlayerCoins", 1), 61) << "50 on file, 10 owed, 1 now";
     EXPECT_TRUE(stale.save());
     EXPECT_EQ(SettingsStore(folder).getInt("PlayerCoins"), 61) << "the owed amount was added once";
+}
+
+// A store whose writes wait for save() (a browser page's) changes nothing on disk until then; the save lays
+// its changes and adds over the file as another copy left it, and memory shows the merged values.
+TEST_F(SettingsStoreTest, DeferredChangesWaitForTheSaveAndGoOverWhatAnotherCopyWrote) {
+    SettingsStore(folder).setInt("PlayerCoins", 100);
+    SettingsStore page(folder);
+    page.deferWrites();
+    EXPECT_EQ(page.addInt("PlayerCoins", 5), 105) << "what memory shows until the save";
+    page.setInt("GAMEMODE", 2);
+    page.addInt("PlayerCoins", 5);
+    EXPECT_TRUE(page.hasUnsavedChanges());
+    EXPECT_EQ(SettingsStore(folder).getInt("PlayerCoins"), 100) << "nothing written yet";
+    EXPECT_FALSE(SettingsStore(folder).hasKey("GAMEMODE"));
+
+    {
+        SettingsStore other(folder);
+        other.addInt("PlayerCoins", 40);
+        other.setInt("BirdHuntBestScore", 9);
+        other.setInt("GAMEMODE", 1);
+    }
+    EXPECT_TRUE(page.save());
+    EXPECT_FALSE(page.hasUnsavedChanges());
+    const SettingsStore after(folder);
+    EXPECT_EQ(after.getInt("PlayerCoins"), 150) << "100, 40 from the other copy and 10 from this one";
+    EXPECT_EQ(after.getInt("BirdHuntBestScore"), 9) << "the other copy's key stays";
+    EXPECT_EQ(after.getInt("GAMEMODE"), 2) << "this copy's own change goes over";
+    EXPECT_EQ(page.getInt("PlayerCoins"), 150);
+    EXPECT_EQ(page.getInt("BirdHuntBestScore"), 9);
 }
 
 // SIGKILL at random instants of a writing loop: the file read afterwards is always whole and recent.

@@ -1,6 +1,8 @@
 // The browser build played in a real headless Chromium at a phone's size, held sideways: the page loads and
-// its boot bar fills, the menu appears, a tap on the duel card starts the duel, a drag throws, a duel played
-// to its end pays coins that a reload still shows, and the menu and the duel are not blank.
+// its boot bar fills, the menu appears, a tap on the duel card starts the duel, a drag throws, two pages
+// adding coins at once lose none, a served remote configuration is used and an unreachable one is said and
+// survived, a duel played to its end pays coins that a reload still shows, and the menu and the duel are
+// not blank.
 //
 //   node tests/web/smoke.mjs SITE_FOLDER [--shots FOLDER] [--figures FILE]
 //
@@ -9,6 +11,7 @@
 import { chromium } from "playwright-core";
 import { execFileSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { serve } from "../../scripts/serve-web.mjs";
@@ -258,6 +261,109 @@ try {
     check("a reload keeps the coins", textOf(again, "CoinLabel") === `Coins: ${paid.settings.PlayerCoins}`,
       textOf(again, "CoinLabel"));
   }
+  // Two pages of the game share this address's storage: coins added in both at once all stay.
+  {
+    const pages = [await browser.newPage(), await browser.newPage()];
+    for (const other of pages) {
+      other.on("pageerror", (error) => problems.push(error.message));
+      await other.goto(address + "?scene=Menu");
+      await until("the second pages' menus", async () => {
+        const s = await state(other);
+        return s && s.scene === "Menu" && s;
+      }, 60);
+    }
+    const before = (await state(pages[0])).settings.PlayerCoins || 0;
+    const rounds = 12;
+    const add = (other, amount) =>
+      other.evaluate((n) => Module.ccall("longdraw_add_int", "number", ["string", "number"], ["PlayerCoins", n]), amount);
+    for (let round = 0; round < rounds; round++) {
+      await Promise.all([add(pages[0], 1), add(pages[1], 10)]);
+      await new Promise((done) => setTimeout(done, 20 + (round % 3) * 25));
+    }
+    const settled = await until("both pages to save", async () => {
+      for (const other of pages) {
+        const p = await pageState(other);
+        const s = await state(other);
+        if (!p || p.copying || !s || s.unsavedSettings) return false;
+      }
+      return true;
+    }, 20).catch(() => false);
+    const locked = (await pageState(pages[0])).locked;
+    for (const other of pages) await other.close();
+    const fresh = await browser.newPage();
+    await fresh.goto(address + "?scene=Menu");
+    const after = await until("a third page's menu", async () => {
+      const s = await state(fresh);
+      return s && s.scene === "Menu" && s;
+    }, 60);
+    await fresh.close();
+    check("two pages adding coins at once lose none", settled && after.settings.PlayerCoins === before + rounds * 11,
+      `${before} + ${rounds} x (1 + 10) -> ${after.settings.PlayerCoins}${locked ? ", saved under a Web Lock" : ", no Web Locks"}`);
+  }
+
+  // The remote configuration through the page's fetch: served, the ads it names come up; unreachable, the
+  // game says why in one line and the duel starts all the same.
+  {
+    const configServer = createServer((request, response) => {
+      configServer.requests += 1;
+      response.writeHead(200, { "content-type": "application/json", "access-control-allow-origin": "*" });
+      response.end(JSON.stringify({ gB: "ca-app-pub-3940256099942544/6300978111",
+        gI: "ca-app-pub-3940256099942544/1033173712", gR: "ca-app-pub-3940256099942544/5224354917", sC: 1 }));
+    });
+    configServer.requests = 0;
+    await new Promise((done) => configServer.listen(0, "127.0.0.1", done));
+    const closed = createServer();
+    await new Promise((done) => closed.listen(0, "127.0.0.1", done));
+    const nowhere = `http://127.0.0.1:${closed.address().port}/config.json`;
+    await new Promise((done) => closed.close(done));
+
+    // A page whose settings asset fetches the configuration from `url`, its mode button tapped.
+    const configured = async (url) => {
+      const other = await browser.newPage();
+      const lines = [];
+      other.on("console", (message) => lines.push(message.text()));
+      other.on("pageerror", (error) => problems.push(error.message));
+      await other.addInitScript((asset) => {
+        let module;
+        Object.defineProperty(window, "Module", { configurable: true, get: () => module,
+          set: (value) => { value.arguments.push("--settings-asset", asset); module = value; } });
+      }, JSON.stringify({ type: "GameSetting", isTesting: false, isDebuging: true, DataURL: url }));
+      await other.goto(address + "?scene=Menu");
+      await until("the configured page's menu", async () => {
+        const s = await state(other);
+        return s && s.scene === "Menu" && s;
+      }, 60);
+      const button = await until("the duel card", () => pointOf(other, "ComputerBTN"), 10);
+      await other.touchscreen.tap(button.x, button.y);
+      const started = await until("the duel", async () => {
+        const s = await state(other);
+        return s && s.scene === "Game";
+      }, 20).catch(() => false);
+      return { page: other, lines, started };
+    };
+
+    const served = await configured(`http://127.0.0.1:${configServer.address().port}/config.json`);
+    const adShown = await until("the configured ad", () => pointOf(served.page, "#ad-close"), 15).catch(() => null);
+    check("a served remote configuration is fetched and its ads come up",
+      configServer.requests === 1 && adShown !== null && served.started,
+      `${configServer.requests} request(s), ${adShown ? "its full-screen ad shown" : "no ad"}`);
+    await served.page.close();
+    configServer.close();
+
+    const unreachable = await configured(nowhere);
+    // The game's own lines, not the browser's report of the refused connection.
+    const reasons = () => unreachable.lines.filter((line) => line.includes(nowhere) && !line.includes("net::ERR"));
+    const said = await until("the reason", async () => reasons()[0], 15).catch(() => null);
+    await unreachable.page.waitForTimeout(1500);
+    const stillRunning = await state(unreachable.page);
+    check("an unreachable remote configuration is one clear line and the duel goes on",
+      said !== null && unreachable.started && stillRunning.scene === "Game" &&
+        reasons().length === 1 &&
+        (await pointOf(unreachable.page, "#ad-close")) === null,
+      said || "nothing said");
+    await unreachable.page.close();
+  }
+
   check("no script errors on the page", problems.length === 0, problems.join(" | "));
 } catch (error) {
   check("the smoke test ran to its end", false, error.stack || String(error));
