@@ -25,8 +25,8 @@ using engine::Vec3;
 
 constexpr double frameDelta = 1.0 / 60;
 constexpr float physicsStep = 0.002f;
-constexpr int rounds = 15;
-constexpr int framesPerRound = 120;
+constexpr int rounds = 61;
+constexpr int framesPerRound = 240;
 constexpr int duelTiles = 180;
 
 const ScratchFolder& scratch() {
