@@ -6,10 +6,11 @@ For each seed 1 to 10 a bot duel is recorded once to find the frame of its resul
 its recording), then, in turns, the bot duel up to four seconds after that (so the full-screen ad that
 follows the result has closed: a run that ends behind an ad spends frames its recording cannot hold) (`longdraw --headless --scene Game
 --pref GAMEMODE=1 --bot --seed S --seconds END`) and the replay of the recording it leaves (`longdraw
---headless --replay FILE`), both drawing nothing, process start-up included. Each replay's report must be
-the bot run's. Bounds: the median replay runs at least 200 times real time (the duel benchmark's bound), and
-the median of replay speed over bot speed is at least 1 (a replay is at least as fast as the duel).
-Exits non-zero when a bound is broken.
+--headless --replay FILE`), both drawing nothing. Each replay's report must be the bot run's. The bound is
+the duel benchmark's, measured the same way: the median over the ten seeds of the replay's wall milliseconds
+per simulated second once started, over bare Bullet's for the same world, at most 1.5. The replay's speed
+over the bot duel's is printed beside it; they do the same work, so it sits about 1 and moves with the
+machine's noise either side. Exits non-zero when the bound is broken.
 """
 import json
 import math
@@ -21,9 +22,10 @@ import tempfile
 import time
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "duel"))
+from duel_speed import BOUND, bare_physics_ms, start_up  # noqa: E402
+
 BIN = Path(sys.argv[1] if len(sys.argv) > 1 else "build/release/bin").resolve()
-REAL_TIME_BOUND = 200
-SPEED_BOUND = 1.0
 LONGEST = 900
 ROUNDS = 3
 
@@ -48,7 +50,9 @@ def result_frame(recording):
 
 def main():
     scratch = Path(tempfile.mkdtemp(prefix="longdraw-replay-bench-"))
-    bot_speeds, replay_speeds, ratios = [], [], []
+    bot_speeds, replay_speeds, ratios, costs = [], [], [], []
+    opening = start_up(scratch)
+    print(f"start-up and scene load: {opening:.3f} s of every run")
     print(f"{'seed':>4} {'duel s':>7} {'bot wall s':>11} {'replay wall s':>14} {'bot x':>8} {'replay x':>9}"
           f" {'replay/bot':>11}")
     try:
@@ -73,21 +77,17 @@ def main():
             bot_speeds.append(seconds / bot)
             replay_speeds.append(seconds / replay)
             ratios.append(ratio)
+            costs.append(1000 * max(replay - opening, 1e-6) / seconds / bare_physics_ms(seconds))
             print(f"{seed:>4} {seconds:>7} {bot:>11.3f} {replay:>14.3f} {seconds / bot:>8.0f}"
                   f" {seconds / replay:>9.0f} {ratio:>11.2f}")
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
-    real_time = statistics.median(replay_speeds)
-    speed = statistics.median(ratios)
-    print(f"median: bot {statistics.median(bot_speeds):.0f}x real time, replay {real_time:.0f}x,"
-          f" replay over bot {speed:.2f}")
-    broken = False
-    for name, figure, bound in (("replay x real time", real_time, REAL_TIME_BOUND),
-                                ("replay speed / bot speed", speed, SPEED_BOUND)):
-        ok = figure >= bound
-        broken |= not ok
-        print(f"bound {name} >= {bound}: {figure:.2f} {'ok' if ok else 'BROKEN'}")
-    sys.exit(1 if broken else 0)
+    print(f"median: bot {statistics.median(bot_speeds):.0f}x real time, replay"
+          f" {statistics.median(replay_speeds):.0f}x, replay speed over bot speed {statistics.median(ratios):.2f}")
+    cost = statistics.median(costs)
+    verdict = "ok" if cost <= BOUND else "BROKEN"
+    print(f"bound replay ms per simulated s / bare physics <= {BOUND}: {cost:.3f} {verdict}")
+    sys.exit(0 if cost <= BOUND else 1)
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
+#include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,7 +76,7 @@ void Transform::setWorldPoseFromPhysics(Vec3 position, Quat rotation) {
 void Transform::changed() {
     invalidate();
     if (!quiet)
-        changeStamp = owner.runtime().countTransformChange();
+        owner.runtime().countTransformChange();
 }
 
 void Transform::invalidate() {
@@ -83,15 +84,11 @@ void Transform::invalidate() {
     if (!worldKnown)
         return;
     worldKnown = false;
+    // A static's world pose is known from the moment physics places it, so this is its first move since.
+    if (staticColliders > 0)
+        owner.runtime().physics().staticMoved(*this);
     for (Transform* child : childTransforms)
         child->invalidate();
-}
-
-bool Transform::movedSince(std::uint64_t changes) const {
-    for (const Transform* at = this; at; at = at->parentTransform)
-        if (at->changeStamp > changes)
-            return true;
-    return false;
 }
 
 void Transform::setParent(Transform* newParent, bool keepWorldPose) {

@@ -58,9 +58,10 @@ public:
     // Writes the world pose without counting a change in the runtime (Runtime::transformChanges), unless
     // children moved with it: for physics writing back its own results.
     void setWorldPoseFromPhysics(Vec3 position, Quat rotation);
-    // Whether this transform or an ancestor changed after the runtime had counted `changes` changes
-    // (Runtime::transformChanges).
-    bool movedSince(std::uint64_t changes) const;
+    // Static colliders on this object: while there are any, the physics world hears of each move of this
+    // transform or an ancestor, so it never has to look at the statics that stood still.
+    void addStaticCollider() { ++staticColliders; }
+    void removeStaticCollider() { --staticColliders; }
 
 private:
     void setWorldPose(Vec3 position, Quat rotation);
@@ -77,8 +78,7 @@ private:
     std::vector<Transform*> childTransforms;
     // Set while physics writes back a pose that moves nothing else.
     bool quiet = false;
-    // The runtime's change count at this transform's last counted change.
-    std::uint64_t changeStamp = 0;
+    int staticColliders = 0;
     // World values, good while `worldKnown`; an ancestor's change clears it.
     mutable glm::mat4 world{1};
     mutable Quat worldRotation{1, 0, 0, 0};

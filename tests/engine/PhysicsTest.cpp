@@ -1,5 +1,6 @@
 #include "RuntimeFixture.h"
 #include "TestComponents.h"
+#include "engine/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -12,6 +13,21 @@
 
 using engine::GameObject;
 using engine::Vec3;
+
+namespace {
+
+// Moves its object at a steady velocity every frame, as a bird of the hunt flies.
+class Glider : public engine::Component {
+public:
+    static constexpr std::string_view typeId = "Glider";
+    std::string_view typeName() const override { return typeId; }
+    void update() override { transform().translate(velocity * engine::Time::deltaTime()); }
+    Vec3 velocity{0};
+};
+
+long hits(const std::string& line) { return std::count(journal().begin(), journal().end(), line); }
+
+} // namespace
 
 class Physics : public RuntimeTest {
 protected:
@@ -163,6 +179,99 @@ TEST_F(Physics, ALayerOutsideTheMaskRangeIsOnNoLayer) {
     const engine::Ray ray{{0, 0, -10}, {0, 0, 1}};
     EXPECT_FALSE(runtime.physics().raycast(ray, 100, 1u << 8));
     EXPECT_FALSE(runtime.physics().raycast(ray));
+}
+
+TEST_F(Physics, ABirdFlyingFrameAfterFrameMeetsShotsAndRaysWhereItIs) {
+    GameObject& bird = runtime.createObject("bird");
+    bird.transform().setPosition({-10, 5, 0});
+    bird.addComponent<engine::SphereCollider>();
+    bird.addComponent<Probe>();
+    Glider& flight = bird.addComponent<Glider>();
+    flight.velocity = {3, 0, 0};
+    // Long enough for the world to treat it as something that keeps moving.
+    run(60);
+    const Vec3 at = bird.transform().position();
+    ASSERT_NEAR(at.x, -7, 0.1f);
+    auto& physics = runtime.physics();
+    const auto seen = physics.raycast({{at.x, 20, 0}, {0, -1, 0}});
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->gameObject, &bird);
+    EXPECT_NEAR(seen->point.y, 5.5f, 0.01f);
+    EXPECT_FALSE(physics.raycast({{-10, 20, 0}, {0, -1, 0}})) << "nothing left where it started";
+
+    // A shot from below, aimed a little ahead of it.
+    ball("shot", {at.x + 0.3f, 2, 0}, false).setVelocity({0, 20, 0});
+    run(20);
+    EXPECT_EQ(hits("shot:hit bird"), 1);
+    EXPECT_EQ(hits("bird:hit shot"), 1) << "the bird hears of it too";
+
+    // Once it stops and stays still, it is met as any static is.
+    flight.velocity = {0, 0, 0};
+    run(30);
+    const Vec3 still = bird.transform().position();
+    ball("second", {still.x, 8, 0}, false).setVelocity({0, -20, 0});
+    run(20);
+    EXPECT_EQ(hits("second:hit bird"), 1);
+
+    // Flying again, and then gone: rays pass where it was.
+    flight.velocity = {-3, 0, 0};
+    run(30);
+    const Vec3 last = bird.transform().position();
+    ASSERT_TRUE(physics.raycast({{last.x, 20, 0}, {0, -1, 0}}));
+    runtime.destroy(bird);
+    run(1);
+    EXPECT_FALSE(physics.raycast({{last.x, 20, 0}, {0, -1, 0}}));
+}
+
+TEST_F(Physics, AmongManyStillTilesOneMovedOrSwitchedOffIsMetWhereItIs) {
+    GameObject& ground = runtime.createObject("ground");
+    std::vector<GameObject*> tiles;
+    for (int i = 0; i < 300; ++i) {
+        GameObject& tile = box("tile" + std::to_string(i), {static_cast<float>(i), 0, 0}, {1, 1, 1});
+        tile.transform().setParent(&ground.transform());
+        tiles.push_back(&tile);
+    }
+    run(10);
+
+    // One tile lifted: a ball let go just over its new place lands on that tile.
+    tiles[100]->transform().setPosition({100, 3, 0});
+    engine::Rigidbody& first = ball("first", {100, 3.85f, 0});
+    run(60);
+    EXPECT_EQ(hits("first:hit tile100"), 1);
+    EXPECT_NEAR(first.transform().position().y, 3.75f, 0.02f) << "resting on the lifted tile";
+
+    // One switched off: a ball falls through the gap it leaves.
+    tiles[200]->getComponent<engine::BoxCollider>()->setEnabled(false);
+    engine::Rigidbody& second = ball("second", {200, 1.5f, 0});
+    run(60);
+    EXPECT_LT(second.transform().position().y, -1.0f);
+    EXPECT_EQ(std::count_if(journal().begin(), journal().end(),
+                            [](const std::string& line) { return line.starts_with("second:hit"); }),
+              0);
+
+    // The whole ground moved by its parent: rays meet each tile at its new place.
+    ground.transform().setPosition({0, -10, 0});
+    const auto hit = runtime.physics().raycast({{50, 20, 0}, {0, -1, 0}});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject, tiles[50]);
+    EXPECT_NEAR(hit->point.y, -9.5f, 1e-3);
+}
+
+TEST_F(Physics, ABallStackedOnAnotherRestsOnItAfterObjectsMadeBeforeThemWentAway) {
+    std::vector<GameObject*> early;
+    for (int i = 0; i < 20; ++i)
+        early.push_back(
+            &box("early" + std::to_string(i), {50.0f + static_cast<float>(i) * 2, 0, 0}, {1, 1, 1}));
+    box("ground", {0, 0, 0}, {10, 1, 10});
+    engine::Rigidbody& lower = ball("lower", {0, 0.8f, 0});
+    engine::Rigidbody& upper = ball("upper", {0, 1.35f, 0});
+    // Removing what came first shuffles the world's own order of the bodies.
+    for (GameObject* object : early)
+        runtime.destroy(*object);
+    run(120);
+    EXPECT_NEAR(lower.transform().position().y, 0.75f, 0.02f);
+    EXPECT_NEAR(upper.transform().position().y, 1.25f, 0.02f) << "on the lower ball, not through it";
+    EXPECT_EQ(hits("upper:hit lower"), 1);
 }
 
 namespace {

@@ -2,6 +2,8 @@
 
 // Private to the physics module: the only place that sees Bullet.
 
+#include "engine/physics/LeanDynamicsWorld.h"
+#include "engine/physics/MoverBroadphase.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -9,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -29,6 +32,11 @@ struct StaticEntry {
     std::unique_ptr<btCollisionObject> object;
     btTransform placed;
     Vec3 scale{0};
+    // Its place in the order of joining.
+    std::uint64_t joined = 0;
+    // The last look at the transforms at which it moved, and at how many looks in a row up to then.
+    std::uint64_t lastMove = 0;
+    int movedRun = 0;
 };
 
 // A body: one compound shape made of the enabled colliders of its object. A body of no colliders (an aiming
@@ -90,17 +98,27 @@ inline btDefaultCollisionConstructionInfo smallPools() {
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration{smallPools()};
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    MoverBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    LeanDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
     JoinOrder<Collider, StaticEntry> statics;
     JoinOrder<Rigidbody, BodyEntry> bodies;
+    // The statics on each transform that has any.
+    std::unordered_map<const Transform*, std::vector<StaticEntry*>> staticsOn;
+    // Statics made so far, which numbers each in the order it joined.
+    std::uint64_t joins = 0;
     // Pairs touching after the last step, sorted; and the next step's, kept to reuse its storage.
     std::vector<std::pair<Collider*, Collider*>> touching;
     std::vector<std::pair<Collider*, Collider*>> touchingNow;
     std::vector<ContactBegan> began;
     std::uint64_t syncedChanges = ~0ull;
+    // Statics whose transforms moved since the last look, maybe more than once each.
+    std::vector<StaticEntry*> moved;
+    std::vector<StaticEntry*> placing;
+    // Statics in the broadphase's tree of movers.
+    std::vector<StaticEntry*> movers;
+    std::uint64_t looks = 0;
 
     Impl() {
         world.setGravity({0, -9.81f, 0});

@@ -16,6 +16,9 @@ namespace {
 // A point this close counts as touching: a fast body that grazes a corner is often pushed clear by the
 // solver within the very step that found the contact, and its hit must not be lost.
 constexpr float touchingSlop = 0.01f;
+// A static that moved at this many looks in a row is a mover (a bird), kept apart in the broadphase until
+// it has stood still as many looks.
+constexpr int looksToMover = 8;
 
 btTransform poseOf(const Transform& transform) {
     return btTransform{toBullet(transform.rotation()), toBullet(transform.position())};
@@ -55,6 +58,7 @@ PhysicsWorld::~PhysicsWorld() {
     for (auto& [collider, entry] : state->statics) {
         state->world.removeCollisionObject(entry->object.get());
         collider->physicsHandle = nullptr;
+        collider->transform().removeStaticCollider();
     }
     for (auto& [body, entry] : state->bodies) {
         if (entry->inWorld)
@@ -81,20 +85,43 @@ void forgetPairs(PhysicsWorld::Impl& impl, const Collider* collider) {
                   [collider](const auto& pair) { return pair.first == collider || pair.second == collider; });
 }
 
-void placeStatic(PhysicsWorld::Impl& impl, StaticEntry& entry) {
+// Whether the static took a new pose or shape.
+bool placeStatic(PhysicsWorld::Impl& impl, StaticEntry& entry) {
     const Transform& transform = entry.collider->transform();
     const Vec3 scale = absoluteScale(transform);
+    bool moved = false;
     if (scale != entry.scale) {
         entry.scale = scale;
         entry.shape = makeShape(*entry.collider, scale);
         entry.object->setCollisionShape(entry.shape.get());
+        moved = true;
     }
     const btTransform placed = poseOf(transform) * offsetOf(*entry.collider, scale);
     if (!samePose(placed, entry.placed)) {
         entry.placed = placed;
         entry.object->setWorldTransform(placed);
         impl.world.updateSingleAabb(entry.object.get());
+        moved = true;
     }
+    return moved;
+}
+
+void countMove(PhysicsWorld::Impl& impl, StaticEntry& entry) {
+    entry.movedRun = entry.lastMove + 1 == impl.looks ? entry.movedRun + 1 : 1;
+    entry.lastMove = impl.looks;
+    if (entry.movedRun == looksToMover) {
+        impl.broadphase.makeMover(entry.object->getBroadphaseHandle());
+        impl.movers.push_back(&entry);
+    }
+}
+
+void settleMovers(PhysicsWorld::Impl& impl) {
+    std::erase_if(impl.movers, [&impl](StaticEntry* entry) {
+        if (impl.looks - entry->lastMove < looksToMover)
+            return false;
+        impl.broadphase.settle(entry->object->getBroadphaseHandle());
+        return true;
+    });
 }
 
 void addStatic(PhysicsWorld::Impl& impl, Collider& collider) {
@@ -116,6 +143,9 @@ void addStatic(PhysicsWorld::Impl& impl, Collider& collider) {
     impl.world.addCollisionObject(entry->object.get(), btBroadphaseProxy::StaticFilter,
                                   btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     collider.physicsHandle = entry.get();
+    collider.transform().addStaticCollider();
+    impl.staticsOn[&collider.transform()].push_back(entry.get());
+    entry->joined = ++impl.joins;
     impl.statics.put(&collider, std::move(entry));
 }
 
@@ -123,9 +153,18 @@ void removeStatic(PhysicsWorld::Impl& impl, Collider& collider) {
     const auto found = impl.statics.find(&collider);
     if (found == impl.statics.end())
         return;
-    impl.world.removeCollisionObject(found->second->object.get());
+    StaticEntry* entry = found->second.get();
+    std::erase(impl.moved, entry);
+    std::erase(impl.movers, entry);
+    if (const auto on = impl.staticsOn.find(&collider.transform()); on != impl.staticsOn.end()) {
+        std::erase(on->second, entry);
+        if (on->second.empty())
+            impl.staticsOn.erase(on);
+    }
+    impl.world.removeCollisionObject(entry->object.get());
     impl.statics.erase(found);
     collider.physicsHandle = nullptr;
+    collider.transform().removeStaticCollider();
     forgetPairs(impl, &collider);
 }
 
@@ -255,6 +294,11 @@ void PhysicsWorld::removeBody(Rigidbody& body) {
                 addStatic(*state, *collider);
 }
 
+void PhysicsWorld::staticMoved(const Transform& transform) {
+    if (const auto found = state->staticsOn.find(&transform); found != state->staticsOn.end())
+        state->moved.insert(state->moved.end(), found->second.begin(), found->second.end());
+}
+
 void PhysicsWorld::refreshBody(Rigidbody& body) {
     if (!state->bodies.contains(&body))
         return;
@@ -266,14 +310,32 @@ void PhysicsWorld::refreshBody(Rigidbody& body) {
 // Static colliders and bodies take the poses that game code gave their transforms since the last look.
 void PhysicsWorld::catchUpWithTransforms() {
     Impl& impl = *state;
-    if (runtime.transformChanges() == impl.syncedChanges)
+    if (runtime.transformChanges() == impl.syncedChanges && impl.moved.empty())
         return;
-    // Only the statics that moved: a curved ground is a couple of hundred of them, and something moves
-    // every frame.
-    const bool first = impl.syncedChanges == ~0ull;
-    for (auto& [collider, entry] : impl.statics)
-        if (first || collider->transform().movedSince(impl.syncedChanges))
-            placeStatic(impl, *entry);
+    ++impl.looks;
+    // Only the statics that moved, which their transforms told: a ground is hundreds of them, and something
+    // moves every frame.
+    std::swap(impl.placing, impl.moved);
+    impl.moved.clear();
+    if (impl.syncedChanges == ~0ull) {
+        impl.placing.clear();
+        for (auto& [collider, entry] : impl.statics)
+            impl.placing.push_back(entry.get());
+    } else {
+        // Placing a static may find pairs, so the others go in the order they joined, as a walk over all of
+        // them would place them; movers find no pairs as they move, and a flock of them is left unsorted.
+        const auto others =
+            std::partition(impl.placing.begin(), impl.placing.end(), [](const StaticEntry* entry) {
+                return MoverBroadphase::isMover(entry->object->getBroadphaseHandle());
+            });
+        std::sort(others, impl.placing.end(),
+                  [](const StaticEntry* a, const StaticEntry* b) { return a->joined < b->joined; });
+        impl.placing.erase(std::unique(others, impl.placing.end()), impl.placing.end());
+    }
+    for (StaticEntry* entry : impl.placing)
+        if (placeStatic(impl, *entry))
+            countMove(impl, *entry);
+    settleMovers(impl);
     std::vector<Rigidbody*> rescaled;
     for (auto& [body, entry] : impl.bodies) {
         if (const Vec3 scale = absoluteScale(body->transform()); scale != entry->scale) {

@@ -15,6 +15,7 @@ class Runtime;
 
 class Collider;
 class Rigidbody;
+class Transform;
 
 struct Ray {
     Vec3 origin{0};
@@ -75,6 +76,8 @@ public:
     void removeBody(Rigidbody& body);
     // A body's settings (mass, kinematic, gravity, shape) changed.
     void refreshBody(Rigidbody& body);
+    // The transform of static colliders, or an ancestor, moved (told by the transform).
+    void staticMoved(const Transform& transform);
 
     struct Impl;
     Impl& impl() { return *state; }

@@ -4,8 +4,11 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextRasterizer.h"
 #include "engine/ui/UiLayout.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -96,6 +99,67 @@ TEST_P(ScreenShapes, NothingToPressOrReadLiesUnderABanner) {
             EXPECT_LE(rect.max.y, runtime.screenSize().y + 0.5f) << element.object->name;
         }
         EXPECT_GE(walked, 3) << "the walk found what the player reads and presses";
+    }
+}
+
+// The demo duel behind the menu is what the player sees of the game before choosing: both figures stand
+// clear of every card and button, with the banner or without it, and each level's name fits its button.
+TEST_P(ScreenShapes, TheMenuLeavesBothDemoFiguresInSightAndEveryLevelNameInsideItsButton) {
+    load("Menu", 1);
+    const engine::Camera& camera = *engine::Camera::main(runtime);
+    const engine::Vec2 view = runtime.screenSize();
+    // The figure's body art, 1 by 2 units standing on its object's point, as the game view shows it.
+    const auto bodyOf = [&](const char* figure) {
+        const engine::Vec3 feet = runtime.find(figure)->transform().position();
+        const engine::Vec2 a{camera.worldToScreenPoint(feet + engine::Vec3{-0.5f, 0, 0})};
+        const engine::Vec2 b{camera.worldToScreenPoint(feet + engine::Vec3{0.5f, 2, 0})};
+        return engine::ui::Rect{glm::min(a, b), glm::max(a, b)};
+    };
+    const auto overlap = [](const engine::ui::Rect& a, const engine::ui::Rect& b) {
+        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+    };
+    for (const float banner : {0.0f, bannerHeight(GetParam().height)}) {
+        SCOPED_TRACE(banner > 0 ? "with a banner" : "without a banner");
+        runtime.setScreenInsets({.bottom = banner});
+        const engine::ui::UiLayout layout = engine::ui::UiLayout::of(runtime);
+        int buttons = 0;
+        for (const char* figure : {"Archer/Figure", "Rival/Figure"}) {
+            const engine::ui::Rect body = bodyOf(figure);
+            EXPECT_GE(body.min.x, 0) << figure << " stands in the view";
+            EXPECT_LE(body.max.x, view.x) << figure;
+            EXPECT_GE(body.min.y, banner) << figure << " stands above the banner";
+            EXPECT_LE(body.max.y, view.y) << figure;
+            for (const engine::ui::UiElement& element : layout.elements()) {
+                const auto* button = element.object->getComponent<engine::ui::Button>();
+                if (element.inWorld || !button || !button->enabled())
+                    continue;
+                ++buttons;
+                EXPECT_FALSE(overlap(body, element.rect())) << element.object->name << " covers " << figure;
+            }
+        }
+        EXPECT_GE(buttons, 2 * 10) << "the walk met the cards, the levels and the corner buttons";
+
+        // The three cards stand on one line.
+        const auto bottomOf = [&](const char* card) {
+            return layout.find(*runtime.find(card))->rect().min.y;
+        };
+        EXPECT_FLOAT_EQ(bottomOf("TwoPlayersBTN"), bottomOf("ComputerBTN"));
+        EXPECT_FLOAT_EQ(bottomOf("HuntingBTN"), bottomOf("ComputerBTN"));
+    }
+
+    engine::ui::TextRasterizer fonts{{}, {}};
+    if (!fonts.hasFont())
+        GTEST_SKIP() << "no font to measure the level names with";
+    const engine::ui::UiLayout layout = engine::ui::UiLayout::of(runtime);
+    for (const char* level : {"EasyLevel", "NormalLevel", "HardLevel", "DeadeyeLevel"}) {
+        const engine::ui::UiElement& button = *layout.find(*runtime.find(level));
+        const engine::GameObject& label = *runtime.find(std::string{level} + "Label");
+        const auto& text = *label.getComponent<engine::ui::Text>();
+        const int pixelSize = static_cast<int>(std::lround(text.fontSize * button.unitScale));
+        const float width = static_cast<float>(fonts.rasterize(text.text, pixelSize, 0, text.font).width);
+        // A few reference pixels of the button's art show on either side of the name.
+        EXPECT_LE(width + 8 * button.unitScale, button.rect().size().x)
+            << text.text << " runs over its button";
     }
 }
 

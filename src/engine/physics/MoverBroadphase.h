@@ -1,0 +1,40 @@
+#pragma once
+
+// Private to the physics module.
+
+#include <btBulletDynamicsCommon.h>
+
+namespace engine {
+
+// Bullet's tree broadphase with a third tree for movers: static colliders that game code moves frame after
+// frame (a flock of birds). Bullet would carry each of them from its tree of still objects to its tree of
+// moving ones and back every frame, and test it against both trees at each move. Here a mover sits in its
+// own tree with room to move before its bounds need updating, and the bodies (which alone can pair with a
+// static) are tested against that tree once a step. Everything else is Bullet's own.
+class MoverBroadphase : public btDbvtBroadphase {
+public:
+    ~MoverBroadphase() override;
+
+    // Moves a proxy to the movers' tree, keeping its pairs; does nothing if it is there already.
+    void makeMover(btBroadphaseProxy* proxy);
+    // Hands a mover back to Bullet's trees, as a proxy that has just moved.
+    void settle(btBroadphaseProxy* proxy);
+    static bool isMover(const btBroadphaseProxy* proxy);
+
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+    void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
+                 const btVector3& aabbMin = btVector3(0, 0, 0),
+                 const btVector3& aabbMax = btVector3(0, 0, 0)) override;
+    void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                  btBroadphaseAabbCallback& callback) override;
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+    void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
+
+private:
+    btDbvt movers;
+    btAlignedObjectArray<const btDbvtNode*> rayStack;
+};
+
+} // namespace engine
