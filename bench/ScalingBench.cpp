@@ -2,6 +2,8 @@
 // its own update moves every frame) from 10 to 600 birds, and the frame of a still scene from 180 to 2880
 // ground tiles (static boxes under a resting body, nothing moving). Sizes are timed in turns, round after
 // round, and each figure is the median of its rounds, so a machine that slows down weighs on every size.
+// A bird's cost is taken within each round, against the birdless scene timed in the same round: ten birds
+// add a few microseconds to a frame of fifty, less than a loaded machine drifts between rounds.
 
 #include "BoundReporter.h"
 #include "ScratchFolder.h"
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -22,7 +25,7 @@ using engine::Vec3;
 
 constexpr double frameDelta = 1.0 / 60;
 constexpr float physicsStep = 0.002f;
-constexpr int rounds = 7;
+constexpr int rounds = 15;
 constexpr int framesPerRound = 120;
 constexpr int duelTiles = 180;
 
@@ -94,23 +97,25 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// Median microseconds per frame of each scene, timed in turns.
-std::vector<double> frameCosts(std::vector<std::unique_ptr<Scene>>& scenes) {
-    std::vector<std::vector<double>> samples(scenes.size());
+// Microseconds per frame of each scene in each round, timed in turns.
+std::vector<std::vector<double>> frameSamples(std::vector<std::unique_ptr<Scene>>& scenes) {
+    std::vector<std::vector<double>> samples(scenes.size(), std::vector<double>(rounds));
     for (int round = 0; round < rounds; ++round)
         for (std::size_t i = 0; i < scenes.size(); ++i) {
             // Each round in another order, so no size always follows the same one.
             const std::size_t at = (i + static_cast<std::size_t>(round)) % scenes.size();
-            samples[at].push_back(scenes[at]->timeRound());
+            samples[at][static_cast<std::size_t>(round)] = scenes[at]->timeRound();
         }
-    std::vector<double> costs;
-    for (const auto& sample : samples)
-        costs.push_back(median(sample));
-    return costs;
+    return samples;
 }
 
+// Largest over smallest; a cost measured at zero or below says the run could not tell the sizes apart, which
+// holds no bound.
 double spread(const std::vector<double>& values) {
-    return *std::max_element(values.begin(), values.end()) / *std::min_element(values.begin(), values.end());
+    const double smallest = *std::min_element(values.begin(), values.end());
+    if (smallest <= 0)
+        return std::numeric_limits<double>::infinity();
+    return *std::max_element(values.begin(), values.end()) / smallest;
 }
 
 } // namespace
@@ -120,16 +125,19 @@ int main() {
     std::vector<std::unique_ptr<Scene>> flocks;
     for (const int birds : birdCounts)
         flocks.push_back(std::make_unique<Scene>(duelTiles, birds));
-    const std::vector<double> flockCosts = frameCosts(flocks);
+    const std::vector<std::vector<double>> flockSamples = frameSamples(flocks);
     std::printf("%8s %12s %14s\n", "birds", "frame us", "us per bird");
     std::vector<double> perBird;
     for (std::size_t i = 0; i < birdCounts.size(); ++i) {
         if (birdCounts[i] == 0) {
-            std::printf("%8d %12.2f %14s\n", 0, flockCosts[i], "-");
+            std::printf("%8d %12.2f %14s\n", 0, median(flockSamples[i]), "-");
             continue;
         }
-        perBird.push_back((flockCosts[i] - flockCosts[0]) / birdCounts[i]);
-        std::printf("%8d %12.2f %14.3f\n", birdCounts[i], flockCosts[i], perBird.back());
+        std::vector<double> costs;
+        for (std::size_t round = 0; round < flockSamples[i].size(); ++round)
+            costs.push_back((flockSamples[i][round] - flockSamples[0][round]) / birdCounts[i]);
+        perBird.push_back(median(costs));
+        std::printf("%8d %12.2f %14.3f\n", birdCounts[i], median(flockSamples[i]), perBird.back());
     }
     flocks.clear();
 
@@ -137,7 +145,9 @@ int main() {
     std::vector<std::unique_ptr<Scene>> grounds;
     for (const int tiles : tileCounts)
         grounds.push_back(std::make_unique<Scene>(tiles, 0));
-    const std::vector<double> stillCosts = frameCosts(grounds);
+    std::vector<double> stillCosts;
+    for (const std::vector<double>& samples : frameSamples(grounds))
+        stillCosts.push_back(median(samples));
     std::printf("\n%8s %12s\n", "tiles", "frame us");
     for (std::size_t i = 0; i < tileCounts.size(); ++i)
         std::printf("%8d %12.2f\n", tileCounts[i], stillCosts[i]);

@@ -7,7 +7,8 @@ Both sides read the same scene (the render benchmark's 300 sprites and 20 labels
 its first frame is presented (the game when LONGDRAW_MARK_FIRST_FRAME is set); the process is stopped there,
 so neither the game's settings at exit nor the drivers' teardown count. Both draw through OpenGL offscreen;
 a median of 15 runs each, taken in alternation. The game's headless start-up (no display at all, its own
-assets and first scene) is timed the same way, with its CPU time beside it, against a bound of 20 ms.
+assets and first scene) is timed the same way, with its CPU time beside it, against a bound of 20 ms; beside
+it, bare_start, which only loads the libraries the game loads at start and prints the line.
 Memory is measured over a 1200-frame run on both sides through SDL's software renderer on a surface in
 memory (the game's headless path), whose size does not grow per frame; the offscreen OpenGL driver grows by
 about 0.3 MB per presented frame in a bare program too, which would measure the driver. Both the peak
@@ -85,11 +86,12 @@ def main():
                 "--prefs", str(scratch / "prefs"), "--screenshot", shot]
         headless = [str(BIN / "longdraw"), "--headless", "--prefs", str(scratch / "prefs"), "--frames", "2",
                     "--verbose"]
-        game_times, bare_times, headless_runs = [], [], []
+        game_times, bare_times, headless_runs, floor_runs = [], [], [], []
         for _ in range(15):
             game_times.append(time_to_first_frame(game + ["--frames", "2", "--verbose"])[0])
             bare_times.append(time_to_first_frame([str(BIN / "bare_sdl_frame"), scene, "2"])[0])
             headless_runs.append(time_to_first_frame(headless, HEADLESS))
+            floor_runs.append(time_to_first_frame([str(BIN / "bare_start")], HEADLESS))
         game_memory = peak_memory(game + ["--frames", "1200"])
         bare_memory = peak_memory([str(BIN / "bare_sdl_frame"), scene, "1200", "--software", shot])
     finally:
@@ -99,8 +101,10 @@ def main():
     print(f"start-up to the first presented frame: game {statistics.median(game_times) * 1000:.1f} ms, "
           f"bare {statistics.median(bare_times) * 1000:.1f} ms (medians of 15, OpenGL offscreen)")
     headless_ms = statistics.median(wall for wall, _ in headless_runs) * 1000
-    print(f"headless start-up to the first frame: {headless_ms:.1f} ms, "
-          f"{statistics.median(cpu for _, cpu in headless_runs) * 1000:.1f} ms of CPU (medians of 15)")
+    print(f"headless start-up to the first frame: game {headless_ms:.1f} ms, "
+          f"{statistics.median(cpu for _, cpu in headless_runs) * 1000:.1f} ms of CPU; loading its libraries "
+          f"alone {statistics.median(wall for wall, _ in floor_runs) * 1000:.1f} ms, "
+          f"{statistics.median(cpu for _, cpu in floor_runs) * 1000:.1f} ms of CPU (medians of 15)")
     print(f"peak resident memory of 1200 frames in software: game {game_memory[0] / 1024:.1f} MiB, "
           f"bare {bare_memory[0] / 1024:.1f} MiB ({game_memory[0] / bare_memory[0]:.3f}x)")
     print(f"peak private memory of 1200 frames in software: game {game_memory[1] / 1024:.1f} MiB, "

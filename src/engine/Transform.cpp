@@ -85,8 +85,8 @@ void Transform::invalidate() {
         return;
     worldKnown = false;
     // A static's world pose is known from the moment physics places it, so this is its first move since.
-    if (staticColliders > 0)
-        owner.runtime().physics().staticMoved(*this);
+    if (physicsSlot >= 0)
+        owner.runtime().physics().staticMoved(physicsSlot);
     for (Transform* child : childTransforms)
         child->invalidate();
 }

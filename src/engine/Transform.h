@@ -58,10 +58,11 @@ public:
     // Writes the world pose without counting a change in the runtime (Runtime::transformChanges), unless
     // children moved with it: for physics writing back its own results.
     void setWorldPoseFromPhysics(Vec3 position, Quat rotation);
-    // Static colliders on this object: while there are any, the physics world hears of each move of this
-    // transform or an ancestor, so it never has to look at the statics that stood still.
-    void addStaticCollider() { ++staticColliders; }
-    void removeStaticCollider() { --staticColliders; }
+    // The physics world's slot for the static colliders on this object, or -1. While there is one, the
+    // world hears of each move of this transform or an ancestor, so it never looks at statics that stood
+    // still.
+    int staticSlot() const { return physicsSlot; }
+    void setStaticSlot(int slot) { physicsSlot = slot; }
 
 private:
     void setWorldPose(Vec3 position, Quat rotation);
@@ -78,7 +79,7 @@ private:
     std::vector<Transform*> childTransforms;
     // Set while physics writes back a pose that moves nothing else.
     bool quiet = false;
-    int staticColliders = 0;
+    int physicsSlot = -1;
     // World values, good while `worldKnown`; an ancestor's change clears it.
     mutable glm::mat4 world{1};
     mutable Quat worldRotation{1, 0, 0, 0};

@@ -11,7 +11,6 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -37,6 +36,8 @@ struct StaticEntry {
     // The last look at the transforms at which it moved, and at how many looks in a row up to then.
     std::uint64_t lastMove = 0;
     int movedRun = 0;
+    // In the broadphase's tree of movers.
+    bool mover = false;
 };
 
 // A body: one compound shape made of the enabled colliders of its object. A body of no colliders (an aiming
@@ -104,8 +105,9 @@ struct PhysicsWorld::Impl {
 
     JoinOrder<Collider, StaticEntry> statics;
     JoinOrder<Rigidbody, BodyEntry> bodies;
-    // The statics on each transform that has any.
-    std::unordered_map<const Transform*, std::vector<StaticEntry*>> staticsOn;
+    // The statics on each transform that has any, in the slot the transform keeps; slots freed for reuse.
+    std::vector<std::vector<StaticEntry*>> slots;
+    std::vector<int> freeSlots;
     // Statics made so far, which numbers each in the order it joined.
     std::uint64_t joins = 0;
     // Pairs touching after the last step, sorted; and the next step's, kept to reuse its storage.
@@ -113,8 +115,8 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<Collider*, Collider*>> touchingNow;
     std::vector<ContactBegan> began;
     std::uint64_t syncedChanges = ~0ull;
-    // Statics whose transforms moved since the last look, maybe more than once each.
-    std::vector<StaticEntry*> moved;
+    // The slots whose transforms moved since the last look, maybe more than once each.
+    std::vector<int> lookingAt;
     std::vector<StaticEntry*> placing;
     // Statics in the broadphase's tree of movers.
     std::vector<StaticEntry*> movers;

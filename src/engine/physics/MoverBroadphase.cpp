@@ -63,10 +63,6 @@ struct BoundsOffer : btDbvt::ICollide {
 
 MoverBroadphase::~MoverBroadphase() = default;
 
-bool MoverBroadphase::isMover(const btBroadphaseProxy* proxy) {
-    return static_cast<const btDbvtProxy*>(proxy)->stage == moverStage;
-}
-
 void MoverBroadphase::makeMover(btBroadphaseProxy* absproxy) {
     auto* proxy = static_cast<btDbvtProxy*>(absproxy);
     if (proxy->stage == moverStage)

@@ -19,7 +19,6 @@ public:
     void makeMover(btBroadphaseProxy* proxy);
     // Hands a mover back to Bullet's trees, as a proxy that has just moved.
     void settle(btBroadphaseProxy* proxy);
-    static bool isMover(const btBroadphaseProxy* proxy);
 
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,

@@ -58,7 +58,7 @@ PhysicsWorld::~PhysicsWorld() {
     for (auto& [collider, entry] : state->statics) {
         state->world.removeCollisionObject(entry->object.get());
         collider->physicsHandle = nullptr;
-        collider->transform().removeStaticCollider();
+        collider->transform().setStaticSlot(-1);
     }
     for (auto& [body, entry] : state->bodies) {
         if (entry->inWorld)
@@ -110,6 +110,7 @@ void countMove(PhysicsWorld::Impl& impl, StaticEntry& entry) {
     entry.movedRun = entry.lastMove + 1 == impl.looks ? entry.movedRun + 1 : 1;
     entry.lastMove = impl.looks;
     if (entry.movedRun == looksToMover) {
+        entry.mover = true;
         impl.broadphase.makeMover(entry.object->getBroadphaseHandle());
         impl.movers.push_back(&entry);
     }
@@ -120,6 +121,7 @@ void settleMovers(PhysicsWorld::Impl& impl) {
         if (impl.looks - entry->lastMove < looksToMover)
             return false;
         impl.broadphase.settle(entry->object->getBroadphaseHandle());
+        entry->mover = false;
         return true;
     });
 }
@@ -143,8 +145,17 @@ void addStatic(PhysicsWorld::Impl& impl, Collider& collider) {
     impl.world.addCollisionObject(entry->object.get(), btBroadphaseProxy::StaticFilter,
                                   btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     collider.physicsHandle = entry.get();
-    collider.transform().addStaticCollider();
-    impl.staticsOn[&collider.transform()].push_back(entry.get());
+    Transform& transform = collider.transform();
+    if (transform.staticSlot() < 0) {
+        if (impl.freeSlots.empty()) {
+            transform.setStaticSlot(static_cast<int>(impl.slots.size()));
+            impl.slots.emplace_back();
+        } else {
+            transform.setStaticSlot(impl.freeSlots.back());
+            impl.freeSlots.pop_back();
+        }
+    }
+    impl.slots[static_cast<std::size_t>(transform.staticSlot())].push_back(entry.get());
     entry->joined = ++impl.joins;
     impl.statics.put(&collider, std::move(entry));
 }
@@ -154,17 +165,20 @@ void removeStatic(PhysicsWorld::Impl& impl, Collider& collider) {
     if (found == impl.statics.end())
         return;
     StaticEntry* entry = found->second.get();
-    std::erase(impl.moved, entry);
     std::erase(impl.movers, entry);
-    if (const auto on = impl.staticsOn.find(&collider.transform()); on != impl.staticsOn.end()) {
-        std::erase(on->second, entry);
-        if (on->second.empty())
-            impl.staticsOn.erase(on);
+    // A slot left in the list of moved ones, freed or even reused, only costs a look at what it holds.
+    Transform& transform = collider.transform();
+    if (const int slot = transform.staticSlot(); slot >= 0) {
+        std::vector<StaticEntry*>& onTransform = impl.slots[static_cast<std::size_t>(slot)];
+        std::erase(onTransform, entry);
+        if (onTransform.empty()) {
+            transform.setStaticSlot(-1);
+            impl.freeSlots.push_back(slot);
+        }
     }
     impl.world.removeCollisionObject(entry->object.get());
     impl.statics.erase(found);
     collider.physicsHandle = nullptr;
-    collider.transform().removeStaticCollider();
     forgetPairs(impl, &collider);
 }
 
@@ -294,11 +308,6 @@ void PhysicsWorld::removeBody(Rigidbody& body) {
                 addStatic(*state, *collider);
 }
 
-void PhysicsWorld::staticMoved(const Transform& transform) {
-    if (const auto found = state->staticsOn.find(&transform); found != state->staticsOn.end())
-        state->moved.insert(state->moved.end(), found->second.begin(), found->second.end());
-}
-
 void PhysicsWorld::refreshBody(Rigidbody& body) {
     if (!state->bodies.contains(&body))
         return;
@@ -310,27 +319,31 @@ void PhysicsWorld::refreshBody(Rigidbody& body) {
 // Static colliders and bodies take the poses that game code gave their transforms since the last look.
 void PhysicsWorld::catchUpWithTransforms() {
     Impl& impl = *state;
-    if (runtime.transformChanges() == impl.syncedChanges && impl.moved.empty())
+    if (runtime.transformChanges() == impl.syncedChanges && movedSlots.empty())
         return;
     ++impl.looks;
     // Only the statics that moved, which their transforms told: a ground is hundreds of them, and something
     // moves every frame.
-    std::swap(impl.placing, impl.moved);
-    impl.moved.clear();
+    std::swap(impl.lookingAt, movedSlots);
+    movedSlots.clear();
+    impl.placing.clear();
     if (impl.syncedChanges == ~0ull) {
-        impl.placing.clear();
         for (auto& [collider, entry] : impl.statics)
             impl.placing.push_back(entry.get());
     } else {
-        // Placing a static may find pairs, so the others go in the order they joined, as a walk over all of
-        // them would place them; movers find no pairs as they move, and a flock of them is left unsorted.
-        const auto others =
-            std::partition(impl.placing.begin(), impl.placing.end(), [](const StaticEntry* entry) {
-                return MoverBroadphase::isMover(entry->object->getBroadphaseHandle());
-            });
-        std::sort(others, impl.placing.end(),
+        // Movers find no pairs as they move, so a flock of them is placed at once, in the order it flew.
+        // Placing any other static may find pairs, so those go in the order they joined, as a walk over all
+        // of them would place them.
+        for (const int slot : impl.lookingAt)
+            for (StaticEntry* entry : impl.slots[static_cast<std::size_t>(slot)]) {
+                if (!entry->mover)
+                    impl.placing.push_back(entry);
+                else if (placeStatic(impl, *entry))
+                    countMove(impl, *entry);
+            }
+        std::sort(impl.placing.begin(), impl.placing.end(),
                   [](const StaticEntry* a, const StaticEntry* b) { return a->joined < b->joined; });
-        impl.placing.erase(std::unique(others, impl.placing.end()), impl.placing.end());
+        impl.placing.erase(std::unique(impl.placing.begin(), impl.placing.end()), impl.placing.end());
     }
     for (StaticEntry* entry : impl.placing)
         if (placeStatic(impl, *entry))

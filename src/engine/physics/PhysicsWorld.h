@@ -15,7 +15,6 @@ class Runtime;
 
 class Collider;
 class Rigidbody;
-class Transform;
 
 struct Ray {
     Vec3 origin{0};
@@ -76,8 +75,8 @@ public:
     void removeBody(Rigidbody& body);
     // A body's settings (mass, kinematic, gravity, shape) changed.
     void refreshBody(Rigidbody& body);
-    // The transform of static colliders, or an ancestor, moved (told by the transform).
-    void staticMoved(const Transform& transform);
+    // The transform of the static colliders in `slot`, or an ancestor, moved (told by the transform).
+    void staticMoved(int slot) { movedSlots.push_back(slot); }
 
     struct Impl;
     Impl& impl() { return *state; }
@@ -85,6 +84,7 @@ public:
 private:
     void catchUpWithTransforms();
     const Runtime& runtime;
+    std::vector<int> movedSlots;
     std::unique_ptr<Impl> state;
 };
 
