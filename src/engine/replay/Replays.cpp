@@ -159,7 +159,7 @@ void Replays::watch(Recording recording) {
     if (played)
         stopPlaying();
     differed.reset();
-    played.emplace();
+    played = Playback{};
     played->recording = std::move(recording);
 }
 
