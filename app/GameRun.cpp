@@ -1,13 +1,11 @@
 #include "GameRun.h"
 
 #include "FramePacer.h"
+#include "GameParts.h"
 #include "RunReport.h"
 #include "ScreenshotNotice.h"
 #include "engine/LoadError.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
-#include "game/GameComponents.h"
-#include "game/GameSounds.h"
 #include "game/frontend/PlayerSettings.h"
 #include "game/match/MatchReplays.h"
 
@@ -98,33 +96,33 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
         throw UsageError(std::string{"cannot open the display: "} + error.what() +
                          (options.headless ? "" : "; --headless runs without one"));
     }
-    addGameSounds(stage->sounds());
-    addGameMusic(stage->sounds());
-    runtime = std::make_unique<engine::Runtime>(std::move(resources), *settings);
-    engine::Random::seed(seed);
-    registerGameComponents(runtime->components());
-    drawers = stage->show(*runtime);
+    // A replay's ads close as the recorded run's did, so it spends the same frames behind them.
+    constexpr const char* botClosedAds = "botClosedAds";
+    GameParts parts = makeGameParts(
+        *stage, std::move(resources), *settings,
+        {.seed = seed,
+         .bot = options.bot,
+         .botClosesAds = options.bot || (replay && replay->notes.value(botClosedAds, false)),
+         .handOver =
+             [this](engine::InputSource* hand) {
+                 if (options.clicks.empty())
+                     return hand;
+                 clicks = std::make_unique<ScriptedClicks>(options.clicks, hand);
+                 return static_cast<engine::InputSource*>(clicks.get());
+             }},
+        [this](engine::Runtime& made, engine::RenderDevice& device, const std::filesystem::path& assets) {
+            return desktop->showAds(made, device, assets);
+        });
+    runtime = std::move(parts.runtime);
+    drawers = std::move(parts.drawers);
+    bot = std::move(parts.bot);
+    ads = std::move(parts.ads);
     desktop->services().device().setFocusListener([this](bool focused) {
         runtime->applicationFocus(focused);
         // Going to the background may be the last the app hears before it is killed.
         if (!focused)
             settings->save();
     });
-    if (options.bot)
-        bot = std::make_unique<Bot>(*runtime, seed);
-    engine::InputSource* hand =
-        bot ? static_cast<engine::InputSource*>(bot.get()) : &stage->display().input();
-    if (!options.clicks.empty()) {
-        clicks = std::make_unique<ScriptedClicks>(options.clicks, hand);
-        hand = clicks.get();
-    }
-    // The ads lie over the UI and see the hand first.
-    ads = desktop->showAds(*runtime, stage->display().device(), runtime->resources().root());
-    ads->setHand(hand);
-    // A replay's ads close as the recorded run's did, so it spends the same frames behind them.
-    constexpr const char* botClosedAds = "botClosedAds";
-    ads->letBotClose(options.bot || (replay && replay->notes.value(botClosedAds, false)));
-    runtime->setInputSource(ads.get());
 
     if (!options.scene && runtime->buildScenes().empty())
         throw engine::LoadError("the build list assets/scenes/build.json names no scene");

@@ -7,15 +7,13 @@
 // longdraw_save_settings() (which lays this page's changes and adds over that copy) and copying the result
 // back.
 #include "Bot.h"
+#include "GameParts.h"
 #include "engine/LoadError.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
 #include "engine/Stage.h"
 #include "engine/ui/UiRenderer.h"
-#include "game/GameComponents.h"
-#include "game/GameSounds.h"
 #include "platform/web/WebPlatform.h"
 
 #include <algorithm>
@@ -129,12 +127,18 @@ WebGame::WebGame(const PageOptions& options) {
     display.width = std::max(1, static_cast<int>(width));
     display.height = std::max(1, static_cast<int>(height));
     stage = std::make_unique<engine::Stage>(display, resources.root() / "art", true);
-    addGameSounds(stage->sounds());
-    addGameMusic(stage->sounds());
-    runtime = std::make_unique<engine::Runtime>(std::move(resources), *settings);
-    engine::Random::seed(options.seed.value_or(static_cast<std::uint64_t>(emscripten_get_now() * 1000)));
-    registerGameComponents(runtime->components());
-    drawers = stage->show(*runtime);
+    GameParts parts = makeGameParts(
+        *stage, std::move(resources), *settings,
+        {.seed = options.seed.value_or(static_cast<std::uint64_t>(emscripten_get_now() * 1000)),
+         .bot = options.bot,
+         .botClosesAds = options.bot},
+        [this](engine::Runtime& made, engine::RenderDevice& device, const std::filesystem::path& assets) {
+            return web->showAds(made, device, assets);
+        });
+    runtime = std::move(parts.runtime);
+    drawers = std::move(parts.drawers);
+    bot = std::move(parts.bot);
+    ads = std::move(parts.ads);
     web->services().device().setFocusListener([](bool focused) {
         if (!game)
             return;
@@ -143,14 +147,6 @@ WebGame::WebGame(const PageOptions& options) {
         if (!focused)
             game->askToSaveIfChanged();
     });
-    if (options.bot)
-        bot = std::make_unique<Bot>(*runtime, options.seed.value_or(1));
-    engine::InputSource* hand =
-        bot ? static_cast<engine::InputSource*>(bot.get()) : &stage->display().input();
-    ads = web->showAds(*runtime, stage->display().device(), runtime->resources().root());
-    ads->setHand(hand);
-    ads->letBotClose(options.bot);
-    runtime->setInputSource(ads.get());
     const std::vector<std::string>& scenes = runtime->buildScenes();
     if (scenes.empty())
         throw engine::LoadError("the build list assets/scenes/build.json names no scene");
