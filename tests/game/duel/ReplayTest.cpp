@@ -43,11 +43,12 @@ struct BotThenPointer : engine::InputSource {
 
 } // namespace
 
-class WatchAgain : public DuelTest, public testing::WithParamInterface<ReplayCase> {
+class Replaying : public DuelTest {
 protected:
-    Ending ending() {
-        return {textOf("Canvas/ResultPanel/Card/Title/Sentence"),
-                textOf("Canvas/ResultPanel/Card/Prize/PrizeLine"),
+    // What decided the match so far.
+    Ending standing() {
+        return {"",
+                "",
                 GameController::playerArrowShot,
                 GameController::birdsHit,
                 player().playerCurrentHealth,
@@ -56,7 +57,16 @@ protected:
                 object("Enemy").transform().position(),
                 runtime.clock().timeSinceLevelLoad()};
     }
+    // And what the result panel says of it.
+    Ending ending() {
+        Ending now = standing();
+        now.sentence = textOf("Canvas/ResultPanel/Card/Title/Sentence");
+        now.prizeLine = textOf("Canvas/ResultPanel/Card/Prize/PrizeLine");
+        return now;
+    }
 };
+
+class WatchAgain : public Replaying, public testing::WithParamInterface<ReplayCase> {};
 
 // The bot plays a whole match; the result panel's "Watch again" plays it once more from its start, with
 // the player's hand taken off, to the same shots, hits, health, positions and prize, and pays nothing.
@@ -100,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(DuelAndHunt, WatchAgain,
 
 // A duel aimed and thrown with keys and a stick only (the number keys picking the kind) plays back to the
 // same throws, turns and health: the keys are part of the recording as the pointer is.
-TEST_F(DuelTest, AReplayOfADuelPlayedByKeysThrowsAsTheKeysDid) {
+TEST_F(Replaying, AReplayOfADuelPlayedByKeysThrowsAsTheKeysDid) {
     match::recordMatches(runtime, settings.storePath().parent_path() / "replays");
     startDuel();
     const auto nextTurnOfThePlayer = [this] {
@@ -129,15 +139,7 @@ TEST_F(DuelTest, AReplayOfADuelPlayedByKeysThrowsAsTheKeysDid) {
     run(47);
     ASSERT_EQ(GameController::playerArrowShot, 2);
     nextTurnOfThePlayer();
-    const Ending first{"",
-                       "",
-                       GameController::playerArrowShot,
-                       GameController::birdsHit,
-                       player().playerCurrentHealth,
-                       enemy().enemyCurrentHealth,
-                       object("Player").transform().position(),
-                       object("Enemy").transform().position(),
-                       runtime.clock().timeSinceLevelLoad()};
+    const Ending first = standing();
     const std::optional<engine::Recording> recorded = runtime.replays().latest();
     ASSERT_TRUE(recorded);
     EXPECT_GE(recorded->checkpoints.size(), 4u) << "the turns were not marked";
@@ -145,15 +147,7 @@ TEST_F(DuelTest, AReplayOfADuelPlayedByKeysThrowsAsTheKeysDid) {
     runtime.replays().watch(*recorded);
     runtime.loadSceneNow("Game");
     ASSERT_TRUE(runUntil([this] { return runtime.replays().framesLeft() == 0; }, 60 * 120));
-    const Ending again{"",
-                       "",
-                       GameController::playerArrowShot,
-                       GameController::birdsHit,
-                       player().playerCurrentHealth,
-                       enemy().enemyCurrentHealth,
-                       object("Player").transform().position(),
-                       object("Enemy").transform().position(),
-                       runtime.clock().timeSinceLevelLoad()};
+    const Ending again = standing();
     EXPECT_EQ(again, first);
     EXPECT_EQ(player().arrow, &runtime.prefab("Grenade"));
     EXPECT_FALSE(runtime.replays().divergence()) << *runtime.replays().divergence();
