@@ -212,6 +212,13 @@ bool GameRun::finished(std::uint64_t frames, double seconds) const {
     return options.seconds && seconds + options.frameDelta / 2 >= *options.seconds;
 }
 
+bool GameRun::lastFrameAhead(std::uint64_t frames, double seconds) const {
+    if (replay && options.headless && !options.frames && !options.seconds &&
+        runtime->replays().framesLeft() == 1)
+        return true;
+    return finished(frames, seconds);
+}
+
 double GameRun::nextDelta() {
     if (options.headless)
         return options.frameDelta;
@@ -255,8 +262,12 @@ int GameRun::play() {
     const char* mark = std::getenv(appName.variable("MARK_FIRST_FRAME").c_str());
     const bool markFirstFrame = mark && *mark;
     std::uint64_t frames = 0;
+    std::uint64_t framesDrawn = 0;
     double seconds = 0;
     bool allDone = true;
+    bool presentedOnce = false;
+    // Nobody sees a headless run's frames but the one it saves: the others are not drawn.
+    const bool drawOnlyTheLast = options.headless && options.screenshot;
     FramePacer pacer{stage->display().refreshRate(), stage->display().vsyncAsked()};
     while (!finished(frames, seconds)) {
         const double frameStart = secondsNow();
@@ -270,6 +281,8 @@ int GameRun::play() {
             continue;
         }
         const double delta = nextDelta();
+        if (drawOnlyTheLast)
+            display.device().setFramesSeen(lastFrameAhead(frames + 1, seconds + delta));
         if (!ads->coverGame(delta))
             runtime->frame(delta);
         ++frames;
@@ -279,13 +292,22 @@ int GameRun::play() {
             return 1;
         }
         const bool last = finished(frames, seconds);
-        if (last && options.screenshot)
+        if (last && options.screenshot) {
+            if (display.device().showsNothing()) {
+                // The frame asked to quit: it is drawn as it left the game.
+                display.device().setFramesSeen(true);
+                runtime->redraw();
+            }
             allDone = saveScreenshot(*options.screenshot, false);
-        else if (events.screenshotRequested)
+        } else if (events.screenshotRequested) {
             saveScreenshot(dataFolder / ("screenshot-" + timestamp() + ".png"), true);
+        }
+        const bool skipped = drawOnlyTheLast && display.device().showsNothing();
+        framesDrawn += !display.device().showsNothing();
         display.device().present();
-        if (frames == 1 && markFirstFrame)
+        if (!skipped && !presentedOnce && markFirstFrame)
             engine::log("first frame presented");
+        presentedOnce = presentedOnce || !skipped;
         if (!options.headless) {
             const bool still = runtime->clock().timeScale() == 0;
             const double rest = pacer.sleepAfter(secondsNow() - frameStart, still);
@@ -307,7 +329,7 @@ int GameRun::play() {
         engine::logError("The settings of this run were not saved" + (keys.empty() ? "" : " (" + keys + ")"));
         allDone = false;
     }
-    RunFacts facts{frames, drawers->ui.visibleTexts()};
+    RunFacts facts{frames, framesDrawn, drawers->ui.visibleTexts()};
     if (options.report && !writeRunReport(*options.report, *runtime, facts))
         allDone = false;
     return allDone ? 0 : 1;

@@ -37,6 +37,9 @@ public:
 
 private:
     bool finished(std::uint64_t frames, double seconds) const;
+    // Whether the frame that would bring the run to `frames` and `seconds` ends it, as far as can be told
+    // before it runs: a quit asked within it is known only after it.
+    bool lastFrameAhead(std::uint64_t frames, double seconds) const;
     std::filesystem::path chooseDataFolder();
     double nextDelta();
     void handle(const engine::DisplayEvents& events);

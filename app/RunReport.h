@@ -12,11 +12,14 @@ class Runtime;
 
 struct RunFacts {
     std::uint64_t frames = 0;
+    // Of them, those drawn for someone to see: every one in a window, the one saved in a headless run with
+    // a screenshot, none in one without.
+    std::uint64_t framesDrawn = 0;
     // Every visible UI text with the name of its object.
     std::vector<std::pair<std::string, std::string>> texts;
 };
 
 // Writes what a scripted run ended with, as JSON: the active scene, the time since it loaded, the frames
-// run, every settings store value, the keys whose values the store could not save (empty when all are
-// saved) and the visible texts. False (and a log line) when it cannot be written whole.
+// run and drawn, every settings store value, the keys whose values the store could not save (empty when all
+// are saved) and the visible texts. False (and a log line) when it cannot be written whole.
 bool writeRunReport(const std::filesystem::path& file, engine::Runtime& runtime, const RunFacts& facts);

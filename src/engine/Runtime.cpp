@@ -98,15 +98,24 @@ void Runtime::frame(double realSeconds) {
     callHook(lifecycle.updating(), "update", &Component::update, &Component::idleUpdate);
     routines.resumeAfterUpdate();
     callHook(lifecycle.lateUpdating(), "lateUpdate", &Component::lateUpdate, &Component::idleLateUpdate);
-    // A copy, since a drawer may go while the others draw; its storage is kept from frame to frame.
-    drawerList.collect(drawing);
-    for (FrameDrawer* drawer : drawing)
-        drawer->draw();
+    drawAll();
     routines.resumeAtEndOfFrame();
     // Removals last, so every pointer handed out this frame stayed valid through it.
     removeDoomed();
     if (pendingScene)
         applySceneLoad();
+}
+
+void Runtime::redraw() {
+    const Busy drawingAgain{busy};
+    drawAll();
+}
+
+void Runtime::drawAll() {
+    // A copy, since a drawer may go while the others draw; its storage is kept from frame to frame.
+    drawerList.collect(drawing);
+    for (FrameDrawer* drawer : drawing)
+        drawer->draw();
 }
 
 template <class Hook> void Runtime::callEach(std::string_view name, Hook hook) {

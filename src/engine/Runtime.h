@@ -145,6 +145,9 @@ public:
     // input and clicks, start, physics steps, update, routines, lateUpdate, drawing, end-of-frame routines,
     // removals and a pending scene load.
     void frame(double realSeconds);
+    // Runs the drawers again over what the last frame left, and nothing else: for an app that skipped the
+    // drawing of a frame and learnt within it that it needs the picture after all.
+    void redraw();
 
     // The build list of scenes, from assets/scenes/build.json.
     const std::vector<std::string>& buildScenes() const { return buildList; }
@@ -191,6 +194,7 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    void drawAll();
     template <class Hook> void callEach(std::string_view name, Hook hook);
     // Calls the hook of every component of the list that is switched on now.
     template <class Hook>

@@ -100,6 +100,38 @@ TEST_F(Longdraw, AScriptedClickReachesItsButtonAndTheScreenshotShowsTheScene) {
     EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n");
 }
 
+// Nobody sees a headless run's frames but the one it saves, so that is the only one drawn, however the run
+// ends: at a limit known ahead or by a quit asked within its last frame. A run without a screenshot draws
+// none.
+TEST_F(Longdraw, AHeadlessScreenshotDrawsOnlyTheFrameItSaves) {
+    struct Case {
+        const char* ending;
+        const char* arguments;
+        bool screenshot;
+    };
+    for (const Case c :
+         {Case{"a frame limit", "--scene Menu --frames 40", true},
+          Case{"a time limit", "--scene Game --bot --seconds 3", true},
+          Case{"a quit", "--scene Menu --seconds 30 --click QuitButton@1 --click QuitYes@1.5", true},
+          Case{"no screenshot", "--scene Menu --frames 40", false}}) {
+        SCOPED_TRACE(c.ending);
+        const fs::path report = folder / "report.json";
+        const fs::path shot = folder / "shot.png";
+        fs::remove(shot);
+        const Outcome run = longdraw("--headless --seed 3 --size 640x360 " + std::string{c.arguments} +
+                                     (c.screenshot ? " --screenshot " + shot.string() : "") + prefs() +
+                                     " --report " + report.string());
+        ASSERT_EQ(run.status, 0) << run.output;
+        const nlohmann::json facts = nlohmann::json::parse(readFile(report));
+        EXPECT_EQ(facts["framesDrawn"], c.screenshot ? 1 : 0);
+        EXPECT_GT(facts["frames"].get<int>(), 30);
+        if (c.screenshot) {
+            // A frame of the game, not an empty buffer, which compresses to a few hundred bytes.
+            EXPECT_GT(fs::file_size(shot), 20000u);
+        }
+    }
+}
+
 TEST_F(Longdraw, BadFlagsOrDataExitWithStatusTwoAndTouchNothing) {
     std::ofstream{folder / "plain-file"} << "not a folder";
     // A first scene that is there but cannot load: the --pref values must not have reached the file.

@@ -66,8 +66,12 @@ public:
     virtual void present() = 0;
     // Writes what has been drawn this frame as a PNG; false (and a log line) on failure.
     virtual bool saveScreenshot(const std::filesystem::path& file) = 0;
-    // True for a device whose frames nobody ever sees: drawers then skip the work of drawing.
+    // True for a device whose frames nobody sees: drawers then skip the work of drawing.
     virtual bool showsNothing() const { return false; }
+    // Whether the frames from now on are seen; they are unless told otherwise. A headless run that saves
+    // only its last frame says no for the others: an unseen frame is neither drawn (showsNothing() holds)
+    // nor presented. A device that shows nothing ignores it.
+    virtual void setFramesSeen(bool) {}
 };
 
 } // namespace engine

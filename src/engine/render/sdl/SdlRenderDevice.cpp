@@ -123,6 +123,14 @@ void SdlRenderDevice::invalidate() {
     probeArmed = false;
 }
 
+void SdlRenderDevice::setFramesSeen(bool seen) {
+    // Frames drawn in place build on the last one presented, which an unseen frame does not touch; once
+    // frames are seen again the first is drawn whole all the same, as after any gap.
+    if (framesSeen && !seen)
+        invalidate();
+    framesSeen = seen;
+}
+
 void SdlRenderDevice::setDrawChangesOnly(bool on) {
     finishFrame();
     changesOnly = on;
@@ -347,6 +355,8 @@ void SdlRenderDevice::finishFrame() {
 }
 
 void SdlRenderDevice::present() {
+    if (!framesSeen)
+        return;
     finishFrame();
     if (!(changesOnly && current.started && unchanged))
         SDL_RenderPresent(renderer);

@@ -46,6 +46,8 @@ public:
     // Reads back the drawn pixels before presenting (what OpenGL needs; the software renderer gets its
     // queued drawing flushed first).
     bool saveScreenshot(const std::filesystem::path& file) override;
+    bool showsNothing() const override { return !framesSeen; }
+    void setFramesSeen(bool seen) override;
 
     // Called by a texture of this device before it changes or goes: draws still waiting for it are handed
     // to SDL first.
@@ -82,6 +84,7 @@ private:
     std::uint64_t calls = 0;
     std::uint64_t texturesMade = 0;
 
+    bool framesSeen = true;
     bool changesOnly = false;
     FrameRecord current;
     FrameRecord previous;
