@@ -39,9 +39,9 @@ fi
 work="$(mktemp -d "${TMPDIR:-/tmp}/longdraw-web-libs.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$cache"
-rm -rf "$prefix.partial"
-mkdir -p "$prefix.partial"
-partial="$prefix.partial"
+# A folder of this run's own, so two builds at once (two clones, two configures) never mix their files.
+partial="$(mktemp -d "$prefix.partial.XXXXXX")"
+trap 'rm -rf "$work" "$partial"' EXIT
 echo "web-libs: building the browser's libraries into $prefix ($key_text)" >&2
 
 fetch_sources "$work" "${sources[@]}" || {
@@ -112,6 +112,9 @@ echo "web-libs: bullet built in $((SECONDS - started)) s" >&2
 mkdir -p "$partial/include"
 cp -r /usr/include/glm /usr/include/nlohmann "$partial/include/"
 printf '%s\n' "$key_text" >"$partial/.complete"
-rm -rf "$prefix"
-mv "$partial" "$prefix"
+# Whole or not at all: a build that finished first with the same key is as good as this one.
+if [ ! -f "$prefix/.complete" ]; then
+  rm -rf "$prefix"
+  mv "$partial" "$prefix"
+fi
 echo "$prefix"
