@@ -33,7 +33,7 @@ Vec3 absoluteScale(const Transform& transform) { return glm::abs(transform.lossy
 
 std::unique_ptr<btCollisionShape> makeShape(const Collider& collider, Vec3 scale) {
     if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
-        const Vec3 half = glm::max(glm::abs(box->size) * scale * 0.5f, Vec3{1e-4f});
+        const Vec3 half = glm::max(glm::abs(box->size()) * scale * 0.5f, Vec3{1e-4f});
         auto shape = std::make_unique<btBoxShape>(toBullet(half));
         // Bullet's default margin would round the corners of thin boxes away.
         shape->setMargin(std::min(0.04f, 0.2f * std::min({half.x, half.y, half.z})));
@@ -41,11 +41,11 @@ std::unique_ptr<btCollisionShape> makeShape(const Collider& collider, Vec3 scale
     }
     const auto& sphere = dynamic_cast<const SphereCollider&>(collider);
     return std::make_unique<btSphereShape>(
-        std::max(sphere.radius * std::max({scale.x, scale.y, scale.z}), 1e-4f));
+        std::max(sphere.radius() * std::max({scale.x, scale.y, scale.z}), 1e-4f));
 }
 
 btTransform offsetOf(const Collider& collider, Vec3 scale) {
-    return btTransform{btQuaternion::getIdentity(), toBullet(collider.center * scale)};
+    return btTransform{btQuaternion::getIdentity(), toBullet(collider.center() * scale)};
 }
 
 float bulletDamping(float drag) { return 1.0f - std::exp(-drag); }
@@ -85,25 +85,42 @@ void forgetPairs(PhysicsWorld::Impl& impl, const Collider* collider) {
                   [collider](const auto& pair) { return pair.first == collider || pair.second == collider; });
 }
 
+void giveShape(StaticEntry& entry, Vec3 scale) {
+    entry.scale = scale;
+    entry.shape = makeShape(*entry.collider, scale);
+    entry.object->setCollisionShape(entry.shape.get());
+}
+
 // Whether the static took a new pose or shape.
 bool placeStatic(PhysicsWorld::Impl& impl, StaticEntry& entry) {
     const Transform& transform = entry.collider->transform();
     const Vec3 scale = absoluteScale(transform);
     bool moved = false;
     if (scale != entry.scale) {
-        entry.scale = scale;
-        entry.shape = makeShape(*entry.collider, scale);
-        entry.object->setCollisionShape(entry.shape.get());
+        giveShape(entry, scale);
         moved = true;
     }
     const btTransform placed = poseOf(transform) * offsetOf(*entry.collider, scale);
     if (!samePose(placed, entry.placed)) {
         entry.placed = placed;
         entry.object->setWorldTransform(placed);
-        impl.world.updateSingleAabb(entry.object.get());
         moved = true;
     }
+    // A new scale alone changes the bounds too.
+    if (moved)
+        impl.world.updateSingleAabb(entry.object.get());
     return moved;
+}
+
+// The collider's own size or offset changed: a shape made anew, placed, and bounds the broadphase knows.
+void reshapeStatic(PhysicsWorld::Impl& impl, StaticEntry& entry) {
+    giveShape(entry, entry.scale);
+    entry.placed = poseOf(entry.collider->transform()) * offsetOf(*entry.collider, entry.scale);
+    entry.object->setWorldTransform(entry.placed);
+    // Bullet chose each pair's algorithm and kept its points for the old shape; the pairs themselves stay.
+    impl.broadphase.getOverlappingPairCache()->cleanProxyFromPairs(entry.object->getBroadphaseHandle(),
+                                                                   &impl.dispatcher);
+    impl.world.updateSingleAabb(entry.object.get());
 }
 
 void countMove(PhysicsWorld::Impl& impl, StaticEntry& entry) {
@@ -306,6 +323,16 @@ void PhysicsWorld::removeBody(Rigidbody& body) {
         for (Collider* collider : body.gameObject().getComponents<Collider>())
             if (takesPart(*collider, nullptr) && !collider->physicsHandle)
                 addStatic(*state, *collider);
+}
+
+void PhysicsWorld::reshapeCollider(Collider& collider) {
+    if (const auto found = state->statics.find(&collider); found != state->statics.end()) {
+        reshapeStatic(*state, *found->second);
+        return;
+    }
+    // Part of a body, whose compound shape and mass are made again.
+    if (const auto* entry = static_cast<const BodyEntry*>(collider.physicsHandle))
+        refreshBody(*entry->body);
 }
 
 void PhysicsWorld::refreshBody(Rigidbody& body) {
