@@ -38,6 +38,10 @@ struct StaticEntry {
     int movedRun = 0;
     // In the broadphase's tree of movers.
     bool mover = false;
+    // A mover's leaf in that tree, as wide as the bounds it was last given plus the tree's room around them.
+    btDbvtVolume room;
+    // The next static on the same transform, in the order they joined.
+    StaticEntry* nextOnTransform = nullptr;
 };
 
 // A body: one compound shape made of the enabled colliders of its object. A body of no colliders (an aiming
@@ -105,8 +109,9 @@ struct PhysicsWorld::Impl {
 
     JoinOrder<Collider, StaticEntry> statics;
     JoinOrder<Rigidbody, BodyEntry> bodies;
-    // The statics on each transform that has any, in the slot the transform keeps; slots freed for reuse.
-    std::vector<std::vector<StaticEntry*>> slots;
+    // The first static on each transform that has any, in the slot the transform keeps; slots freed for
+    // reuse. One array, so a flock's look at its slots reads no list of its own per bird.
+    std::vector<StaticEntry*> slots;
     std::vector<int> freeSlots;
     // Statics made so far, which numbers each in the order it joined.
     std::uint64_t joins = 0;

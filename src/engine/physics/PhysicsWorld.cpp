@@ -85,6 +85,25 @@ void forgetPairs(PhysicsWorld::Impl& impl, const Collider* collider) {
                   [collider](const auto& pair) { return pair.first == collider || pair.second == collider; });
 }
 
+// Gives the broadphase the static's bounds. A mover's leaf leaves room around them, and the broadphase
+// keeps a leaf that still holds new bounds as it is; so a mover asks only once they leave that room, and a
+// flock's proxies and leaves are not read frame after frame. Bullet's proxy keeps the bounds it was last
+// told, which only matters when a mover settles (settleMovers tells it first).
+void refreshBounds(PhysicsWorld::Impl& impl, StaticEntry& entry) {
+    if (entry.mover) {
+        btVector3 low;
+        btVector3 high;
+        entry.shape->getAabb(entry.placed, low, high);
+        // Widened as btCollisionWorld::updateSingleAabb widens them.
+        const btVector3 slop{gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold};
+        if (entry.room.Contain(btDbvtVolume::FromMM(low - slop, high + slop)))
+            return;
+    }
+    impl.world.updateSingleAabb(entry.object.get());
+    if (entry.mover)
+        entry.room = MoverBroadphase::roomOf(entry.object->getBroadphaseHandle());
+}
+
 void giveShape(StaticEntry& entry, Vec3 scale) {
     entry.scale = scale;
     entry.shape = makeShape(*entry.collider, scale);
@@ -108,7 +127,7 @@ bool placeStatic(PhysicsWorld::Impl& impl, StaticEntry& entry) {
     }
     // A new scale alone changes the bounds too.
     if (moved)
-        impl.world.updateSingleAabb(entry.object.get());
+        refreshBounds(impl, entry);
     return moved;
 }
 
@@ -121,6 +140,8 @@ void reshapeStatic(PhysicsWorld::Impl& impl, StaticEntry& entry) {
     impl.broadphase.getOverlappingPairCache()->cleanProxyFromPairs(entry.object->getBroadphaseHandle(),
                                                                    &impl.dispatcher);
     impl.world.updateSingleAabb(entry.object.get());
+    if (entry.mover)
+        entry.room = MoverBroadphase::roomOf(entry.object->getBroadphaseHandle());
 }
 
 void countMove(PhysicsWorld::Impl& impl, StaticEntry& entry) {
@@ -129,6 +150,7 @@ void countMove(PhysicsWorld::Impl& impl, StaticEntry& entry) {
     if (entry.movedRun == looksToMover) {
         entry.mover = true;
         impl.broadphase.makeMover(entry.object->getBroadphaseHandle());
+        entry.room = MoverBroadphase::roomOf(entry.object->getBroadphaseHandle());
         impl.movers.push_back(&entry);
     }
 }
@@ -137,6 +159,8 @@ void settleMovers(PhysicsWorld::Impl& impl) {
     std::erase_if(impl.movers, [&impl](StaticEntry* entry) {
         if (impl.looks - entry->lastMove < looksToMover)
             return false;
+        // Its proxy learns the bounds it may have been spared while it flew.
+        impl.world.updateSingleAabb(entry->object.get());
         impl.broadphase.settle(entry->object->getBroadphaseHandle());
         entry->mover = false;
         return true;
@@ -166,13 +190,16 @@ void addStatic(PhysicsWorld::Impl& impl, Collider& collider) {
     if (transform.staticSlot() < 0) {
         if (impl.freeSlots.empty()) {
             transform.setStaticSlot(static_cast<int>(impl.slots.size()));
-            impl.slots.emplace_back();
+            impl.slots.push_back(nullptr);
         } else {
             transform.setStaticSlot(impl.freeSlots.back());
             impl.freeSlots.pop_back();
         }
     }
-    impl.slots[static_cast<std::size_t>(transform.staticSlot())].push_back(entry.get());
+    StaticEntry** last = &impl.slots[static_cast<std::size_t>(transform.staticSlot())];
+    while (*last)
+        last = &(*last)->nextOnTransform;
+    *last = entry.get();
     entry->joined = ++impl.joins;
     impl.statics.put(&collider, std::move(entry));
 }
@@ -186,9 +213,13 @@ void removeStatic(PhysicsWorld::Impl& impl, Collider& collider) {
     // A slot left in the list of moved ones, freed or even reused, only costs a look at what it holds.
     Transform& transform = collider.transform();
     if (const int slot = transform.staticSlot(); slot >= 0) {
-        std::vector<StaticEntry*>& onTransform = impl.slots[static_cast<std::size_t>(slot)];
-        std::erase(onTransform, entry);
-        if (onTransform.empty()) {
+        StaticEntry*& first = impl.slots[static_cast<std::size_t>(slot)];
+        StaticEntry** link = &first;
+        while (*link && *link != entry)
+            link = &(*link)->nextOnTransform;
+        if (*link)
+            *link = entry->nextOnTransform;
+        if (!first) {
             transform.setStaticSlot(-1);
             impl.freeSlots.push_back(slot);
         }
@@ -362,7 +393,8 @@ void PhysicsWorld::catchUpWithTransforms() {
         // Placing any other static may find pairs, so those go in the order they joined, as a walk over all
         // of them would place them.
         for (const int slot : impl.lookingAt)
-            for (StaticEntry* entry : impl.slots[static_cast<std::size_t>(slot)]) {
+            for (StaticEntry* entry = impl.slots[static_cast<std::size_t>(slot)]; entry;
+                 entry = entry->nextOnTransform) {
                 if (!entry->mover)
                     impl.placing.push_back(entry);
                 else if (placeStatic(impl, *entry))
