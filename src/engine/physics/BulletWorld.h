@@ -24,12 +24,11 @@ inline Quat fromBullet(const btQuaternion& q) { return Quat{q.w(), q.x(), q.y(),
 // What a collision object's user index says it belongs to.
 enum EntryKind { StaticKind = 0, BodyKind = 1 };
 
-// A static collider: its own collision object, placed at its transform.
+// A static collider: its own collision object, placed at its transform (the object keeps the pose).
 struct StaticEntry {
     Collider* collider = nullptr;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;
-    btTransform placed;
     Vec3 scale{0};
     // Its place in the order of joining.
     std::uint64_t joined = 0;

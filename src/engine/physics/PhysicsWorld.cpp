@@ -93,7 +93,7 @@ void refreshBounds(PhysicsWorld::Impl& impl, StaticEntry& entry) {
     if (entry.mover) {
         btVector3 low;
         btVector3 high;
-        entry.shape->getAabb(entry.placed, low, high);
+        entry.shape->getAabb(entry.object->getWorldTransform(), low, high);
         // Widened as btCollisionWorld::updateSingleAabb widens them.
         const btVector3 slop{gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold};
         if (entry.room.Contain(btDbvtVolume::FromMM(low - slop, high + slop)))
@@ -120,8 +120,7 @@ bool placeStatic(PhysicsWorld::Impl& impl, StaticEntry& entry) {
         moved = true;
     }
     const btTransform placed = poseOf(transform) * offsetOf(*entry.collider, scale);
-    if (!samePose(placed, entry.placed)) {
-        entry.placed = placed;
+    if (!samePose(placed, entry.object->getWorldTransform())) {
         entry.object->setWorldTransform(placed);
         moved = true;
     }
@@ -134,8 +133,8 @@ bool placeStatic(PhysicsWorld::Impl& impl, StaticEntry& entry) {
 // The collider's own size or offset changed: a shape made anew, placed, and bounds the broadphase knows.
 void reshapeStatic(PhysicsWorld::Impl& impl, StaticEntry& entry) {
     giveShape(entry, entry.scale);
-    entry.placed = poseOf(entry.collider->transform()) * offsetOf(*entry.collider, entry.scale);
-    entry.object->setWorldTransform(entry.placed);
+    entry.object->setWorldTransform(poseOf(entry.collider->transform()) *
+                                    offsetOf(*entry.collider, entry.scale));
     // Bullet chose each pair's algorithm and kept its points for the old shape; the pairs themselves stay.
     impl.broadphase.getOverlappingPairCache()->cleanProxyFromPairs(entry.object->getBroadphaseHandle(),
                                                                    &impl.dispatcher);
@@ -173,12 +172,10 @@ void addStatic(PhysicsWorld::Impl& impl, Collider& collider) {
     entry->object = std::make_unique<btCollisionObject>();
     entry->object->setUserIndex(StaticKind);
     entry->object->setUserPointer(entry.get());
-    entry->placed.setIdentity();
     entry->scale = absoluteScale(collider.transform());
     entry->shape = makeShape(collider, entry->scale);
     entry->object->setCollisionShape(entry->shape.get());
-    entry->placed = poseOf(collider.transform()) * offsetOf(collider, entry->scale);
-    entry->object->setWorldTransform(entry->placed);
+    entry->object->setWorldTransform(poseOf(collider.transform()) * offsetOf(collider, entry->scale));
     // Asleep, a static is left out of the per-step refresh of bounds; placeStatic refreshes it when it moves,
     // and it still meets every body, since bodies never sleep.
     entry->object->setActivationState(ISLAND_SLEEPING);
