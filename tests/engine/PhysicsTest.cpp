@@ -309,6 +309,17 @@ TEST_F(Physics, ABirdFlyingFrameAfterFrameMeetsShotsAndRaysWhereItIs) {
     run(20);
     EXPECT_EQ(hits("shot:hit bird"), 1);
     EXPECT_EQ(hits("bird:hit shot"), 1) << "the bird hears of it too";
+    runtime.destroy(*runtime.find("shot"));
+
+    // Grown in flight, it is met as far out as its new radius reaches, and only there.
+    auto& sphere = *bird.getComponent<engine::SphereCollider>();
+    sphere.setRadius(1.5f);
+    run(1);
+    const Vec3 grown = bird.transform().position();
+    EXPECT_TRUE(physics.raycast({{grown.x + 1.3f, 20, 0}, {0, -1, 0}}));
+    EXPECT_FALSE(physics.raycast({{grown.x + 1.7f, 20, 0}, {0, -1, 0}}));
+    sphere.setRadius(0.5f);
+    EXPECT_FALSE(physics.raycast({{grown.x + 1.3f, 20, 0}, {0, -1, 0}}));
 
     // Once it stops and stays still, it is met as any static is.
     flight.velocity = {0, 0, 0};
