@@ -36,25 +36,41 @@ AtlasPage::AtlasPage(RenderDevice& device, int id, int maxWidth, int maxHeight)
 }
 
 std::optional<std::pair<int, int>> AtlasPage::reserve(int width, int height) {
-    for (;;) {
-        if (const auto corner = reserveInPlace(width, height))
+    if (const auto corner = reserveInPlace(width, height))
+        return corner;
+    // Its pixels live only on the device now.
+    if (texture)
+        return std::nullopt;
+    // The size is doubled step by step until the picture fits, and the pixels moved once: a wide picture
+    // on a new page would otherwise copy every size in between.
+    bool grown = false;
+    while (grow()) {
+        grown = true;
+        if (const auto corner = reserveInPlace(width, height)) {
+            resizePixels();
             return corner;
-        if (!grow())
-            return std::nullopt;
+        }
     }
+    // At its largest now, for the pictures that still fit.
+    if (grown)
+        resizePixels();
+    return std::nullopt;
 }
 
 bool AtlasPage::grow() {
-    // Its pixels live only on the device now.
-    if (texture)
+    const auto [width, height] = size;
+    const bool taller = height < maxHeight && (height <= width || width == maxWidth);
+    if (!taller && width == maxWidth)
         return false;
-    const bool taller =
-        pixels.height < maxHeight && (pixels.height <= pixels.width || pixels.width == maxWidth);
-    if (!taller && pixels.width == maxWidth)
-        return false;
+    size = {taller ? width : std::min(width * 2, maxWidth),
+            taller ? std::min(height * 2, maxHeight) : height};
+    return true;
+}
+
+void AtlasPage::resizePixels() {
     Image larger;
-    larger.width = taller ? pixels.width : std::min(pixels.width * 2, maxWidth);
-    larger.height = taller ? std::min(pixels.height * 2, maxHeight) : pixels.height;
+    larger.width = size.first;
+    larger.height = size.second;
     larger.rgba.assign(static_cast<std::size_t>(larger.width) * larger.height * 4, 0);
     // Pictures keep their place from the top left; texture coordinates follow the page's size.
     for (int y = 0; y < pixels.height; ++y)
@@ -62,8 +78,6 @@ bool AtlasPage::grow() {
                     pixels.rgba.data() + static_cast<std::size_t>(y) * pixels.width * 4,
                     static_cast<std::size_t>(pixels.width) * 4);
     pixels = std::move(larger);
-    size = {pixels.width, pixels.height};
-    return true;
 }
 
 std::optional<std::pair<int, int>> AtlasPage::reserveInPlace(int width, int height) {

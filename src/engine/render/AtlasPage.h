@@ -39,7 +39,9 @@ private:
     };
     std::optional<std::pair<int, int>> reserve(int width, int height);
     std::optional<std::pair<int, int>> reserveInPlace(int width, int height);
+    // The next size up (only the size: resizePixels() follows it); false at the largest.
     bool grow();
+    void resizePixels();
     // The picture with its margin, for a page already on the device.
     static Image withMargin(const Image& picture);
 
