@@ -281,8 +281,11 @@ int GameRun::play() {
         else if (events.screenshotRequested)
             saveScreenshot(dataFolder / ("screenshot-" + timestamp() + ".png"), true);
         display.device().present();
-        if (frames == 1 && markFirstFrame)
-            engine::log("first frame presented");
+        if (frames == 1) {
+            if (markFirstFrame)
+                engine::log("first frame presented");
+            display.firstFrameShown();
+        }
         if (!options.headless) {
             const bool still = runtime->clock().timeScale() == 0;
             const double rest = pacer.sleepAfter(secondsNow() - frameStart, still);
