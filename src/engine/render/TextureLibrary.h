@@ -2,13 +2,16 @@
 
 #include "engine/Math.h"
 #include "engine/render/AtlasPage.h"
+#include "engine/render/RasterWorkers.h"
 #include "engine/render/Texture.h"
 
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace engine {
@@ -17,11 +20,12 @@ class RenderDevice;
 
 // The art, by name: NAME is the SVG file `artFolder`/NAME.svg, rasterised on first use at the size the game
 // view needs and packed with the other art into atlas pages of `pageSize` pixels (a picture larger than
-// that gets a page of its own). An SVG's own width and height are its size in pixels in a game view
-// `referenceHeight` pixels high; in a taller or shorter view it is drawn at that many times the size, so it
-// stays crisp. The library owns its textures: their addresses hold for its lifetime. It must be destroyed
-// before the device.
-// It is the texture half of an AssetLibrary: forward AssetLibrary::texture to texture().
+// that gets a page of its own). An SVG that states its size is rasterised on worker threads while the
+// caller goes on (loading the rest of a scene), and packed when it is first drawn, in the order asked for. An
+// SVG's own width and height are its size in pixels in a game view `referenceHeight` pixels high; in a taller
+// or shorter view it is drawn at that many times the size, so it stays crisp. The library owns its textures:
+// their addresses hold for its lifetime. It must be destroyed before the device. It is the texture half of an
+// AssetLibrary: forward AssetLibrary::texture to texture().
 class TextureLibrary {
 public:
     static constexpr float referenceHeight = 720;
@@ -43,7 +47,15 @@ public:
     // call when the window changed size. Cheap when nothing changed.
     void refit();
 
-    std::size_t pageCount() const { return pages.size(); }
+    // Places the textures still being rasterised, waiting for their pictures, in the order they were asked
+    // for; the first LoadError of a picture that could not be drawn is thrown after the others are placed.
+    // Drawing a texture (its page, its coordinates) does this first.
+    void placeWaiting();
+
+    std::size_t pageCount() {
+        placeWaiting();
+        return pages.size();
+    }
 
 private:
     struct Entry {
@@ -51,8 +63,23 @@ private:
         // The SVG's own size, in reference pixels.
         Vec2 artSize{0};
     };
+    // What rasterising one picture needs, for any thread.
+    struct Drawing {
+        std::filesystem::path file;
+        std::string svg;
+        int width = 0;
+        int height = 0;
+    };
+    struct Waiting {
+        Texture* texture;
+        std::future<Image> picture;
+    };
     std::filesystem::path fileOf(std::string_view name) const;
-    Image rasterise(const std::string& name, Entry& entry) const;
+    // The drawing at the current scale; art that does not state its size plainly is drawn at its own size
+    // here first, and returned drawn when that is the size wanted.
+    std::variant<Drawing, Image> prepare(const std::string& name, Entry& entry) const;
+    static Image draw(const Drawing& drawing);
+    std::future<Image> drawElsewhere(Drawing drawing);
     void pack(Texture& texture, const Image& picture);
 
     RenderDevice& device;
@@ -61,6 +88,9 @@ private:
     bool drawn;
     std::map<std::string, Entry, std::less<>> entries;
     std::vector<std::unique_ptr<AtlasPage>> pages;
+    std::vector<Waiting> waiting;
+    // Made with the first picture rasterised elsewhere; declared last, so it stops before the rest goes.
+    std::unique_ptr<RasterWorkers> workers;
 };
 
 } // namespace engine
