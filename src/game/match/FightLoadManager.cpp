@@ -2,8 +2,6 @@
 
 #include "engine/Fields.h"
 #include "engine/Log.h"
-#include "engine/Runtime.h"
-#include "engine/SettingsStore.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "game/match/MatchSettings.h"
@@ -17,7 +15,8 @@ void FightLoadManager::fields(engine::Fields& f) {
 }
 
 void FightLoadManager::start() {
-    gameMode = gameObject().runtime().settings().getInt("GAMEMODE");
+    // A duel scene opened directly (no mode stored yet) still shows the enemy's face.
+    gameMode = match::currentGameMode();
     playerIconID = 0;
     if (gameMode == 1 || gameMode == 2)
         enemyIconID = gameMode;

@@ -1,6 +1,7 @@
 #include "Configured.h"
 #include "GameFixture.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 #include "game/match/FightLoadManager.h"
 #include "game/match/GameModeController.h"
 
@@ -42,5 +43,13 @@ TEST_P(FightIntro, ShowsThePlayerAndTheOpponentOfTheMode) {
 INSTANTIATE_TEST_SUITE_P(Modes, FightIntro,
                          testing::Values(ModeCase{1, 1, true}, ModeCase{2, 2, false},
                                          ModeCase{std::nullopt, 0, true}, ModeCase{7, 0, true}));
+
+TEST_F(GameTest, ADuelSceneOpenedWithNoModeStoredShowsTheEnemysFace) {
+    runtime.loadSceneNow("Game");
+    run(1);
+    const auto* enemyIcon = runtime.find("Canvas/Hud/EnemyHealth/Icon")->getComponent<engine::ui::Image>();
+    ASSERT_NE(enemyIcon, nullptr);
+    EXPECT_EQ(enemyIcon->texture, &stage.textures().get("head-enemy"));
+}
 
 } // namespace
