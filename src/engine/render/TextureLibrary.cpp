@@ -3,6 +3,7 @@
 #include "engine/AtomicFile.h"
 #include "engine/LoadError.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/Screen.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -111,6 +112,32 @@ std::optional<float> rootSize(std::string_view svg, std::string_view attribute) 
     return std::nullopt;
 }
 
+Image draw(const ArtDrawing& drawing) {
+    SDL_Surface* sized = loadSvg(drawing.svg, drawing.width, drawing.height);
+    if (!sized)
+        throw LoadError(drawing.file.string() + ": cannot be drawn at " + std::to_string(drawing.width) +
+                        "x" + std::to_string(drawing.height) + " (" + IMG_GetError() + ")");
+    return toImage(sized, drawing.file);
+}
+
+// The picture, drawn by one of the workers.
+std::future<Image> drawOn(RasterWorkers& workers, ArtDrawing drawing) {
+    auto promise = std::make_shared<std::promise<Image>>();
+    std::future<Image> picture = promise->get_future();
+    workers.run([promise, drawing = std::move(drawing)] {
+        try {
+            promise->set_value(draw(drawing));
+        } catch (...) {
+            promise->set_exception(std::current_exception());
+        }
+    });
+    return picture;
+}
+
+int pixels(float artPixels, float scale) {
+    return std::max(1, static_cast<int>(std::lround(artPixels * scale)));
+}
+
 float viewScale(const RenderDevice& device, float fallback) {
     const float height = device.gameView().height;
     return height > 0 ? height / TextureLibrary::referenceHeight : fallback;
@@ -118,8 +145,41 @@ float viewScale(const RenderDevice& device, float fallback) {
 
 } // namespace
 
-TextureLibrary::TextureLibrary(RenderDevice& device, std::filesystem::path artFolder, bool drawn)
-    : device(device), folder(std::move(artFolder)), scale(viewScale(device, 1)), drawn(drawn) {}
+ArtAhead::ArtAhead(const std::filesystem::path& artFolder, const std::vector<std::string>& names,
+                   Vec2 outputSize)
+    : workers(std::make_unique<RasterWorkers>(RasterWorkers::suitableThreads())) {
+    const float scale = Screen::letterbox(outputSize).height / TextureLibrary::referenceHeight;
+    for (const std::string& name : names) {
+        const std::filesystem::path file = artFolder / (name + ".svg");
+        std::error_code missing;
+        if (pictures.contains(name) || name.empty() || name.find('/') != std::string::npos ||
+            !std::filesystem::is_regular_file(file, missing))
+            continue;
+        try {
+            ArtDrawing drawing{file, readSvg(file)};
+            const auto width = rootSize(drawing.svg, "width");
+            const auto height = rootSize(drawing.svg, "height");
+            if (!width || !height)
+                continue;
+            drawing.width = pixels(*width, scale);
+            drawing.height = pixels(*height, scale);
+            Picture& picture = pictures[name];
+            picture.width = drawing.width;
+            picture.height = drawing.height;
+            picture.drawn = drawOn(*workers, std::move(drawing));
+        } catch (const LoadError&) {
+            // Reported when the scene asks for it.
+        }
+    }
+}
+
+// The workers go first: a picture still being drawn is finished before its promise is dropped.
+ArtAhead::~ArtAhead() { workers.reset(); }
+
+TextureLibrary::TextureLibrary(RenderDevice& device, std::filesystem::path artFolder, bool drawn,
+                               std::unique_ptr<ArtAhead> ahead)
+    : device(device), folder(std::move(artFolder)), scale(viewScale(device, 1)), drawn(drawn),
+      ahead(std::move(ahead)) {}
 
 TextureLibrary::~TextureLibrary() = default;
 
@@ -143,7 +203,7 @@ Texture* TextureLibrary::texture(std::string_view name) {
     std::variant<Drawing, Image> picture = prepare(std::string{name}, entry);
     if (Drawing* drawing = std::get_if<Drawing>(&picture)) {
         made.awaitPicture(*this, drawing->width, drawing->height);
-        waiting.push_back({&made, drawElsewhere(std::move(*drawing))});
+        waiting.push_back({&made, drawElsewhere(name, std::move(*drawing))});
     } else {
         // Behind the ones asked for before it, so the pages fill in the order asked.
         placeWaiting();
@@ -174,8 +234,8 @@ std::variant<TextureLibrary::Drawing, Image> TextureLibrary::prepare(const std::
             throw LoadError(drawing.file.string() + ": not an SVG image (" + IMG_GetError() + ")");
         entry.artSize = {own->w, own->h};
     }
-    drawing.width = std::max(1, static_cast<int>(std::lround(entry.artSize.x * scale)));
-    drawing.height = std::max(1, static_cast<int>(std::lround(entry.artSize.y * scale)));
+    drawing.width = pixels(entry.artSize.x, scale);
+    drawing.height = pixels(entry.artSize.y, scale);
     if (own && own->w == drawing.width && own->h == drawing.height)
         return toImage(own, drawing.file);
     SDL_FreeSurface(own);
@@ -184,27 +244,20 @@ std::variant<TextureLibrary::Drawing, Image> TextureLibrary::prepare(const std::
     return drawing;
 }
 
-Image TextureLibrary::draw(const Drawing& drawing) {
-    SDL_Surface* sized = loadSvg(drawing.svg, drawing.width, drawing.height);
-    if (!sized)
-        throw LoadError(drawing.file.string() + ": cannot be drawn at " + std::to_string(drawing.width) +
-                        "x" + std::to_string(drawing.height) + " (" + IMG_GetError() + ")");
-    return toImage(sized, drawing.file);
-}
-
-std::future<Image> TextureLibrary::drawElsewhere(Drawing drawing) {
-    if (!workers)
-        workers = std::make_unique<RasterWorkers>(RasterWorkers::suitableThreads());
-    auto promise = std::make_shared<std::promise<Image>>();
-    std::future<Image> picture = promise->get_future();
-    workers->run([promise, drawing = std::move(drawing)] {
-        try {
-            promise->set_value(draw(drawing));
-        } catch (...) {
-            promise->set_exception(std::current_exception());
+std::future<Image> TextureLibrary::drawElsewhere(std::string_view name, Drawing drawing) {
+    if (ahead) {
+        const auto found = ahead->pictures.find(name);
+        if (found != ahead->pictures.end() && found->second.width == drawing.width &&
+            found->second.height == drawing.height) {
+            std::future<Image> drawn = std::move(found->second.drawn);
+            ahead->pictures.erase(found);
+            return drawn;
         }
-    });
-    return picture;
+    }
+    if (!workers)
+        workers = ahead ? std::move(ahead->workers)
+                        : std::make_unique<RasterWorkers>(RasterWorkers::suitableThreads());
+    return drawOn(*workers, std::move(drawing));
 }
 
 void TextureLibrary::placeWaiting() {
@@ -250,7 +303,7 @@ void TextureLibrary::refit() {
     for (auto& [name, entry] : entries) {
         std::variant<Drawing, Image> picture = prepare(name, entry);
         if (Drawing* drawing = std::get_if<Drawing>(&picture))
-            drawings.emplace_back(entry.texture.get(), drawElsewhere(std::move(*drawing)));
+            drawings.emplace_back(entry.texture.get(), drawElsewhere(name, std::move(*drawing)));
         else
             drawings.emplace_back(entry.texture.get(), std::move(std::get<Image>(picture)));
     }

@@ -18,6 +18,38 @@ namespace engine {
 
 class RenderDevice;
 
+// What rasterising one picture of the art needs, on any thread.
+struct ArtDrawing {
+    std::filesystem::path file;
+    std::string svg;
+    // Pixels.
+    int width = 0;
+    int height = 0;
+};
+
+// Art rasterised before its library exists: the pictures a window's first scene names, drawn on worker
+// threads at the scale a game view of `outputSize` pixels gives, while the window and its renderer are
+// made. Names that are no art file of `artFolder` (or not plainly sized SVGs) are passed over. A library
+// given it takes a picture drawn at the size it then wants and draws the others itself, so a guess of the
+// size that turns out wrong costs time, never a wrong picture.
+class ArtAhead {
+public:
+    ArtAhead(const std::filesystem::path& artFolder, const std::vector<std::string>& names, Vec2 outputSize);
+    ~ArtAhead();
+    ArtAhead(const ArtAhead&) = delete;
+    ArtAhead& operator=(const ArtAhead&) = delete;
+
+private:
+    friend class TextureLibrary;
+    struct Picture {
+        int width = 0;
+        int height = 0;
+        std::future<Image> drawn;
+    };
+    std::unique_ptr<RasterWorkers> workers;
+    std::map<std::string, Picture, std::less<>> pictures;
+};
+
 // The art, by name: NAME is the SVG file `artFolder`/NAME.svg, rasterised on first use at the size the game
 // view needs and packed with the other art into atlas pages of `pageSize` pixels (a picture larger than
 // that gets a page of its own). An SVG that states its size is rasterised on worker threads while the
@@ -33,7 +65,9 @@ public:
 
     // With `drawn` false (a display that shows nothing), textures are named and checked but never
     // rasterised: they stay unplaced, which the renderers take as nothing to draw.
-    TextureLibrary(RenderDevice& device, std::filesystem::path artFolder, bool drawn = true);
+    // `ahead`, when given, holds pictures drawn before the library was made.
+    TextureLibrary(RenderDevice& device, std::filesystem::path artFolder, bool drawn = true,
+                   std::unique_ptr<ArtAhead> ahead = nullptr);
     ~TextureLibrary();
     TextureLibrary(const TextureLibrary&) = delete;
     TextureLibrary& operator=(const TextureLibrary&) = delete;
@@ -63,13 +97,6 @@ private:
         // The SVG's own size, in reference pixels.
         Vec2 artSize{0};
     };
-    // What rasterising one picture needs, for any thread.
-    struct Drawing {
-        std::filesystem::path file;
-        std::string svg;
-        int width = 0;
-        int height = 0;
-    };
     struct Waiting {
         Texture* texture;
         std::future<Image> picture;
@@ -77,9 +104,10 @@ private:
     std::filesystem::path fileOf(std::string_view name) const;
     // The drawing at the current scale; art that does not state its size plainly is drawn at its own size
     // here first, and returned drawn when that is the size wanted.
+    using Drawing = ArtDrawing;
     std::variant<Drawing, Image> prepare(const std::string& name, Entry& entry) const;
-    static Image draw(const Drawing& drawing);
-    std::future<Image> drawElsewhere(Drawing drawing);
+    // On the workers, or taken from what was drawn ahead at that size.
+    std::future<Image> drawElsewhere(std::string_view name, Drawing drawing);
     void pack(Texture& texture, const Image& picture);
 
     RenderDevice& device;
@@ -90,6 +118,7 @@ private:
     std::vector<std::unique_ptr<AtlasPage>> pages;
     std::vector<Waiting> waiting;
     // Made with the first picture rasterised elsewhere; declared last, so it stops before the rest goes.
+    std::unique_ptr<ArtAhead> ahead;
     std::unique_ptr<RasterWorkers> workers;
 };
 
