@@ -1,6 +1,9 @@
 #include "engine/render/sdl/SdlDisplay.h"
 
+#include "engine/render/sdl/GlDriverPreload.h"
+
 #include <SDL_image.h>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -50,6 +53,10 @@ void SdlDisplay::openWindow(const DisplayOptions& options) {
     if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER"))
         throw std::runtime_error(
             "no display to show a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    // Unless asked for software, the window's renderer will want OpenGL: its driver loads meanwhile.
+    std::optional<GlDriverPreload> glDriver;
+    if (!options.softwareRenderer)
+        glDriver.emplace();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         fail("cannot open a window");
     videoStarted = true;
