@@ -67,8 +67,6 @@ void SdlDisplay::openWindow(const DisplayOptions& options) {
         throw std::runtime_error("no display to show a window on (SDL found only its \"" + driver +
                                  "\" video driver)");
     windowed = true;
-    // Without it the game still plays by mouse and keys; controllers then report nothing.
-    controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     // Made for OpenGL from the start: asked for a GL renderer, SDL would otherwise destroy the window and
     // make it again.
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
@@ -116,13 +114,17 @@ void SdlDisplay::openSoftwareSurface(const DisplayOptions& options) {
 }
 
 void SdlDisplay::firstFrameShown() {
-    if (!window || iconFile.empty())
+    if (!windowed || shown)
         return;
-    if (SDL_Surface* icon = IMG_Load(iconFile.c_str())) {
-        SDL_SetWindowIcon(window, icon);
-        SDL_FreeSurface(icon);
-    }
-    iconFile.clear();
+    shown = true;
+    // Controllers plugged in already are announced as added at the next poll. Without the subsystem the
+    // game still plays by mouse and keys; controllers then report nothing.
+    controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!iconFile.empty())
+        if (SDL_Surface* icon = IMG_Load(iconFile.c_str())) {
+            SDL_SetWindowIcon(window, icon);
+            SDL_FreeSurface(icon);
+        }
 }
 
 SdlInput::Geometry SdlDisplay::geometry() const {

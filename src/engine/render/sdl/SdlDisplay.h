@@ -49,8 +49,9 @@ private:
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
-    // Rasterised once the first frame is on the screen; empty once set, or when there is none.
+    // Set once the first frame is on the screen, with the controllers started; empty when there is none.
     std::filesystem::path iconFile;
+    bool shown = false;
     std::unique_ptr<SdlRenderDevice> renderDevice;
     SdlInput pointerInput;
 };
