@@ -158,15 +158,18 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
         replay ? replay->scene : options.scene.value_or(runtime->buildScenes().front());
     if (replay)
         runtime->replays().watch(*replay);
-    runtime->loadSceneNow(firstScene);
-    // Only once the first scene has loaded: a run that cannot start leaves the saved values alone. A match
-    // being recorded notes them with its first frame, where it reads them.
+    // The first scene's creation hooks read the --pref values; the file gets them, and whatever those
+    // hooks store, only once the scene stands, so a run that cannot start leaves the saved values alone.
+    settings->deferWrites();
     for (const auto& [key, value] : options.prefs) {
         if (const int* number = std::get_if<int>(&value))
             settings->setInt(key, *number);
         else
             settings->setString(key, std::get<std::string>(value));
     }
+    runtime->loadSceneNow(firstScene);
+    // A key the disk cannot take is named at exit, when the save tries it again.
+    settings->resumeWrites();
     applySoundSettings(*runtime);
     fullscreenStored = settings->getInt(fullscreenKey) != 0;
 }

@@ -20,12 +20,12 @@ std::filesystem::path gameAssetsFolder(const Options& options, const std::filesy
 
 // One run of the game as the command line asks: the settings store, the display (a window, an offscreen
 // surface for a screenshot, or nothing), sound, the runtime on the first scene, and the loop until the
-// window closes or the frame or time limit is reached. Bad flags throw UsageError, and a first scene that
-// is missing or unreadable throws engine::LoadError, before any --pref value is stored; a first scene whose
-// objects or templates are bad throws engine::LoadError after them, since its creation hooks read them. The
-// log file of the data folder is started (the run before kept as .1) in every case. A headless run keeps
-// its settings in a folder of its
-// own, removed at exit, unless --prefs names one: scripted and bot runs never touch the player's.
+// window closes or the frame or time limit is reached. The --pref values are in the store when the first
+// scene is built, so its creation hooks read them, and reach the file only once it stands: bad flags throw
+// UsageError, and a first scene that is missing or bad throws engine::LoadError, with the file untouched.
+// The log file of the data folder is started (the run before kept as .1) in every case. A headless run
+// keeps its settings in a folder of its own, removed at exit, unless --prefs names one: scripted and bot
+// runs never touch the player's.
 class GameRun {
 public:
     GameRun(const Options& options, const std::filesystem::path& executable);

@@ -12,6 +12,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <pwd.h>
+#include <set>
 #include <unistd.h>
 
 static_assert(sizeof(int) == 4, "settings hold 32-bit integers");
@@ -269,15 +270,40 @@ void SettingsStore::deleteAll() {
     writeUnlessDeferred();
 }
 
-nlohmann::json SettingsStore::values() const {
+namespace {
+
+Json jsonOf(const Values& values) {
     Json result = Json::object();
-    for (const auto& [key, value] : entries)
+    for (const auto& [key, value] : values)
         // The key is captured by name: clang before 16 (the Android NDK's included) cannot capture a binding.
         std::visit([&result, &name = key](const auto& held) { result[name] = held; }, value);
     return result;
 }
 
+} // namespace
+
+nlohmann::json SettingsStore::values() const { return jsonOf(entries); }
+
 bool SettingsStore::save() { return write(); }
+
+bool SettingsStore::resumeWrites() {
+    writesDeferred = false;
+    if (!unsaved || write())
+        return true;
+    if (pendingClear)
+        return false;
+    std::set<std::string> keys;
+    for (const auto& [key, value] : pending)
+        keys.insert(key);
+    for (const auto& [key, amount] : pendingAdds)
+        keys.insert(key);
+    if (keys.size() < 2)
+        return keys.empty();
+    bool allWritten = true;
+    for (const std::string& key : keys)
+        allWritten = write(&key) && allWritten;
+    return allWritten;
+}
 
 void SettingsStore::writeUnlessDeferred() {
     if (writesDeferred)
@@ -295,25 +321,30 @@ std::vector<std::string> SettingsStore::unsavedKeys() const {
     return keys;
 }
 
-SettingsStore::Values SettingsStore::mergeWithDisk() {
-    // Whatever another copy of the game wrote meanwhile stays; this run's own changes go over it.
-    Loaded onDisk = readSettingsFile(store);
-    if (onDisk.state == Loaded::State::Bad)
-        logError("settings: " + describe(store, onDisk) + "; writing this run's values");
-    storeIsGood = onDisk.state == Loaded::State::Good;
-    // Memory already holds the adds when there is no file to add to.
-    if (!storeIsGood)
-        return entries;
-    Values merged = pendingClear ? Values{} : std::move(onDisk.values);
+SettingsStore::Values SettingsStore::withOwed(Values base, const std::string* onlyKey) const {
     for (const auto& [key, value] : pending) {
+        if (onlyKey && key != *onlyKey)
+            continue;
         if (value)
-            merged.insert_or_assign(key, *value);
-        else if (const auto found = merged.find(key); found != merged.end())
-            merged.erase(found);
+            base.insert_or_assign(key, *value);
+        else if (const auto found = base.find(key); found != base.end())
+            base.erase(found);
     }
     for (const auto& [key, amount] : pendingAdds)
-        merged.insert_or_assign(key, saturated(intOr0(merged, key) + amount));
-    return merged;
+        if (!onlyKey || key == *onlyKey)
+            base.insert_or_assign(key, saturated(intOr0(base, key) + amount));
+    return base;
+}
+
+void SettingsStore::forget(const std::string* onlyKey) {
+    if (onlyKey) {
+        pending.erase(*onlyKey);
+        pendingAdds.erase(*onlyKey);
+        return;
+    }
+    pending.clear();
+    pendingAdds.clear();
+    pendingClear = false;
 }
 
 void SettingsStore::removeStaleTemporaries() const {
@@ -326,7 +357,7 @@ void SettingsStore::removeStaleTemporaries() const {
                 std::filesystem::remove(entry.path(), error);
 }
 
-bool SettingsStore::write() {
+bool SettingsStore::write(const std::string* onlyKey) {
     // The folder may have been removed since; if it cannot be made again, the lock or the write says why.
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
@@ -335,11 +366,34 @@ bool SettingsStore::write() {
         logError("settings: cannot lock " + folder.string() + " against other copies of the game (" +
                  lock.problem() + "); writing without it");
     removeStaleTemporaries();
-    entries = mergeWithDisk();
+    // Whatever another copy of the game wrote meanwhile stays; this run's own changes go over it.
+    Loaded onDisk = readSettingsFile(store);
+    if (onDisk.state == Loaded::State::Bad)
+        logError("settings: " + describe(store, onDisk) + "; writing this run's values");
+    storeIsGood = onDisk.state == Loaded::State::Good;
+    Values written;
+    if (storeIsGood) {
+        Values base = pendingClear ? Values{} : std::move(onDisk.values);
+        if (onlyKey)
+            written = withOwed(base, onlyKey);
+        entries = withOwed(std::move(base), nullptr);
+        if (!onlyKey)
+            written = entries;
+    } else {
+        // Memory already holds the adds when there is no file to add to; the other owed keys go in writes
+        // of their own.
+        written = entries;
+        if (onlyKey) {
+            std::erase_if(written, [&](const auto& entry) {
+                return entry.first != *onlyKey &&
+                       (pending.contains(entry.first) || pendingAdds.contains(entry.first));
+            });
+        }
+    }
     const bool hadFile = storeIsGood;
 
     // Texts are meant to be UTF-8; invalid bytes are written as U+FFFD rather than failing the whole write.
-    const std::string text = values().dump(4, ' ', false, Json::error_handler_t::replace) + "\n";
+    const std::string text = jsonOf(written).dump(4, ' ', false, Json::error_handler_t::replace) + "\n";
     std::optional<WriteError> backupFailure;
     const std::optional<WriteError> error = writeFileAtomically(
         store, text, storeIsGood ? backup : std::filesystem::path(), writeFault, &backupFailure);
@@ -351,19 +405,15 @@ bool SettingsStore::write() {
     }
     if (!error) {
         storeIsGood = true;
-        unsaved = false;
-        pending.clear();
-        pendingAdds.clear();
-        pendingClear = false;
+        forget(onlyKey);
+        unsaved = !pending.empty() || !pendingAdds.empty() || pendingClear;
         return true;
     }
     unsaved = true;
     std::string line = "settings: could not save " + store.string() + ": " + error->message();
     if (error->step == WriteStep::SyncFolder) {
         storeIsGood = true; // renamed into place whole; only its survival of a power loss is in doubt
-        pending.clear();
-        pendingAdds.clear();
-        pendingClear = false;
+        forget(onlyKey);
         line += "; the new file is in place but may not survive a power loss";
     } else if (hadFile) {
         line += "; the previous file is kept";

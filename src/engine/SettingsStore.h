@@ -77,6 +77,11 @@ public:
     // the game share), under a lock the caller holds for the save. Adds are still paid over the file's
     // value when the save reads it.
     void deferWrites() { writesDeferred = true; }
+    // Ends deferWrites and writes what it held. When that write fails, each key is tried in a write of its
+    // own, so a value the disk cannot take (a long text on a nearly full disk) keeps none of the others
+    // from it; a key whose write failed stays owed, as after any failed write. False if any key is still
+    // owed (logged).
+    bool resumeWrites();
 
     // True while memory holds values the file does not: after a failed write, after loading a backup, or
     // after a deferred change.
@@ -96,9 +101,11 @@ private:
 
     void load();
     void change(std::string_view key, std::optional<Value> value);
-    Values mergeWithDisk();
+    Values withOwed(Values base, const std::string* onlyKey) const;
     void removeStaleTemporaries() const;
-    bool write();
+    // Writes this store's owed changes over the file: all of them, or those of `onlyKey` alone.
+    bool write(const std::string* onlyKey = nullptr);
+    void forget(const std::string* onlyKey);
     void writeUnlessDeferred();
 
     std::filesystem::path folder;

@@ -70,6 +70,18 @@ TEST_F(Longdraw, AHeadlessRunReportsSceneTimeFramesAndSettings) {
     EXPECT_TRUE(facts["texts"].is_array());
 }
 
+// The enemy takes its level at its creation, so the first scene must find the --pref values there.
+TEST_F(Longdraw, TheFirstSceneIsBuiltWithThePrefValues) {
+    const fs::path report = folder / "report.json";
+    const Outcome run = longdraw("--headless --scene Game --pref EnemySkill=3 --seconds 1 --seed 3" +
+                                 prefs() + " --report " + report.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const nlohmann::json facts = nlohmann::json::parse(readFile(report));
+    EXPECT_THAT(facts["texts"],
+                testing::Contains(nlohmann::json{{"object", "Name"}, {"text", "Enemy: Deadeye"}}));
+    EXPECT_THAT(readFile(folder / "prefs" / "prefs.json"), testing::HasSubstr("\"EnemySkill\": 3"));
+}
+
 TEST_F(Longdraw, AScriptedClickReachesItsButtonAndTheScreenshotShowsTheScene) {
     const fs::path report = folder / "report.json";
     const fs::path shot = folder / "shot.png";

@@ -122,14 +122,13 @@ protected:
 };
 
 // The game sees the recorded seconds, hands (pointer, keys, stick) and random draws, whatever this run's
-// frames and hands are; its store is a copy that comes and goes with the playback, and holds what the
-// recorded run set between the load and the first frame (its --pref values) from the first frame on.
+// frames and hands are; its store is a copy that comes and goes with the playback. An older recording,
+// made when a run set its --pref values between the load and the first frame, also carries the store as
+// that frame found it, which the playback takes from the first frame on.
 TEST_F(ReplaysTest, APlaybackGivesTheRecordedSecondsHandsAndDrawsOverAStoreOfItsOwn) {
     settings.setInt("Coins", 40);
     settings.setString("Gone", "soon");
     runtime.loadSceneNow("First");
-    settings.setInt("Level", 3);
-    settings.deleteKey("Gone");
     std::vector<int> drawn;
     hand.press(3, {100, 200}).moveTo(4, {130, 210}).release(6);
     hand.holdKey(2, 5, engine::Key::Up).pressKey(7, engine::Key::Submit).tilt(4, 6, {0.5f, -1});
@@ -140,7 +139,10 @@ TEST_F(ReplaysTest, APlaybackGivesTheRecordedSecondsHandsAndDrawsOverAStoreOfIts
     runtime.replays().checkpoint({{"result", 1}});
     settings.setInt("Coins", 90);
 
-    runtime.replays().watch(*runtime.replays().latest());
+    Recording older = *runtime.replays().latest();
+    EXPECT_TRUE(older.firstFrameSettings.is_null()) << "the load saw the store as the match did";
+    older.firstFrameSettings = {{"Coins", 40}, {"Level", 3}};
+    runtime.replays().watch(older);
     runtime.loadSceneNow("First");
     EXPECT_NE(&runtime.settings(), &settings);
     EXPECT_EQ(runtime.settings().getInt("Coins"), 40) << "the playback starts from the store as it was";

@@ -545,6 +545,50 @@ TEST_F(SettingsStoreTest, DeferredChangesWaitForTheSaveAndGoOverWhatAnotherCopyW
     EXPECT_EQ(page.getInt("BirdHuntBestScore"), 9);
 }
 
+// Held changes that cannot all be written at once (a long text on a nearly full disk) are written key by
+// key: the one the disk refuses stays owed, in memory, and the others reach the file, with or without a
+// file there before.
+TEST_F(SettingsStoreTest, ResumedWritesThatFailTogetherAreTriedKeyByKey) {
+    for (const bool fileBefore : {true, false}) {
+        SCOPED_TRACE(fileBefore ? "a file before" : "no file before");
+        fs::remove_all(folder);
+        if (fileBefore)
+            SettingsStore(folder).setInt("PlayerCoins", 100);
+        const int coinsBefore = fileBefore ? 100 : 0;
+        SettingsStore store(folder);
+        store.deferWrites();
+        store.setString("Big", std::string(100, 'x'));
+        store.setInt("GAMEMODE", 1);
+        store.addInt("PlayerCoins", 5);
+        int writes = 0;
+        // The first write (all three keys) and the second (Big, the first by name) fail.
+        store.setWriteFaultForTesting([&writes](WriteStep step) {
+            if (step == WriteStep::Create)
+                ++writes;
+            return step == WriteStep::Write && writes <= 2 ? ENOSPC : 0;
+        });
+        {
+            engine::LogCapture quiet;
+            EXPECT_FALSE(store.resumeWrites());
+        }
+        EXPECT_EQ(writes, 4);
+        EXPECT_EQ(store.unsavedKeys(), std::vector<std::string>{"Big"});
+        EXPECT_EQ(store.getString("Big"), std::string(100, 'x')) << "memory keeps what was not saved";
+        EXPECT_EQ(store.getInt("PlayerCoins"), coinsBefore + 5);
+        {
+            const SettingsStore onDisk(folder);
+            EXPECT_FALSE(onDisk.hasKey("Big"));
+            EXPECT_EQ(onDisk.getInt("GAMEMODE"), 1);
+            EXPECT_EQ(onDisk.getInt("PlayerCoins"), coinsBefore + 5);
+        }
+        store.setWriteFaultForTesting({});
+        EXPECT_TRUE(store.save());
+        const SettingsStore after(folder);
+        EXPECT_EQ(after.getString("Big"), std::string(100, 'x'));
+        EXPECT_EQ(after.getInt("PlayerCoins"), coinsBefore + 5) << "the add was paid once";
+    }
+}
+
 // SIGKILL at random instants of a writing loop: the file read afterwards is always whole and recent.
 TEST_F(SettingsStoreTest, AKilledWriterLeavesTheLastCompletedValue) {
     const unsigned seed = std::random_device{}();

@@ -40,8 +40,9 @@ struct Recording {
     std::string scene;
     std::uint64_t seed = 0;
     nlohmann::json settings = nlohmann::json::object();
-    // The store as the first frame found it, when something (a run's --pref values) changed it between the
-    // load and that frame; null when nothing did.
+    // Kept by older recordings only, whose runs set their --pref values after the load: the store as the
+    // first frame found it, which a playback takes before that frame. Null in recordings made now, which
+    // find those values in `settings`.
     nlohmann::json firstFrameSettings;
     // Seconds handed to each frame, one entry per frame.
     std::vector<double> deltas;

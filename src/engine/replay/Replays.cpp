@@ -77,13 +77,8 @@ double Replays::frameSeconds(double realSeconds) {
         }
         stopPlaying();
     }
-    if (taking) {
-        // What the run set after the load (its --pref values) is what the match reads from its first frame.
-        if (taking->deltas.empty())
-            if (nlohmann::json now = runtime.settings().values(); now != taking->settings)
-                taking->firstFrameSettings = std::move(now);
+    if (taking)
         taking->deltas.push_back(realSeconds);
-    }
     return realSeconds;
 }
 
