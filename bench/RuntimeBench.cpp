@@ -98,7 +98,7 @@ public:
         for (int i = 0; i < flyingBodies; ++i) {
             engine::GameObject& flyer = runtime.createObject("flyer");
             flyer.transform().setPosition(launchPosition(i));
-            flyer.addComponent<engine::SphereCollider>().radius = 0.2f;
+            flyer.addComponent<engine::SphereCollider>().setRadius(0.2f);
             flyer.addComponent<engine::Rigidbody>().setVelocity(launchVelocity(i));
             flyer.addComponent<Relauncher>().index = i;
         }

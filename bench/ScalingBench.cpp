@@ -60,17 +60,17 @@ public:
             engine::GameObject& tile = runtime.createObject("tile");
             tile.transform().setPosition({static_cast<float>(i % duelTiles) * 0.5f - 45,
                                           -2.0f - static_cast<float>(i / duelTiles), 0});
-            tile.addComponent<engine::BoxCollider>().size = {0.5f, 0.5f, 1};
+            tile.addComponent<engine::BoxCollider>().setSize({0.5f, 0.5f, 1});
         }
         engine::GameObject& figure = runtime.createObject("figure");
         figure.transform().setPosition({0, -1.45f, 0});
-        figure.addComponent<engine::BoxCollider>().size = {0.5f, 0.6f, 1};
+        figure.addComponent<engine::BoxCollider>().setSize({0.5f, 0.6f, 1});
         figure.addComponent<engine::Rigidbody>().setFreezeRotation(true);
         for (int i = 0; i < birds; ++i) {
             engine::GameObject& bird = runtime.createObject("bird");
             bird.transform().setPosition(
                 {static_cast<float>(i % 100) * 1.2f - 60, 6.0f + static_cast<float>(i / 100) * 1.5f, 0});
-            bird.addComponent<engine::SphereCollider>().radius = 0.4f;
+            bird.addComponent<engine::SphereCollider>().setRadius(0.4f);
             bird.addComponent<Flier>().speed = 3.0f + static_cast<float>(i % 5);
         }
         // Past the first frames: every start done, the body at rest on the ground.

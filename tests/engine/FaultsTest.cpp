@@ -143,10 +143,10 @@ TEST_F(Faults, ASceneLoadedAtOnceFromInsideAFrameWaitsForTheFrameToEnd) {
         journal().clear();
         runtime.loadSceneNow("First");
         GameObject& ground = runtime.createObject("ground");
-        ground.addComponent<engine::BoxCollider>().size = {10, 1, 10};
+        ground.addComponent<engine::BoxCollider>().setSize({10, 1, 10});
         GameObject& switcher = runtime.createObject("switcher");
         switcher.transform().setPosition({0, 0.74f, 0});
-        switcher.addComponent<engine::SphereCollider>().radius = 0.25f;
+        switcher.addComponent<engine::SphereCollider>().setRadius(0.25f);
         switcher.addComponent<engine::Rigidbody>();
         switcher.addComponent<SceneSwitcher>().fromContact = fromContact;
         for (int frame = 0; frame < 60 && runtime.activeSceneName() != "Second"; ++frame)

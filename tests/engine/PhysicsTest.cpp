@@ -25,6 +25,59 @@ public:
     Vec3 velocity{0};
 };
 
+// How a collider is shaped the moment after it is added, and shaped back to its defaults later.
+enum class Reshape { widenBox, narrowBox, shrinkSphere, growSphere, offsetBox, widenBodyBox };
+
+// Adds a collider to its object in its first update and sizes it at once, in that same frame.
+class Shaper : public engine::Component {
+public:
+    static constexpr std::string_view typeId = "Shaper";
+    std::string_view typeName() const override { return typeId; }
+    Reshape how = Reshape::widenBox;
+
+    void update() override {
+        if (done)
+            return;
+        done = true;
+        GameObject& object = gameObject();
+        switch (how) {
+        case Reshape::widenBox:
+            object.addComponent<engine::BoxCollider>().setSize({4, 1, 1});
+            break;
+        case Reshape::narrowBox:
+            object.addComponent<engine::BoxCollider>().setSize({0.2f, 1, 1});
+            break;
+        case Reshape::shrinkSphere:
+            object.addComponent<engine::SphereCollider>().setRadius(0.1f);
+            break;
+        case Reshape::growSphere:
+            object.addComponent<engine::SphereCollider>().setRadius(2);
+            break;
+        case Reshape::offsetBox:
+            object.addComponent<engine::BoxCollider>().setCenter({3, 0, 0});
+            break;
+        case Reshape::widenBodyBox: {
+            auto& box = object.addComponent<engine::BoxCollider>();
+            object.addComponent<engine::Rigidbody>().setKinematic(true);
+            box.setSize({4, 1, 1});
+            break;
+        }
+        }
+    }
+
+    void shapeBack() {
+        if (auto* box = getComponent<engine::BoxCollider>()) {
+            box->setSize({1, 1, 1});
+            box->setCenter({0, 0, 0});
+        }
+        if (auto* sphere = getComponent<engine::SphereCollider>())
+            sphere->setRadius(0.5f);
+    }
+
+private:
+    bool done = false;
+};
+
 long hits(const std::string& line) { return std::count(journal().begin(), journal().end(), line); }
 
 } // namespace
@@ -36,14 +89,14 @@ protected:
     GameObject& box(const std::string& name, Vec3 position, Vec3 size) {
         GameObject& object = runtime.createObject(name);
         object.transform().setPosition(position);
-        object.addComponent<engine::BoxCollider>().size = size;
+        object.addComponent<engine::BoxCollider>().setSize(size);
         return object;
     }
 
     engine::Rigidbody& ball(const std::string& name, Vec3 position, bool gravity = true) {
         GameObject& object = runtime.createObject(name);
         object.transform().setPosition(position);
-        object.addComponent<engine::SphereCollider>().radius = 0.25f;
+        object.addComponent<engine::SphereCollider>().setRadius(0.25f);
         object.addComponent<Probe>();
         engine::Rigidbody& body = object.addComponent<engine::Rigidbody>();
         body.setMass(2);
@@ -181,6 +234,58 @@ TEST_F(Physics, ALayerOutsideTheMaskRangeIsOnNoLayer) {
     EXPECT_FALSE(runtime.physics().raycast(ray));
 }
 
+TEST_F(Physics, AColliderSizedRightAfterItIsAddedIsMetWhereItsSizeSays) {
+    // Rays and dropped balls (radius 0.25) at two places along x; a collider of the default size (a unit box
+    // or a sphere of 0.5) at the origin would meet them as `byDefault` says.
+    struct Case {
+        const char* name;
+        Reshape how;
+        float meets;
+        float misses;
+        bool byDefault[2];
+    };
+    const Case cases[] = {
+        {"box widened to 4", Reshape::widenBox, 1.5f, 2.4f, {false, false}},
+        {"box narrowed to 0.2", Reshape::narrowBox, 0, 0.4f, {true, true}},
+        {"sphere shrunk to 0.1", Reshape::shrinkSphere, 0, 0.45f, {true, true}},
+        {"sphere grown to 2", Reshape::growSphere, 1.5f, 2.4f, {false, false}},
+        {"box moved 3 off its centre", Reshape::offsetBox, 3, 0, {false, true}},
+        {"box of a body widened to 4", Reshape::widenBodyBox, 1.5f, 2.4f, {false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal().clear();
+        GameObject& target = runtime.createObject("target");
+        Shaper& shaper = target.addComponent<Shaper>();
+        shaper.how = c.how;
+        run(1);
+        const auto meetsRay = [&](float x) {
+            const auto hit = runtime.physics().raycast({{x, 10, 0}, {0, -1, 0}});
+            return hit && hit->gameObject == &target;
+        };
+        EXPECT_TRUE(meetsRay(c.meets));
+        EXPECT_FALSE(meetsRay(c.misses));
+
+        // One after the other, since the two places are closer than two balls are wide.
+        runtime.destroy(ball("onIt", {c.meets, 3, 0}).gameObject(), 1);
+        run(61);
+        EXPECT_GE(hits("onIt:hit target"), 1);
+        ball("besideIt", {c.misses, 3, 0});
+        run(60);
+        EXPECT_EQ(hits("besideIt:hit target"), 0);
+        EXPECT_LT(runtime.find("besideIt")->transform().position().y, -1.0f) << "fell past it";
+
+        // Shaped back later, it is met as one of the default size.
+        shaper.shapeBack();
+        EXPECT_EQ(meetsRay(c.meets), c.byDefault[0]);
+        EXPECT_EQ(meetsRay(c.misses), c.byDefault[1]);
+
+        for (const char* name : {"target", "besideIt"})
+            runtime.destroy(*runtime.find(name));
+        run(1);
+    }
+}
+
 TEST_F(Physics, ABirdFlyingFrameAfterFrameMeetsShotsAndRaysWhereItIs) {
     GameObject& bird = runtime.createObject("bird");
     bird.transform().setPosition({-10, 5, 0});
@@ -204,6 +309,17 @@ TEST_F(Physics, ABirdFlyingFrameAfterFrameMeetsShotsAndRaysWhereItIs) {
     run(20);
     EXPECT_EQ(hits("shot:hit bird"), 1);
     EXPECT_EQ(hits("bird:hit shot"), 1) << "the bird hears of it too";
+    runtime.destroy(*runtime.find("shot"));
+
+    // Grown in flight, it is met as far out as its new radius reaches, and only there.
+    auto& sphere = *bird.getComponent<engine::SphereCollider>();
+    sphere.setRadius(1.5f);
+    run(1);
+    const Vec3 grown = bird.transform().position();
+    EXPECT_TRUE(physics.raycast({{grown.x + 1.3f, 20, 0}, {0, -1, 0}}));
+    EXPECT_FALSE(physics.raycast({{grown.x + 1.7f, 20, 0}, {0, -1, 0}}));
+    sphere.setRadius(0.5f);
+    EXPECT_FALSE(physics.raycast({{grown.x + 1.3f, 20, 0}, {0, -1, 0}}));
 
     // Once it stops and stays still, it is met as any static is.
     flight.velocity = {0, 0, 0};
@@ -306,7 +422,7 @@ std::vector<std::string> rainOnAFigure(bool risingAddresses) {
         GameObject& zone = runtime.createObject("zone" + std::to_string(i));
         zone.transform().setParent(&figure.transform(), false);
         zone.transform().setLocalPosition({static_cast<float>(i), 0, 0});
-        zones[static_cast<std::size_t>(i)]->size = {1, 1, 1};
+        zones[static_cast<std::size_t>(i)]->setSize({1, 1, 1});
         zone.attach(std::move(zones[static_cast<std::size_t>(i)]), true);
     }
     std::vector<GameObject*> balls;
@@ -314,7 +430,7 @@ std::vector<std::string> rainOnAFigure(bool risingAddresses) {
         GameObject& ball = runtime.createObject("ball" + std::to_string(i));
         ball.transform().setPosition(
             {0.4f * static_cast<float>(i), 1.0f + 0.45f * static_cast<float>(i % 3), 0});
-        spheres[static_cast<std::size_t>(i)]->radius = 0.25f;
+        spheres[static_cast<std::size_t>(i)]->setRadius(0.25f);
         ball.attach(std::move(spheres[static_cast<std::size_t>(i)]), true);
         ball.addComponent<Probe>();
         auto& body = static_cast<engine::Rigidbody&>(

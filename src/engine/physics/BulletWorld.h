@@ -24,12 +24,11 @@ inline Quat fromBullet(const btQuaternion& q) { return Quat{q.w(), q.x(), q.y(),
 // What a collision object's user index says it belongs to.
 enum EntryKind { StaticKind = 0, BodyKind = 1 };
 
-// A static collider: its own collision object, placed at its transform.
+// A static collider: its own collision object, placed at its transform (the object keeps the pose).
 struct StaticEntry {
     Collider* collider = nullptr;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;
-    btTransform placed;
     Vec3 scale{0};
     // Its place in the order of joining.
     std::uint64_t joined = 0;
@@ -38,6 +37,10 @@ struct StaticEntry {
     int movedRun = 0;
     // In the broadphase's tree of movers.
     bool mover = false;
+    // A mover's leaf in that tree, as wide as the bounds it was last given plus the tree's room around them.
+    btDbvtVolume room;
+    // The next static on the same transform, in the order they joined.
+    StaticEntry* nextOnTransform = nullptr;
 };
 
 // A body: one compound shape made of the enabled colliders of its object. A body of no colliders (an aiming
@@ -105,8 +108,9 @@ struct PhysicsWorld::Impl {
 
     JoinOrder<Collider, StaticEntry> statics;
     JoinOrder<Rigidbody, BodyEntry> bodies;
-    // The statics on each transform that has any, in the slot the transform keeps; slots freed for reuse.
-    std::vector<std::vector<StaticEntry*>> slots;
+    // The first static on each transform that has any, in the slot the transform keeps; slots freed for
+    // reuse. One array, so a flock's look at its slots reads no list of its own per bird.
+    std::vector<StaticEntry*> slots;
     std::vector<int> freeSlots;
     // Statics made so far, which numbers each in the order it joined.
     std::uint64_t joins = 0;

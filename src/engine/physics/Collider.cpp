@@ -21,14 +21,34 @@ Rigidbody* Collider::attachedRigidbody() const {
     return body && body->isActiveAndEnabled() ? body : nullptr;
 }
 
+void Collider::reshaped() {
+    if (physicsHandle)
+        gameObject().runtime().physics().reshapeCollider(*this);
+}
+
+void Collider::setCenter(Vec3 center) {
+    offset = center;
+    reshaped();
+}
+
 void BoxCollider::fields(Fields& f) {
-    f("center", center);
-    f("size", size);
+    f("center", offset);
+    f("size", edges);
+}
+
+void BoxCollider::setSize(Vec3 size) {
+    edges = size;
+    reshaped();
 }
 
 void SphereCollider::fields(Fields& f) {
-    f("center", center);
-    f("radius", radius);
+    f("center", offset);
+    f("radius", sphereRadius);
+}
+
+void SphereCollider::setRadius(float radius) {
+    sphereRadius = radius;
+    reshaped();
 }
 
 } // namespace engine

@@ -19,6 +19,10 @@ public:
     void makeMover(btBroadphaseProxy* proxy);
     // Hands a mover back to Bullet's trees, as a proxy that has just moved.
     void settle(btBroadphaseProxy* proxy);
+    // A mover's leaf: its last bounds with room around them. Bounds it still holds change nothing here.
+    static const btDbvtVolume& roomOf(const btBroadphaseProxy* proxy) {
+        return static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
+    }
 
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,

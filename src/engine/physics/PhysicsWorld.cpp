@@ -33,7 +33,7 @@ Vec3 absoluteScale(const Transform& transform) { return glm::abs(transform.lossy
 
 std::unique_ptr<btCollisionShape> makeShape(const Collider& collider, Vec3 scale) {
     if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
-        const Vec3 half = glm::max(glm::abs(box->size) * scale * 0.5f, Vec3{1e-4f});
+        const Vec3 half = glm::max(glm::abs(box->size()) * scale * 0.5f, Vec3{1e-4f});
         auto shape = std::make_unique<btBoxShape>(toBullet(half));
         // Bullet's default margin would round the corners of thin boxes away.
         shape->setMargin(std::min(0.04f, 0.2f * std::min({half.x, half.y, half.z})));
@@ -41,11 +41,11 @@ std::unique_ptr<btCollisionShape> makeShape(const Collider& collider, Vec3 scale
     }
     const auto& sphere = dynamic_cast<const SphereCollider&>(collider);
     return std::make_unique<btSphereShape>(
-        std::max(sphere.radius * std::max({scale.x, scale.y, scale.z}), 1e-4f));
+        std::max(sphere.radius() * std::max({scale.x, scale.y, scale.z}), 1e-4f));
 }
 
 btTransform offsetOf(const Collider& collider, Vec3 scale) {
-    return btTransform{btQuaternion::getIdentity(), toBullet(collider.center * scale)};
+    return btTransform{btQuaternion::getIdentity(), toBullet(collider.center() * scale)};
 }
 
 float bulletDamping(float drag) { return 1.0f - std::exp(-drag); }
@@ -85,25 +85,62 @@ void forgetPairs(PhysicsWorld::Impl& impl, const Collider* collider) {
                   [collider](const auto& pair) { return pair.first == collider || pair.second == collider; });
 }
 
+// Gives the broadphase the static's bounds. A mover's leaf leaves room around them, and the broadphase
+// keeps a leaf that still holds new bounds as it is; so a mover asks only once they leave that room, and a
+// flock's proxies and leaves are not read frame after frame. Bullet's proxy keeps the bounds it was last
+// told, which only matters when a mover settles (settleMovers tells it first).
+void refreshBounds(PhysicsWorld::Impl& impl, StaticEntry& entry) {
+    if (entry.mover) {
+        btVector3 low;
+        btVector3 high;
+        entry.shape->getAabb(entry.object->getWorldTransform(), low, high);
+        // Widened as btCollisionWorld::updateSingleAabb widens them.
+        const btVector3 slop{gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold};
+        if (entry.room.Contain(btDbvtVolume::FromMM(low - slop, high + slop)))
+            return;
+    }
+    impl.world.updateSingleAabb(entry.object.get());
+    if (entry.mover)
+        entry.room = MoverBroadphase::roomOf(entry.object->getBroadphaseHandle());
+}
+
+void giveShape(StaticEntry& entry, Vec3 scale) {
+    entry.scale = scale;
+    entry.shape = makeShape(*entry.collider, scale);
+    entry.object->setCollisionShape(entry.shape.get());
+}
+
 // Whether the static took a new pose or shape.
 bool placeStatic(PhysicsWorld::Impl& impl, StaticEntry& entry) {
     const Transform& transform = entry.collider->transform();
     const Vec3 scale = absoluteScale(transform);
     bool moved = false;
     if (scale != entry.scale) {
-        entry.scale = scale;
-        entry.shape = makeShape(*entry.collider, scale);
-        entry.object->setCollisionShape(entry.shape.get());
+        giveShape(entry, scale);
         moved = true;
     }
     const btTransform placed = poseOf(transform) * offsetOf(*entry.collider, scale);
-    if (!samePose(placed, entry.placed)) {
-        entry.placed = placed;
+    if (!samePose(placed, entry.object->getWorldTransform())) {
         entry.object->setWorldTransform(placed);
-        impl.world.updateSingleAabb(entry.object.get());
         moved = true;
     }
+    // A new scale alone changes the bounds too.
+    if (moved)
+        refreshBounds(impl, entry);
     return moved;
+}
+
+// The collider's own size or offset changed: a shape made anew, placed, and bounds the broadphase knows.
+void reshapeStatic(PhysicsWorld::Impl& impl, StaticEntry& entry) {
+    giveShape(entry, entry.scale);
+    entry.object->setWorldTransform(poseOf(entry.collider->transform()) *
+                                    offsetOf(*entry.collider, entry.scale));
+    // Bullet chose each pair's algorithm and kept its points for the old shape; the pairs themselves stay.
+    impl.broadphase.getOverlappingPairCache()->cleanProxyFromPairs(entry.object->getBroadphaseHandle(),
+                                                                   &impl.dispatcher);
+    impl.world.updateSingleAabb(entry.object.get());
+    if (entry.mover)
+        entry.room = MoverBroadphase::roomOf(entry.object->getBroadphaseHandle());
 }
 
 void countMove(PhysicsWorld::Impl& impl, StaticEntry& entry) {
@@ -112,6 +149,7 @@ void countMove(PhysicsWorld::Impl& impl, StaticEntry& entry) {
     if (entry.movedRun == looksToMover) {
         entry.mover = true;
         impl.broadphase.makeMover(entry.object->getBroadphaseHandle());
+        entry.room = MoverBroadphase::roomOf(entry.object->getBroadphaseHandle());
         impl.movers.push_back(&entry);
     }
 }
@@ -120,6 +158,8 @@ void settleMovers(PhysicsWorld::Impl& impl) {
     std::erase_if(impl.movers, [&impl](StaticEntry* entry) {
         if (impl.looks - entry->lastMove < looksToMover)
             return false;
+        // Its proxy learns the bounds it may have been spared while it flew.
+        impl.world.updateSingleAabb(entry->object.get());
         impl.broadphase.settle(entry->object->getBroadphaseHandle());
         entry->mover = false;
         return true;
@@ -132,12 +172,10 @@ void addStatic(PhysicsWorld::Impl& impl, Collider& collider) {
     entry->object = std::make_unique<btCollisionObject>();
     entry->object->setUserIndex(StaticKind);
     entry->object->setUserPointer(entry.get());
-    entry->placed.setIdentity();
     entry->scale = absoluteScale(collider.transform());
     entry->shape = makeShape(collider, entry->scale);
     entry->object->setCollisionShape(entry->shape.get());
-    entry->placed = poseOf(collider.transform()) * offsetOf(collider, entry->scale);
-    entry->object->setWorldTransform(entry->placed);
+    entry->object->setWorldTransform(poseOf(collider.transform()) * offsetOf(collider, entry->scale));
     // Asleep, a static is left out of the per-step refresh of bounds; placeStatic refreshes it when it moves,
     // and it still meets every body, since bodies never sleep.
     entry->object->setActivationState(ISLAND_SLEEPING);
@@ -149,13 +187,16 @@ void addStatic(PhysicsWorld::Impl& impl, Collider& collider) {
     if (transform.staticSlot() < 0) {
         if (impl.freeSlots.empty()) {
             transform.setStaticSlot(static_cast<int>(impl.slots.size()));
-            impl.slots.emplace_back();
+            impl.slots.push_back(nullptr);
         } else {
             transform.setStaticSlot(impl.freeSlots.back());
             impl.freeSlots.pop_back();
         }
     }
-    impl.slots[static_cast<std::size_t>(transform.staticSlot())].push_back(entry.get());
+    StaticEntry** last = &impl.slots[static_cast<std::size_t>(transform.staticSlot())];
+    while (*last)
+        last = &(*last)->nextOnTransform;
+    *last = entry.get();
     entry->joined = ++impl.joins;
     impl.statics.put(&collider, std::move(entry));
 }
@@ -169,9 +210,13 @@ void removeStatic(PhysicsWorld::Impl& impl, Collider& collider) {
     // A slot left in the list of moved ones, freed or even reused, only costs a look at what it holds.
     Transform& transform = collider.transform();
     if (const int slot = transform.staticSlot(); slot >= 0) {
-        std::vector<StaticEntry*>& onTransform = impl.slots[static_cast<std::size_t>(slot)];
-        std::erase(onTransform, entry);
-        if (onTransform.empty()) {
+        StaticEntry*& first = impl.slots[static_cast<std::size_t>(slot)];
+        StaticEntry** link = &first;
+        while (*link && *link != entry)
+            link = &(*link)->nextOnTransform;
+        if (*link)
+            *link = entry->nextOnTransform;
+        if (!first) {
             transform.setStaticSlot(-1);
             impl.freeSlots.push_back(slot);
         }
@@ -308,6 +353,16 @@ void PhysicsWorld::removeBody(Rigidbody& body) {
                 addStatic(*state, *collider);
 }
 
+void PhysicsWorld::reshapeCollider(Collider& collider) {
+    if (const auto found = state->statics.find(&collider); found != state->statics.end()) {
+        reshapeStatic(*state, *found->second);
+        return;
+    }
+    // Part of a body, whose compound shape and mass are made again.
+    if (const auto* entry = static_cast<const BodyEntry*>(collider.physicsHandle))
+        refreshBody(*entry->body);
+}
+
 void PhysicsWorld::refreshBody(Rigidbody& body) {
     if (!state->bodies.contains(&body))
         return;
@@ -335,7 +390,8 @@ void PhysicsWorld::catchUpWithTransforms() {
         // Placing any other static may find pairs, so those go in the order they joined, as a walk over all
         // of them would place them.
         for (const int slot : impl.lookingAt)
-            for (StaticEntry* entry : impl.slots[static_cast<std::size_t>(slot)]) {
+            for (StaticEntry* entry = impl.slots[static_cast<std::size_t>(slot)]; entry;
+                 entry = entry->nextOnTransform) {
                 if (!entry->mover)
                     impl.placing.push_back(entry);
                 else if (placeStatic(impl, *entry))

@@ -75,6 +75,8 @@ public:
     void removeBody(Rigidbody& body);
     // A body's settings (mass, kinematic, gravity, shape) changed.
     void refreshBody(Rigidbody& body);
+    // A collider's size or offset changed while it is in the world.
+    void reshapeCollider(Collider& collider);
     // The transform of the static colliders in `slot`, or an ancestor, moved (told by the transform).
     void staticMoved(int slot) { movedSlots.push_back(slot); }
 

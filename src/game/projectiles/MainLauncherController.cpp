@@ -44,8 +44,8 @@ Vec3 middleOf(const engine::GameObject& figure) {
     const auto span = [&](const auto& self, const engine::GameObject& part) -> void {
         if (const auto* box = part.getComponent<engine::BoxCollider>()) {
             const engine::Transform& at = part.transform();
-            const float centre = (at.position() + at.rotation() * (box->center * at.lossyScale())).y;
-            const float half = std::abs(box->size.y * at.lossyScale().y) / 2;
+            const float centre = (at.position() + at.rotation() * (box->center() * at.lossyScale())).y;
+            const float half = std::abs(box->size().y * at.lossyScale().y) / 2;
             low = std::min(low, centre - half);
             high = std::max(high, centre + half);
         }

@@ -86,7 +86,7 @@ protected:
         made.tag = std::move(tag);
         made.setActive(false);
         made.transform().setPosition(at);
-        made.addComponent<engine::BoxCollider>().size = size;
+        made.addComponent<engine::BoxCollider>().setSize(size);
         made.setActive(true);
     }
 
