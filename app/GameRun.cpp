@@ -47,6 +47,31 @@ double secondsNow() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+void collectTexts(const nlohmann::json& value, std::vector<std::string>& texts) {
+    if (value.is_string())
+        texts.push_back(value.get<std::string>());
+    else if (value.is_structured())
+        for (const nlohmann::json& item : value)
+            collectTexts(item, texts);
+}
+
+// Every text in the file of the scene a run starts on, among them the names of the art it shows. Empty
+// when the file cannot be read: loading the scene says why.
+std::vector<std::string> textsOfFirstScene(const engine::Resources& resources, const Options& options,
+                                           const std::optional<engine::Recording>& replay) {
+    std::vector<std::string> texts;
+    try {
+        const std::string scene =
+            replay ? replay->scene
+                   : options.scene.value_or(resources.readJson("scenes/build.json").at("scenes").at(0));
+        if (const std::optional<nlohmann::json> file = resources.load("scenes/" + scene))
+            collectTexts(*file, texts);
+    } catch (const std::exception&) {
+        texts.clear();
+    }
+    return texts;
+}
+
 std::string timestamp() {
     const std::time_t now = std::time(nullptr);
     char text[32];
@@ -91,7 +116,8 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
         displayOptions(options, options.fullscreen.value_or(settings->getInt(fullscreenKey) != 0));
     shown.icon = resources.root() / "art" / "app-icon.svg";
     try {
-        stage = std::make_unique<engine::Stage>(shown, resources.root() / "art", !options.headless);
+        stage = std::make_unique<engine::Stage>(shown, resources.root() / "art", !options.headless,
+                                                textsOfFirstScene(resources, options, replay));
     } catch (const std::runtime_error& error) {
         throw UsageError(std::string{"cannot open the display: "} + error.what() +
                          (options.headless ? "" : "; --headless runs without one"));
@@ -284,8 +310,11 @@ int GameRun::play() {
         else if (events.screenshotRequested)
             saveScreenshot(dataFolder / ("screenshot-" + timestamp() + ".png"), true);
         display.device().present();
-        if (frames == 1 && markFirstFrame)
-            engine::log("first frame presented");
+        if (frames == 1) {
+            if (markFirstFrame)
+                engine::log("first frame presented");
+            display.firstFrameShown();
+        }
         if (!options.headless) {
             const bool still = runtime->clock().timeScale() == 0;
             const double rest = pacer.sleepAfter(secondsNow() - frameStart, still);

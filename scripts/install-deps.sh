@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs. Safe to run again: it only
-# touches apt when something is missing.
+# Installs the Debian packages the build needs, and makes apt know the source packages SDL2 and its
+# libraries are built from (scripts/native-libs.sh). Safe to run again: it only touches apt when something
+# is missing.
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config git clang-format
+  cmake ninja-build gcc g++ pkg-config git clang-format xz-utils
+  # Headers of SDL's display and sound back-ends for its build from source (and Debian's builds, which
+  # LONGDRAW_SYSTEM_SDL links instead).
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbullet-dev libglm-dev nlohmann-json3-dev libcurl4-openssl-dev
   libcli11-dev
@@ -28,10 +31,11 @@ missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+"$(dirname "$0")/source-entries.sh"

@@ -15,20 +15,19 @@ jobs="${LONGDRAW_JOBS:-$(nproc)}"
 
 sources=(libsdl2 libsdl2-image libsdl2-mixer freetype libsdl2-ttf bullet)
 
-# The newest, which apt-get source takes.
-version_of() { apt-cache showsrc "$1" 2>/dev/null | awk '/^Version:/ {print $2}' | sort -V | tail -1; }
+. "$here/debian-sources.sh"
 
 key_text=""
 for source in "${sources[@]}"; do
-  version="$(version_of "$source")"
+  version="$(source_version "$source")"
   if [ -z "$version" ]; then
-    echo "web-libs: apt knows no source package $source (is there a deb-src entry? scripts/web.sh adds one)" >&2
+    echo "web-libs: apt knows no source package $source (is there a deb-src entry? scripts/source-entries.sh adds one)" >&2
     exit 2
   fi
   key_text+="$source=$version "
 done
 key_text+="emscripten=$(cat /usr/share/emscripten/emscripten-version.txt 2>/dev/null) "
-key_text+="recipe=$(cat "$here/web-libs.sh" "$here/web-sdl2-checks.cmake" | sha256sum | cut -c1-16)"
+key_text+="recipe=$(cat "$here/web-libs.sh" "$here/web-sdl2-checks.cmake" "$here/debian-sources.sh" | sha256sum | cut -c1-16)"
 key="$(printf '%s' "$key_text" | sha256sum | cut -c1-16)"
 prefix="$cache/libs-$key"
 
@@ -40,24 +39,16 @@ fi
 work="$(mktemp -d "${TMPDIR:-/tmp}/longdraw-web-libs.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$cache"
-rm -rf "$prefix.partial"
-mkdir -p "$prefix.partial"
-partial="$prefix.partial"
+# A folder of this run's own, so two builds at once (two clones, two configures) never mix their files.
+partial="$(mktemp -d "$prefix.partial.XXXXXX")"
+trap 'rm -rf "$work" "$partial"' EXIT
 echo "web-libs: building the browser's libraries into $prefix ($key_text)" >&2
 
-# The upstream tarball of each package; Debian's own patches are for its packaging and not needed here.
-(cd "$work" && apt-get source --download-only -qq "${sources[@]}" >/dev/null 2>&1) || {
+fetch_sources "$work" "${sources[@]}" || {
   echo "web-libs: apt-get source failed for ${sources[*]}" >&2
   exit 2
 }
-unpack() { # source package -> prints the unpacked folder
-  local tarball
-  tarball="$(ls "$work/$1"_*.orig.tar.* | grep -v -- '-ft2' | head -1)"
-  local into="$work/unpacked-$1"
-  mkdir -p "$into"
-  tar xf "$tarball" -C "$into"
-  echo "$into/$(ls "$into" | head -1)"
-}
+unpack() { unpack_source "$work" "$1"; }
 
 common=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$partial" -DBUILD_SHARED_LIBS=OFF
         -DCMAKE_PREFIX_PATH="$partial" -DCMAKE_FIND_ROOT_PATH="$partial")
@@ -84,7 +75,7 @@ build() { # name source-folder cmake-options...
 # SDL's configure asks the compiler hundreds of questions, each a compile and a link: for the versions the
 # recorded answers come from, they are given (minutes on a busy machine, seconds with them).
 sdl_checks=()
-case "$(version_of libsdl2) $(cat /usr/share/emscripten/emscripten-version.txt 2>/dev/null)" in
+case "$(source_version libsdl2) $(cat /usr/share/emscripten/emscripten-version.txt 2>/dev/null)" in
   2.26.5+*" "*3.1.6*) sdl_checks=(-C "$here/web-sdl2-checks.cmake") ;;
 esac
 
@@ -121,6 +112,9 @@ echo "web-libs: bullet built in $((SECONDS - started)) s" >&2
 mkdir -p "$partial/include"
 cp -r /usr/include/glm /usr/include/nlohmann "$partial/include/"
 printf '%s\n' "$key_text" >"$partial/.complete"
-rm -rf "$prefix"
-mv "$partial" "$prefix"
+# Whole or not at all: a build that finished first with the same key is as good as this one.
+if [ ! -f "$prefix/.complete" ]; then
+  rm -rf "$prefix"
+  mv "$partial" "$prefix"
+fi
 echo "$prefix"

@@ -45,36 +45,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The libraries' sources are Debian source packages of the archive the machine installs from: its deb
-# entries again as deb-src, in files of our own.
-if ! apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Version:'; then
-  ours=/etc/apt/sources.list.d/longdraw-web-sources
-  scratch="$(mktemp -d)"
-  for file in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$file" ] && [ "$file" != "$ours.sources" ] || continue
-    # A stanza per paragraph: Debian's own archives, with their Types made deb-src.
-    awk 'BEGIN { RS = ""; ORS = "\n\n" }
-         /(^|\n)Types:[^\n]*deb/ && /URIs:[^\n]*debian/ {
-           gsub(/(^|\n)#[^\n]*/, "")
-           sub(/Types:[^\n]*/, "Types: deb-src")
-           sub(/^\n/, "")
-           print
-         }' "$file" >>"$scratch/sources"
-  done
-  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$file" ] && [ "$file" != "$ours.list" ] || continue
-    sed -n 's/^deb \(.*debian.*\)$/deb-src \1/p' "$file" >>"$scratch/list"
-  done
-  [ -s "$scratch/sources" ] && $sudo cp "$scratch/sources" "$ours.sources"
-  [ -s "$scratch/list" ] && $sudo cp "$scratch/list" "$ours.list"
-  rm -rf "$scratch"
-  if [ ! -f "$ours.sources" ] && [ ! -f "$ours.list" ]; then
-    echo "web.sh: no Debian archive in the apt sources to take the libraries' sources from" >&2
-    exit 2
-  fi
-  echo "web.sh: added $ours.* (the machine's Debian archive, for its source packages)"
-  $sudo apt-get update -qq
-fi
+# The libraries' sources are Debian source packages of the archive the machine installs from.
+./scripts/source-entries.sh
 
 export NODE_PATH=/usr/share/nodejs EMCC_SKIP_SANITY_CHECK=1
 prefix="$(./scripts/web-libs.sh)"

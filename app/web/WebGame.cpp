@@ -169,8 +169,10 @@ void WebGame::frame() {
     if (!ads->coverGame(delta))
         runtime->frame(delta);
     display.device().present();
-    if (++frames == 1)
+    if (++frames == 1) {
         firstFrameAt = emscripten_get_now();
+        display.firstFrameShown();
+    }
     askToSaveIfChanged();
     if (runtime->activeSceneName() != shownScene) {
         shownScene = runtime->activeSceneName();

@@ -1,5 +1,7 @@
-// Loads what the game loads at start (SDL2 with its image and font libraries, Bullet, the C++ library) and
-// prints the start-up benchmark's line at once: the least a headless start of the game can cost here.
+// Links what the game links (SDL2 with its image and font libraries, Bullet, the C++ library) and prints
+// the start-up benchmark's line at once: the least a headless start of the game can cost here. It calls
+// each library only where the call does no work of its own: SDL_Init would open D-Bus, and Bullet's
+// default collision pools fill 4 MB, neither of which a headless start of the game does.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -8,10 +10,13 @@
 
 int main(int, char**) {
     // One call into each library, so the linker keeps every one.
-    const btDefaultCollisionConfiguration collision;
-    const bool linked = TTF_Linked_Version() && IMG_Linked_Version() && SDL_Init(0) == 0;
+    const btSphereShape sphere{1};
+    const btSequentialImpulseConstraintSolver solver;
+    SDL_version version{};
+    SDL_GetVersion(&version);
+    const bool linked = TTF_Linked_Version() && IMG_Linked_Version() && version.major == SDL_MAJOR_VERSION &&
+                        btGetVersion() > 0 && sphere.getRadius() == 1;
     std::puts(linked ? "first frame presented" : "a library did not answer");
     std::fflush(stdout);
-    SDL_Quit();
     return linked ? 0 : 1;
 }

@@ -42,8 +42,10 @@ def time_to_first_frame(command, env=OPENGL):
     for line in child.stdout:
         if line.strip() == MARK:
             elapsed = time.perf_counter() - start
-            child.send_signal(signal.SIGKILL)
+            # Not child.send_signal, which reaps a child that already ended and leaves wait4 nothing.
+            os.kill(child.pid, signal.SIGKILL)
             _, _, usage = os.wait4(child.pid, 0)
+            child.returncode = -signal.SIGKILL
             return elapsed, usage.ru_utime + usage.ru_stime
     child.wait()
     sys.exit(f"{command[0]} ended without presenting a frame: {child.stderr.read().decode()}")

@@ -16,9 +16,18 @@ void SoundStart::draw() {
         stage.openSound(runtime);
 }
 
-Stage::Stage(const DisplayOptions& display, const std::filesystem::path& artFolder, bool sound)
-    : wantSound(sound), screen(Display::open(display)) {
-    art = std::make_unique<TextureLibrary>(screen->device(), artFolder, display.mode != DisplayMode::None);
+Stage::Stage(const DisplayOptions& display, const std::filesystem::path& artFolder, bool sound,
+             const std::vector<std::string>& firstArt)
+    : wantSound(sound) {
+    const bool drawn = display.mode != DisplayMode::None;
+    // A window's size in pixels is known only once it is open: guessed here as its size in points, which
+    // is what it is without high-DPI scaling, and a fullscreen one is not guessed at all.
+    std::unique_ptr<ArtAhead> ahead;
+    if (drawn && !firstArt.empty() && !(display.mode == DisplayMode::Window && display.fullscreen))
+        ahead = std::make_unique<ArtAhead>(
+            artFolder, firstArt, Vec2{static_cast<float>(display.width), static_cast<float>(display.height)});
+    screen = Display::open(display);
+    art = std::make_unique<TextureLibrary>(screen->device(), artFolder, drawn, std::move(ahead));
 }
 
 Stage::~Stage() {

@@ -10,6 +10,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -53,8 +55,11 @@ public:
 // play silently but still know how long they play.
 class Stage : public AssetLibrary {
 public:
-    // A one-line std::runtime_error when the display cannot open.
-    Stage(const DisplayOptions& display, const std::filesystem::path& artFolder, bool sound);
+    // A one-line std::runtime_error when the display cannot open. `firstArt` names the art the first scene
+    // will ask for (any other names are passed over): it is rasterised on worker threads while the display
+    // opens.
+    Stage(const DisplayOptions& display, const std::filesystem::path& artFolder, bool sound,
+          const std::vector<std::string>& firstArt = {});
     ~Stage() override;
     Stage(const Stage&) = delete;
     Stage& operator=(const Stage&) = delete;

@@ -20,32 +20,33 @@ void checkFormat(const std::string& name, int sampleRate, int channels) {
 } // namespace
 
 AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples)
-    : clipName(std::move(name)), rate(sampleRate), channelCount(channels), sampleData(std::move(samples)),
-      identity(++lastClipId) {
+    : clipName(std::move(name)), rate(sampleRate), channelCount(channels),
+      sampleData(std::make_shared<Samples>(Samples{std::move(samples), nullptr})), identity(++lastClipId) {
     checkFormat(clipName, sampleRate, channels);
-    if (sampleData.size() % static_cast<std::size_t>(channels) != 0)
+    if (sampleData->values.size() % static_cast<std::size_t>(channels) != 0)
         throw std::invalid_argument("audio clip \"" + clipName + "\": samples do not fill whole frames");
-    frameCount = sampleData.size() / static_cast<std::size_t>(channels);
+    frameCount = sampleData->values.size() / static_cast<std::size_t>(channels);
 }
 
 AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::size_t frames, Recipe make)
     : clipName(std::move(name)), rate(sampleRate), channelCount(channels), frameCount(frames),
-      recipe(std::move(make)), identity(++lastClipId) {
+      sampleData(std::make_shared<Samples>(Samples{{}, std::move(make)})), identity(++lastClipId) {
     checkFormat(clipName, sampleRate, channels);
-    if (!recipe)
+    if (!sampleData->recipe)
         throw std::invalid_argument("audio clip \"" + clipName + "\": no recipe for its samples");
 }
 
 const std::vector<float>& AudioClip::data() const {
-    if (recipe) {
-        std::vector<float> made = recipe();
+    Samples& shared = *sampleData;
+    if (shared.recipe) {
+        std::vector<float> made = shared.recipe();
         if (made.size() != frameCount * static_cast<std::size_t>(channelCount))
             throw std::logic_error("audio clip \"" + clipName + "\": made " + std::to_string(made.size()) +
                                    " samples where " + std::to_string(frameCount) + " frames were announced");
-        sampleData = std::move(made);
-        recipe = nullptr;
+        shared.values = std::move(made);
+        shared.recipe = nullptr;
     }
-    return sampleData;
+    return shared.values;
 }
 
 std::span<const float> AudioClip::samples() const { return data(); }

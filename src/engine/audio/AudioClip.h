@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -11,7 +12,8 @@ namespace engine {
 
 // A sound held in memory: samples in [-1, 1] at a sample rate, mono or stereo (interleaved left, right).
 // A clip never changes once made. Its id is unique in the process (copies keep it, since they hold the
-// same sound), so a backend may key its own converted form of the clip by it.
+// same sound), so a backend may key its own converted form of the clip by it. Copies share the samples
+// (made once, by whichever copy reads them first), so a copy costs no more than its name.
 class AudioClip {
 public:
     // Makes the samples for a clip on first use.
@@ -39,17 +41,21 @@ public:
     float peak() const;
     std::uint64_t id() const { return identity; }
     // False until the samples of a clip made from a recipe have been read.
-    bool made() const { return !recipe; }
+    bool made() const { return !sampleData->recipe; }
 
 private:
+    struct Samples {
+        std::vector<float> values;
+        // Until the samples are made; empty after.
+        Recipe recipe;
+    };
     const std::vector<float>& data() const;
 
     std::string clipName;
     int rate;
     int channelCount;
     std::size_t frameCount;
-    mutable std::vector<float> sampleData;
-    mutable Recipe recipe;
+    std::shared_ptr<Samples> sampleData;
     std::uint64_t identity;
 };
 

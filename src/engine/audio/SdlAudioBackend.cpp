@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#ifndef __EMSCRIPTEN__
+#ifdef LONGDRAW_MIXER_LIBRARY
 #include "engine/OnDemandLibrary.h"
 #endif
 
@@ -35,10 +35,11 @@ struct Mixer {
     decltype(&Mix_MasterVolume) masterVolume = nullptr;
 };
 
-// Linked into a browser build; on a desktop the library (and the decoders it links) is opened with the
-// first sound device, so a run that never plays aloud never loads it. Null, with `why`, when it cannot be.
+// Linked in where it was built with WAV alone; a shared build with every decoder (LONGDRAW_MIXER_LIBRARY)
+// is opened with the first sound device, so a run that never plays aloud never loads it. Null, with
+// `why`, when it cannot be.
 const Mixer* mixer(std::string& why) {
-#ifdef __EMSCRIPTEN__
+#ifndef LONGDRAW_MIXER_LIBRARY
     (void)why;
     static const Mixer linked{&Mix_OpenAudio,      &Mix_CloseAudio, &Mix_Quit,      &Mix_AllocateChannels,
                               &Mix_GroupAvailable, &Mix_LoadWAV_RW, &Mix_FreeChunk, &Mix_PlayChannel,

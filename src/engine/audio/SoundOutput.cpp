@@ -1,21 +1,30 @@
 #include "engine/audio/SoundOutput.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
 void SoundOutput::install(std::unique_ptr<AudioBackend> backend) {
-    owned = std::move(backend);
-    active = owned ? owned.get() : &silence;
-    voices.clear();
-    applyMaster();
+    AudioBackend& next = backend ? *backend : silence;
+    std::unique_ptr<AudioBackend> old = std::exchange(owned, std::move(backend));
+    switchTo(next);
 }
 
 void SoundOutput::use(AudioBackend& backend) {
-    owned.reset();
+    std::unique_ptr<AudioBackend> old = std::move(owned);
+    switchTo(backend);
+}
+
+void SoundOutput::switchTo(AudioBackend& backend) {
+    const bool fromSilence = active == &silence && &backend != &silence;
+    std::erase_if(voices, [&](const auto& entry) { return !fromSilence || !silence.isPlaying(entry.first); });
+    for (const auto& [voice, _] : voices)
+        silence.stop(voice);
     active = &backend;
-    voices.clear();
     applyMaster();
+    for (const auto& [voice, played] : voices)
+        active->play(voice, played.clip, heard(played), played.loop);
 }
 
 void SoundOutput::applyMaster() { active->setMasterVolume(isMuted ? 0 : listenerVolume); }
@@ -44,9 +53,11 @@ void SoundOutput::setKindVolume(SoundKind kind, float volume) {
 }
 
 void SoundOutput::play(VoiceId voice, const AudioClip& clip, float level, bool loop, SoundKind kind) {
-    const Voice played{std::clamp(level, 0.0f, 1.0f), kind};
-    voices[voice] = played;
-    active->play(voice, clip, heard(played), loop);
+    // Ended voices go here, so the list stays as long as what plays.
+    std::erase_if(voices, [this](const auto& entry) { return !active->isPlaying(entry.first); });
+    const auto [entry, _] =
+        voices.insert_or_assign(voice, Voice{std::clamp(level, 0.0f, 1.0f), kind, clip, loop});
+    active->play(voice, clip, heard(entry->second), loop);
 }
 
 void SoundOutput::setLevel(VoiceId voice, float level) {

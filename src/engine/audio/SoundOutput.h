@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/NullAudioBackend.h"
 
 #include <array>
@@ -25,9 +26,12 @@ public:
     SoundOutput& operator=(const SoundOutput&) = delete;
 
     // Plays through `backend` from now on, owning it; null goes back to silence. Sounds of an owned old
-    // backend stop with it; the new one starts at the listener volume.
+    // backend stop with it; the new one starts at the listener volume. Leaving silence for a backend, the
+    // voices still playing silently start on it from their beginning, under the same ids: a tune or an
+    // effect started before the sound device opened (in a window's first frame) is heard once it does.
     void install(std::unique_ptr<AudioBackend> backend);
-    // Plays through a backend owned elsewhere, which must outlive this output (the stage's device).
+    // Plays through a backend owned elsewhere, which must outlive this output (the stage's device). As
+    // install(), voices playing silently move over.
     void use(AudioBackend& backend);
     AudioBackend& backend() const { return *active; }
     // A voice id never handed out before in this run.
@@ -53,8 +57,12 @@ private:
     struct Voice {
         float level = 1;
         SoundKind kind = SoundKind::Effects;
+        // A copy (sharing the samples), so the voice can start again on another backend.
+        AudioClip clip;
+        bool loop = false;
     };
     float heard(const Voice& voice) const { return voice.level * kindVolume(voice.kind); }
+    void switchTo(AudioBackend& backend);
     void applyMaster();
 
     NullAudioBackend silence;

@@ -29,41 +29,51 @@ void copyWithMargin(Image& page, const Image& picture, int left, int top) {
 
 AtlasPage::AtlasPage(RenderDevice& device, int id, int maxWidth, int maxHeight)
     : device(device), pageId(id), maxWidth(maxWidth), maxHeight(maxHeight) {
-    pixels.width = std::min(firstSize, maxWidth);
-    pixels.height = std::min(firstSize, maxHeight);
-    pixels.rgba.assign(static_cast<std::size_t>(pixels.width) * pixels.height * 4, 0);
-    size = {pixels.width, pixels.height};
+    size = {std::min(firstSize, maxWidth), std::min(firstSize, maxHeight)};
+    pixels.width = size.first;
 }
 
 std::optional<std::pair<int, int>> AtlasPage::reserve(int width, int height) {
-    for (;;) {
-        if (const auto corner = reserveInPlace(width, height))
+    if (const auto corner = reserveInPlace(width, height))
+        return corner;
+    // Its pixels live only on the device now.
+    if (texture)
+        return std::nullopt;
+    // The size is doubled step by step until the picture fits, and the pixels moved once: a wide picture
+    // on a new page would otherwise copy every size in between.
+    while (grow())
+        if (const auto corner = reserveInPlace(width, height)) {
+            widenPixels();
             return corner;
-        if (!grow())
-            return std::nullopt;
-    }
+        }
+    // At its largest now, for the pictures that still fit.
+    widenPixels();
+    return std::nullopt;
 }
 
 bool AtlasPage::grow() {
-    // Its pixels live only on the device now.
-    if (texture)
+    const auto [width, height] = size;
+    const bool taller = height < maxHeight && (height <= width || width == maxWidth);
+    if (!taller && width == maxWidth)
         return false;
-    const bool taller =
-        pixels.height < maxHeight && (pixels.height <= pixels.width || pixels.width == maxWidth);
-    if (!taller && pixels.width == maxWidth)
-        return false;
-    Image larger;
-    larger.width = taller ? pixels.width : std::min(pixels.width * 2, maxWidth);
-    larger.height = taller ? std::min(pixels.height * 2, maxHeight) : pixels.height;
-    larger.rgba.assign(static_cast<std::size_t>(larger.width) * larger.height * 4, 0);
+    size = {taller ? width : std::min(width * 2, maxWidth),
+            taller ? std::min(height * 2, maxHeight) : height};
+    return true;
+}
+
+void AtlasPage::widenPixels() {
+    if (pixels.width == size.first)
+        return;
+    Image wider;
+    wider.width = size.first;
+    wider.height = pixels.height;
+    wider.rgba.assign(static_cast<std::size_t>(wider.width) * wider.height * 4, 0);
     // Pictures keep their place from the top left; texture coordinates follow the page's size.
     for (int y = 0; y < pixels.height; ++y)
-        std::memcpy(larger.rgba.data() + static_cast<std::size_t>(y) * larger.width * 4,
+        std::memcpy(wider.rgba.data() + static_cast<std::size_t>(y) * wider.width * 4,
                     pixels.rgba.data() + static_cast<std::size_t>(y) * pixels.width * 4,
                     static_cast<std::size_t>(pixels.width) * 4);
-    pixels = std::move(larger);
-    size = {pixels.width, pixels.height};
-    return true;
+    pixels = std::move(wider);
 }
 
 std::optional<std::pair<int, int>> AtlasPage::reserveInPlace(int width, int height) {
@@ -86,10 +96,16 @@ std::optional<PixelRect> AtlasPage::add(const Image& picture) {
         return std::nullopt;
     const int left = corner->first + margin;
     const int top = corner->second + margin;
-    if (texture)
+    if (texture) {
         device.updateTextureRegion(*texture, corner->first, corner->second, withMargin(picture));
-    else
+    } else {
+        const int bottom = corner->second + picture.height + 2 * margin;
+        if (bottom > pixels.height) {
+            pixels.height = bottom;
+            pixels.rgba.resize(static_cast<std::size_t>(pixels.width) * pixels.height * 4, 0);
+        }
         copyWithMargin(pixels, picture, left, top);
+    }
     return PixelRect{static_cast<float>(left), static_cast<float>(top), static_cast<float>(picture.width),
                      static_cast<float>(picture.height)};
 }
@@ -105,7 +121,7 @@ Image AtlasPage::withMargin(const Image& picture) {
 
 const DeviceTexture* AtlasPage::deviceTexture() {
     if (!texture) {
-        texture = device.createTexture(pixels);
+        texture = device.createTextureFromTop(pixels, size.second);
         // The device holds the pixels from now on (a move, since clearing would keep the capacity).
         pixels.rgba = std::vector<std::uint8_t>{};
     }

@@ -12,8 +12,9 @@ namespace engine {
 // in one batch. Pictures are packed in shelves, each with a margin of copies of its own edge pixels, so
 // filtering at a picture's edge never picks up its neighbour. Until its device texture is first asked for,
 // the page keeps its pixels in memory, starting small and doubling as pictures need room, up to its largest
-// size. Once uploaded it keeps no copy: a picture added later goes straight to the device into the room
-// left, and one that does not fit there needs another page.
+// size; only the rows pictures use are kept and uploaded, the rest of the page is room for later ones.
+// Once uploaded it keeps no copy: a picture added later goes straight to the device into the room left,
+// and one that does not fit there needs another page.
 class AtlasPage {
 public:
     static constexpr int margin = 2;
@@ -39,7 +40,10 @@ private:
     };
     std::optional<std::pair<int, int>> reserve(int width, int height);
     std::optional<std::pair<int, int>> reserveInPlace(int width, int height);
+    // The next size up (only the size: widenPixels() follows it); false at the largest.
     bool grow();
+    // The rows kept as wide as the page.
+    void widenPixels();
     // The picture with its margin, for a page already on the device.
     static Image withMargin(const Image& picture);
 
@@ -47,7 +51,7 @@ private:
     int pageId;
     int maxWidth;
     int maxHeight;
-    // The page's pixels until its first upload, then empty.
+    // The page's pixels until its first upload, then empty: its whole width, down to the lowest picture.
     Image pixels;
     std::pair<int, int> size;
     std::vector<Shelf> shelves;

@@ -82,6 +82,9 @@ public:
     virtual double refreshRate() const { return 0; }
     // Whether presenting was asked to wait for the screen (it may still not).
     virtual bool vsyncAsked() const { return false; }
+    // Call once the first frame has been presented: what a window can do without until then (its icon,
+    // game controllers) is done now.
+    virtual void firstFrameShown() {}
 };
 
 } // namespace engine

@@ -53,6 +53,16 @@ public:
     virtual PixelRect gameView() const = 0;
 
     virtual std::unique_ptr<DeviceTexture> createTexture(const Image& image) = 0;
+    // A texture `height` pixels high (at least the image's) with `top` in its top rows; what the rows
+    // below hold is undefined until written.
+    virtual std::unique_ptr<DeviceTexture> createTextureFromTop(const Image& top, int height) {
+        if (height <= top.height)
+            return createTexture(top);
+        Image whole = top;
+        whole.height = height;
+        whole.rgba.resize(static_cast<std::size_t>(top.width) * height * 4, 0);
+        return createTexture(whole);
+    }
     virtual void updateTexture(DeviceTexture& texture, const Image& image) = 0;
     // Replaces the pixels of the texture from (x, y) (pixels from its top left) with `part`, which must fit.
     virtual void updateTextureRegion(DeviceTexture& texture, int x, int y, const Image& part) = 0;

@@ -8,6 +8,7 @@
 namespace engine {
 
 class AtlasPage;
+class TextureLibrary;
 
 // A picture from the art, as drawn now: a rectangle of one atlas page. Owned by its texture library; its
 // address stays the same for the library's lifetime, even when the art is rasterised again for another
@@ -19,11 +20,12 @@ public:
     Texture& operator=(const Texture&) = delete;
 
     const std::string& name() const { return textureName; }
-    // Device pixels as rasterised.
+    // Device pixels as rasterised (or being rasterised).
     int width() const { return static_cast<int>(area.width); }
     int height() const { return static_cast<int>(area.height); }
 
-    // The page to draw with, its pixels up to date; null until the texture is placed.
+    // The page to draw with, its pixels up to date; null until the texture is placed. A texture still
+    // being rasterised is placed first (with the others its library is rasterising).
     const DeviceTexture* deviceTexture() const;
     // The page's number: draws of equal numbers share a device texture. -1 until placed.
     int pageId() const;
@@ -33,11 +35,20 @@ public:
 
     // Puts the texture at `rect` of `page` (page pixels from the top left): the library's job.
     void place(AtlasPage& page, PixelRect rect);
+    // Its picture of `width` x `height` pixels is being rasterised for `library`, which owns the texture
+    // and places it when it is first drawn: the library's job.
+    void awaitPicture(TextureLibrary& library, int width, int height);
+    // No picture came: it stays unplaced.
+    void stopWaiting() { placer = nullptr; }
 
 private:
+    void settle() const;
+
     std::string textureName;
     AtlasPage* page = nullptr;
     PixelRect area;
+    // Set while the picture is being rasterised: its owner, which places it.
+    TextureLibrary* placer = nullptr;
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/AtomicFile.h"
 #include "engine/LoadError.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/Screen.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -11,6 +12,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -109,6 +112,32 @@ std::optional<float> rootSize(std::string_view svg, std::string_view attribute) 
     return std::nullopt;
 }
 
+Image draw(const ArtDrawing& drawing) {
+    SDL_Surface* sized = loadSvg(drawing.svg, drawing.width, drawing.height);
+    if (!sized)
+        throw LoadError(drawing.file.string() + ": cannot be drawn at " + std::to_string(drawing.width) +
+                        "x" + std::to_string(drawing.height) + " (" + IMG_GetError() + ")");
+    return toImage(sized, drawing.file);
+}
+
+// The picture, drawn by one of the workers.
+std::future<Image> drawOn(RasterWorkers& workers, ArtDrawing drawing) {
+    auto promise = std::make_shared<std::promise<Image>>();
+    std::future<Image> picture = promise->get_future();
+    workers.run([promise, drawing = std::move(drawing)] {
+        try {
+            promise->set_value(draw(drawing));
+        } catch (...) {
+            promise->set_exception(std::current_exception());
+        }
+    });
+    return picture;
+}
+
+int pixels(float artPixels, float scale) {
+    return std::max(1, static_cast<int>(std::lround(artPixels * scale)));
+}
+
 float viewScale(const RenderDevice& device, float fallback) {
     const float height = device.gameView().height;
     return height > 0 ? height / TextureLibrary::referenceHeight : fallback;
@@ -116,8 +145,41 @@ float viewScale(const RenderDevice& device, float fallback) {
 
 } // namespace
 
-TextureLibrary::TextureLibrary(RenderDevice& device, std::filesystem::path artFolder, bool drawn)
-    : device(device), folder(std::move(artFolder)), scale(viewScale(device, 1)), drawn(drawn) {}
+ArtAhead::ArtAhead(const std::filesystem::path& artFolder, const std::vector<std::string>& names,
+                   Vec2 outputSize)
+    : workers(std::make_unique<RasterWorkers>(RasterWorkers::suitableThreads())) {
+    const float scale = Screen::letterbox(outputSize).height / TextureLibrary::referenceHeight;
+    for (const std::string& name : names) {
+        const std::filesystem::path file = artFolder / (name + ".svg");
+        std::error_code missing;
+        if (pictures.contains(name) || name.empty() || name.find('/') != std::string::npos ||
+            !std::filesystem::is_regular_file(file, missing))
+            continue;
+        try {
+            ArtDrawing drawing{file, readSvg(file)};
+            const auto width = rootSize(drawing.svg, "width");
+            const auto height = rootSize(drawing.svg, "height");
+            if (!width || !height)
+                continue;
+            drawing.width = pixels(*width, scale);
+            drawing.height = pixels(*height, scale);
+            Picture& picture = pictures[name];
+            picture.width = drawing.width;
+            picture.height = drawing.height;
+            picture.drawn = drawOn(*workers, std::move(drawing));
+        } catch (const LoadError&) {
+            // Reported when the scene asks for it.
+        }
+    }
+}
+
+// The workers go first: a picture still being drawn is finished before its promise is dropped.
+ArtAhead::~ArtAhead() { workers.reset(); }
+
+TextureLibrary::TextureLibrary(RenderDevice& device, std::filesystem::path artFolder, bool drawn,
+                               std::unique_ptr<ArtAhead> ahead)
+    : device(device), folder(std::move(artFolder)), scale(viewScale(device, 1)), drawn(drawn),
+      ahead(std::move(ahead)) {}
 
 TextureLibrary::~TextureLibrary() = default;
 
@@ -133,10 +195,20 @@ Texture* TextureLibrary::texture(std::string_view name) {
         return nullptr;
     Entry entry{std::make_unique<Texture>(std::string{name})};
     Texture& made = *entry.texture;
-    if (drawn)
-        pack(made, rasterise(std::string{name}, entry));
-    else
+    if (!drawn) {
         readSvg(fileOf(name));
+        entries.emplace(std::string{name}, std::move(entry));
+        return &made;
+    }
+    std::variant<Drawing, Image> picture = prepare(std::string{name}, entry);
+    if (Drawing* drawing = std::get_if<Drawing>(&picture)) {
+        made.awaitPicture(*this, drawing->width, drawing->height);
+        waiting.push_back({&made, drawElsewhere(name, std::move(*drawing))});
+    } else {
+        // Behind the ones asked for before it, so the pages fill in the order asked.
+        placeWaiting();
+        pack(made, std::get<Image>(picture));
+    }
     entries.emplace(std::string{name}, std::move(entry));
     return &made;
 }
@@ -147,30 +219,63 @@ Texture& TextureLibrary::get(std::string_view name) {
     throw LoadError("no texture \"" + std::string{name} + "\": " + fileOf(name).string() + " does not exist");
 }
 
-Image TextureLibrary::rasterise(const std::string& name, Entry& entry) const {
-    const std::filesystem::path file = fileOf(name);
-    const std::string svg = readSvg(file);
+std::variant<TextureLibrary::Drawing, Image> TextureLibrary::prepare(const std::string& name,
+                                                                     Entry& entry) const {
+    Drawing drawing{fileOf(name), readSvg(fileOf(name))};
     SDL_Surface* own = nullptr;
     if (entry.artSize.x <= 0)
-        if (const auto width = rootSize(svg, "width"), height = rootSize(svg, "height"); width && height)
+        if (const auto width = rootSize(drawing.svg, "width"), height = rootSize(drawing.svg, "height");
+            width && height)
             entry.artSize = {*width, *height};
     // Only a size the file does not state plainly costs a drawing at its own size first.
     if (entry.artSize.x <= 0) {
-        own = loadSvg(svg, 0, 0);
+        own = loadSvg(drawing.svg, 0, 0);
         if (!own)
-            throw LoadError(file.string() + ": not an SVG image (" + IMG_GetError() + ")");
+            throw LoadError(drawing.file.string() + ": not an SVG image (" + IMG_GetError() + ")");
         entry.artSize = {own->w, own->h};
     }
-    const int width = std::max(1, static_cast<int>(std::lround(entry.artSize.x * scale)));
-    const int height = std::max(1, static_cast<int>(std::lround(entry.artSize.y * scale)));
-    if (own && own->w == width && own->h == height)
-        return toImage(own, file);
+    drawing.width = pixels(entry.artSize.x, scale);
+    drawing.height = pixels(entry.artSize.y, scale);
+    if (own && own->w == drawing.width && own->h == drawing.height)
+        return toImage(own, drawing.file);
     SDL_FreeSurface(own);
-    SDL_Surface* sized = loadSvg(svg, width, height);
-    if (!sized)
-        throw LoadError(file.string() + ": cannot be drawn at " + std::to_string(width) + "x" +
-                        std::to_string(height) + " (" + IMG_GetError() + ")");
-    return toImage(sized, file);
+    if (own)
+        return draw(drawing);
+    return drawing;
+}
+
+std::future<Image> TextureLibrary::drawElsewhere(std::string_view name, Drawing drawing) {
+    if (ahead) {
+        const auto found = ahead->pictures.find(name);
+        if (found != ahead->pictures.end() && found->second.width == drawing.width &&
+            found->second.height == drawing.height) {
+            std::future<Image> drawn = std::move(found->second.drawn);
+            ahead->pictures.erase(found);
+            return drawn;
+        }
+    }
+    if (!workers)
+        workers = ahead ? std::move(ahead->workers)
+                        : std::make_unique<RasterWorkers>(RasterWorkers::suitableThreads());
+    return drawOn(*workers, std::move(drawing));
+}
+
+void TextureLibrary::placeWaiting() {
+    // Taken first: placing one must not come back here for the others.
+    std::vector<Waiting> ready = std::move(waiting);
+    waiting.clear();
+    std::exception_ptr firstProblem;
+    for (Waiting& one : ready)
+        try {
+            pack(*one.texture, one.picture.get());
+        } catch (...) {
+            // Drawn as nothing, and reported once.
+            one.texture->stopWaiting();
+            if (!firstProblem)
+                firstProblem = std::current_exception();
+        }
+    if (firstProblem)
+        std::rethrow_exception(firstProblem);
 }
 
 void TextureLibrary::pack(Texture& texture, const Image& picture) {
@@ -191,10 +296,23 @@ void TextureLibrary::refit() {
     const float wanted = viewScale(device, scale);
     if (wanted == scale)
         return;
+    placeWaiting();
     scale = wanted;
+    // Every picture at once on the workers, then packed as before.
+    std::vector<std::pair<Texture*, std::variant<std::future<Image>, Image>>> drawings;
+    for (auto& [name, entry] : entries) {
+        std::variant<Drawing, Image> picture = prepare(name, entry);
+        if (Drawing* drawing = std::get_if<Drawing>(&picture))
+            drawings.emplace_back(entry.texture.get(), drawElsewhere(name, std::move(*drawing)));
+        else
+            drawings.emplace_back(entry.texture.get(), std::move(std::get<Image>(picture)));
+    }
     std::vector<std::pair<Texture*, Image>> pictures;
-    for (auto& [name, entry] : entries)
-        pictures.emplace_back(entry.texture.get(), rasterise(name, entry));
+    for (auto& [texture, picture] : drawings)
+        if (auto* later = std::get_if<std::future<Image>>(&picture))
+            pictures.emplace_back(texture, later->get());
+        else
+            pictures.emplace_back(texture, std::move(std::get<Image>(picture)));
     // Tallest first packs the shelves tighter.
     std::stable_sort(pictures.begin(), pictures.end(),
                      [](const auto& a, const auto& b) { return a.second.height > b.second.height; });

@@ -1,6 +1,9 @@
 #include "engine/render/sdl/SdlDisplay.h"
 
+#include "engine/render/sdl/GlDriverPreload.h"
+
 #include <SDL_image.h>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -50,6 +53,10 @@ void SdlDisplay::openWindow(const DisplayOptions& options) {
     if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER"))
         throw std::runtime_error(
             "no display to show a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    // Unless asked for software, the window's renderer will want OpenGL: its driver loads meanwhile.
+    std::optional<GlDriverPreload> glDriver;
+    if (!options.softwareRenderer)
+        glDriver.emplace();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         fail("cannot open a window");
     videoStarted = true;
@@ -60,20 +67,17 @@ void SdlDisplay::openWindow(const DisplayOptions& options) {
         throw std::runtime_error("no display to show a window on (SDL found only its \"" + driver +
                                  "\" video driver)");
     windowed = true;
-    // Without it the game still plays by mouse and keys; controllers then report nothing.
-    controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    // Made for OpenGL from the start: asked for a GL renderer, SDL would otherwise destroy the window and
+    // make it again.
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (options.softwareRenderer ? 0 : SDL_WINDOW_OPENGL) |
                          (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               options.width, options.height, flags);
     if (!window)
         fail("cannot open a window");
     SDL_SetWindowMinimumSize(window, 320, 180);
-    if (!options.icon.empty())
-        if (SDL_Surface* icon = IMG_Load(options.icon.c_str())) {
-            SDL_SetWindowIcon(window, icon);
-            SDL_FreeSurface(icon);
-        }
+    iconFile = options.icon;
     if (!options.softwareRenderer)
         renderer = SDL_CreateRenderer(
             window, -1, SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
@@ -107,6 +111,20 @@ void SdlDisplay::openSoftwareSurface(const DisplayOptions& options) {
     renderer = SDL_CreateSoftwareRenderer(surface);
     if (!renderer)
         fail("cannot draw offscreen");
+}
+
+void SdlDisplay::firstFrameShown() {
+    if (!windowed || shown)
+        return;
+    shown = true;
+    // Controllers plugged in already are announced as added at the next poll. Without the subsystem the
+    // game still plays by mouse and keys; controllers then report nothing.
+    controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!iconFile.empty())
+        if (SDL_Surface* icon = IMG_Load(iconFile.c_str())) {
+            SDL_SetWindowIcon(window, icon);
+            SDL_FreeSurface(icon);
+        }
 }
 
 SdlInput::Geometry SdlDisplay::geometry() const {

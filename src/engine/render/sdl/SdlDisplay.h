@@ -5,6 +5,7 @@
 #include "engine/render/sdl/SdlRenderDevice.h"
 
 #include <SDL.h>
+#include <filesystem>
 #include <memory>
 
 namespace engine {
@@ -30,6 +31,7 @@ public:
     std::string rendererName() const override;
     double refreshRate() const override;
     bool vsyncAsked() const override;
+    void firstFrameShown() override;
 
 private:
     SdlDisplay() = default;
@@ -47,6 +49,9 @@ private:
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
+    // Set once the first frame is on the screen, with the controllers started; empty when there is none.
+    std::filesystem::path iconFile;
+    bool shown = false;
     std::unique_ptr<SdlRenderDevice> renderDevice;
     SdlInput pointerInput;
 };

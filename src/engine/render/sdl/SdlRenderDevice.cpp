@@ -15,9 +15,11 @@ namespace {
 
 class SdlTexture : public DeviceTexture {
 public:
-    SdlTexture(SdlRenderDevice& device, SDL_Renderer* renderer, const Image& image, std::uint64_t serial)
+    // `height` may be more than the image's: the image fills the top rows.
+    SdlTexture(SdlRenderDevice& device, SDL_Renderer* renderer, const Image& image, int height,
+               std::uint64_t serial)
         : serial(serial), device(device) {
-        make(renderer, image);
+        make(renderer, image, height);
     }
     ~SdlTexture() override {
         device.forget(*this);
@@ -33,7 +35,7 @@ public:
         ++version;
         if (image.width != w || image.height != h) {
             SDL_DestroyTexture(texture);
-            make(renderer, image);
+            make(renderer, image, image.height);
             return;
         }
         SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
@@ -54,9 +56,9 @@ public:
     mutable std::uint64_t usedInFrame = UINT64_MAX;
 
 private:
-    void make(SDL_Renderer* renderer, const Image& image) {
+    void make(SDL_Renderer* renderer, const Image& image, int height) {
         w = image.width;
-        h = image.height;
+        h = std::max(height, image.height);
         texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
         if (!texture) {
             logError(std::string{"cannot make a texture: "} + SDL_GetError());
@@ -64,7 +66,9 @@ private:
         }
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
+        const SDL_Rect filled{0, 0, image.width, image.height};
+        if (image.height > 0)
+            SDL_UpdateTexture(texture, &filled, image.rgba.data(), image.width * 4);
     }
 
     SdlRenderDevice& device;
@@ -145,7 +149,11 @@ PixelRect SdlRenderDevice::gameView() const {
 }
 
 std::unique_ptr<DeviceTexture> SdlRenderDevice::createTexture(const Image& image) {
-    return std::make_unique<SdlTexture>(*this, renderer, image, ++texturesMade);
+    return std::make_unique<SdlTexture>(*this, renderer, image, image.height, ++texturesMade);
+}
+
+std::unique_ptr<DeviceTexture> SdlRenderDevice::createTextureFromTop(const Image& top, int height) {
+    return std::make_unique<SdlTexture>(*this, renderer, top, height, ++texturesMade);
 }
 
 void SdlRenderDevice::updateTexture(DeviceTexture& texture, const Image& image) {

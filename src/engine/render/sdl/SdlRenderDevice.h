@@ -37,6 +37,7 @@ public:
     PixelRect output() const override;
     PixelRect gameView() const override;
     std::unique_ptr<DeviceTexture> createTexture(const Image& image) override;
+    std::unique_ptr<DeviceTexture> createTextureFromTop(const Image& top, int height) override;
     void updateTexture(DeviceTexture& texture, const Image& image) override;
     void updateTextureRegion(DeviceTexture& texture, int x, int y, const Image& part) override;
     void beginFrame(Color background) override;

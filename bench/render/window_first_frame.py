@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Time from process start to the first frame presented in a window, on a machine with no sound device.
+
+Usage: bench/render/window_first_frame.py BUILD_BIN_DIR
+Starts its own virtual X display (Xvfb, 1280x720) and times the game's normal start (`longdraw` in a window
+on its boot scene, settings in a fresh folder) to the line "first frame presented", which it prints once its
+first frame is presented when LONGDRAW_MARK_FIRST_FRAME is set; the process is stopped there. Beside it,
+the bare SDL program of the render benchmark (bare_sdl_frame: a window, an OpenGL renderer, 300 sprites and
+20 labels) is timed the same way: what a window through OpenGL costs on this machine at all. Both draw
+through Mesa's software OpenGL on one thread (LP_NUM_THREADS=1); no sound device is opened before the first
+frame. ROUNDS (default 15) runs of each, taken in alternation; the bound is on the game's median: at most
+200 ms. Everything it makes goes at exit. Exits non-zero when the bound is broken.
+"""
+import os
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+BIN = Path(sys.argv[1] if len(sys.argv) > 1 else "build/release/bin").resolve()
+BOUND_MS = 200
+ROUNDS = int(os.environ.get("ROUNDS", "15"))
+MARK = b"first frame presented"
+
+
+def start_display():
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
+                              pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    with os.fdopen(read) as answer:
+        number = answer.readline().strip()
+    if not number:
+        sys.exit("Xvfb did not start (install the xvfb package)")
+    return server, f":{number}"
+
+
+def milliseconds_to_first_frame(command, environment):
+    start = time.perf_counter()
+    child = subprocess.Popen(command, env=environment, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    for line in child.stdout:
+        if line.strip() == MARK:
+            elapsed = time.perf_counter() - start
+            child.send_signal(signal.SIGKILL)
+            child.wait()
+            return elapsed * 1000
+    child.wait()
+    sys.exit(f"{command[0]} ended without presenting a frame: {child.stderr.read().decode()}")
+
+
+def main():
+    server, display = start_display()
+    scratch = Path(tempfile.mkdtemp(prefix="longdraw-window-bench-"))
+    environment = {key: value for key, value in os.environ.items()
+                   if key not in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER")}
+    environment.update(DISPLAY=display, LONGDRAW_MARK_FIRST_FRAME="1",
+                       LP_NUM_THREADS=os.environ.get("LP_NUM_THREADS", "1"))
+    try:
+        assets = scratch / "assets"
+        subprocess.run([str(BIN / "render_bench"), "--write-assets", str(assets)], check=True,
+                       stdout=subprocess.DEVNULL)
+        bare = [str(BIN / "bare_sdl_frame"), str(assets / "scenes" / "BenchSprites.json"), "2"]
+        game_runs, bare_runs = [], []
+        for round_number in range(ROUNDS):
+            # A fresh settings folder each time: the start of a first run, with nothing kept from the last.
+            game = [str(BIN / "longdraw"), "--windowed", "--prefs", str(scratch / f"prefs-{round_number}"),
+                    "--verbose"]
+            game_runs.append(milliseconds_to_first_frame(game, environment))
+            bare_runs.append(milliseconds_to_first_frame(bare, environment))
+    finally:
+        server.kill()
+        server.wait()
+        shutil.rmtree(scratch, ignore_errors=True)
+
+    game_ms, bare_ms = statistics.median(game_runs), statistics.median(bare_runs)
+    print(f"window first frame: game {game_ms:.1f} ms (from {min(game_runs):.0f} to {max(game_runs):.0f}), "
+          f"bare SDL program {bare_ms:.1f} ms (from {min(bare_runs):.0f} to {max(bare_runs):.0f}); "
+          f"medians of {ROUNDS}, Xvfb, Mesa's software OpenGL on one thread")
+    held = game_ms <= BOUND_MS
+    print(f"\n{'bound':<58} {'figure':>10} {'limit':>8}")
+    print(f"{'window: first frame presented after start (ms)':<58} {game_ms:>10.1f} {BOUND_MS:>8.0f}  "
+          f"{'ok' if held else 'BROKEN'}   (bare SDL program {bare_ms:.1f} ms)")
+    return 0 if held else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
