@@ -5,7 +5,7 @@
 namespace engine {
 
 GameObject::GameObject(Runtime& runtime, std::string name)
-    : name(std::move(name)), owner(runtime), serial(runtime.objectsMade++),
+    : owner(runtime), name(std::move(name)), serial(runtime.objectsMade++),
       objectId(runtime.objectSlots->add(*this)) {}
 
 GameObject::~GameObject() { owner.objectSlots->remove(objectId); }

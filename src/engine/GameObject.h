@@ -17,6 +17,15 @@ class Runtime;
 // instantiate(), remove them with destroy(). Pointers to an object stay valid until the end of the frame
 // in which it is removed; what is kept longer is a Ref, which then resolves to null.
 class GameObject {
+    // First, and together: what every frame reads of an object that moves (its transform, whether it is
+    // active or going), so a flock of them costs as few cache lines each as it can.
+    Runtime& owner;
+    Transform ownTransform{*this};
+    bool active = true;
+    bool activeInTree = true;
+    bool doomed = false;
+    bool keepOnLoad = false;
+
 public:
     GameObject(Runtime& runtime, std::string name);
     GameObject(const GameObject&) = delete;
@@ -71,16 +80,10 @@ private:
     // never woken stay asleep).
     void reparented(bool wasActive);
 
-    Runtime& owner;
     // Counts the objects of the run in the order they were made.
     std::uint64_t serial;
     ObjectId objectId;
-    Transform ownTransform{*this};
     std::vector<std::unique_ptr<Component>> parts;
-    bool active = true;
-    bool activeInTree = true;
-    bool doomed = false;
-    bool keepOnLoad = false;
     double destroyAt = -1;
 };
 

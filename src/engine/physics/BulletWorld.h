@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class Transform;
+
 inline btVector3 toBullet(Vec3 v) { return {v.x, v.y, v.z}; }
 inline Vec3 fromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion toBullet(Quat q) { return {q.x, q.y, q.z, q.w}; }
@@ -24,23 +26,32 @@ inline Quat fromBullet(const btQuaternion& q) { return Quat{q.w(), q.x(), q.y(),
 // What a collision object's user index says it belongs to.
 enum EntryKind { StaticKind = 0, BodyKind = 1 };
 
-// A static collider: its own collision object, placed at its transform (the object keeps the pose).
+// A static collider: its own collision object, placed at its transform (the object keeps the pose). What a
+// frame of a moving one reads comes first, copied from the collider and the shape, so a flock's birds cost
+// as few cache lines each as they can.
 struct StaticEntry {
-    Collider* collider = nullptr;
-    std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;
+    Transform* transform = nullptr;
+    // The next static on the same transform, in the order they joined.
+    StaticEntry* nextOnTransform = nullptr;
+    // A mover's leaf in that tree, as wide as the bounds it was last given plus the tree's room around them.
+    btDbvtVolume room;
+    // The shape's bounds as its own getAabb makes them: a sphere's are its margin around its centre, a box's
+    // its half extents and margin turned with it.
+    btVector3 half{0, 0, 0};
+    btScalar margin = 0;
+    bool round = false;
+    // In the broadphase's tree of movers.
+    bool mover = false;
+    Vec3 center{0};
     Vec3 scale{0};
-    // Its place in the order of joining.
-    std::uint64_t joined = 0;
     // The last look at the transforms at which it moved, and at how many looks in a row up to then.
     std::uint64_t lastMove = 0;
     int movedRun = 0;
-    // In the broadphase's tree of movers.
-    bool mover = false;
-    // A mover's leaf in that tree, as wide as the bounds it was last given plus the tree's room around them.
-    btDbvtVolume room;
-    // The next static on the same transform, in the order they joined.
-    StaticEntry* nextOnTransform = nullptr;
+    Collider* collider = nullptr;
+    std::unique_ptr<btCollisionShape> shape;
+    // Its place in the order of joining.
+    std::uint64_t joined = 0;
 };
 
 // A body: one compound shape made of the enabled colliders of its object. A body of no colliders (an aiming

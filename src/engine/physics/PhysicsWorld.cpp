@@ -93,7 +93,14 @@ void refreshBounds(PhysicsWorld::Impl& impl, StaticEntry& entry) {
     if (entry.mover) {
         btVector3 low;
         btVector3 high;
-        entry.shape->getAabb(entry.object->getWorldTransform(), low, high);
+        const btTransform& pose = entry.object->getWorldTransform();
+        if (entry.round) {
+            const btVector3 reach{entry.margin, entry.margin, entry.margin};
+            low = pose.getOrigin() - reach;
+            high = pose.getOrigin() + reach;
+        } else {
+            btTransformAabb(entry.half, entry.margin, pose, low, high);
+        }
         // Widened as btCollisionWorld::updateSingleAabb widens them.
         const btVector3 slop{gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold};
         if (entry.room.Contain(btDbvtVolume::FromMM(low - slop, high + slop)))
@@ -108,18 +115,24 @@ void giveShape(StaticEntry& entry, Vec3 scale) {
     entry.scale = scale;
     entry.shape = makeShape(*entry.collider, scale);
     entry.object->setCollisionShape(entry.shape.get());
+    entry.center = entry.collider->center();
+    entry.round = entry.shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+    entry.margin = entry.shape->getMargin();
+    entry.half = entry.round ? btVector3{0, 0, 0}
+                             : static_cast<const btBoxShape&>(*entry.shape).getHalfExtentsWithoutMargin();
 }
 
 // Whether the static took a new pose or shape.
 bool placeStatic(PhysicsWorld::Impl& impl, StaticEntry& entry) {
-    const Transform& transform = entry.collider->transform();
+    const Transform& transform = *entry.transform;
     const Vec3 scale = absoluteScale(transform);
     bool moved = false;
     if (scale != entry.scale) {
         giveShape(entry, scale);
         moved = true;
     }
-    const btTransform placed = poseOf(transform) * offsetOf(*entry.collider, scale);
+    const btTransform placed =
+        poseOf(transform) * btTransform{btQuaternion::getIdentity(), toBullet(entry.center * scale)};
     if (!samePose(placed, entry.object->getWorldTransform())) {
         entry.object->setWorldTransform(placed);
         moved = true;
@@ -172,9 +185,8 @@ void addStatic(PhysicsWorld::Impl& impl, Collider& collider) {
     entry->object = std::make_unique<btCollisionObject>();
     entry->object->setUserIndex(StaticKind);
     entry->object->setUserPointer(entry.get());
-    entry->scale = absoluteScale(collider.transform());
-    entry->shape = makeShape(collider, entry->scale);
-    entry->object->setCollisionShape(entry->shape.get());
+    entry->transform = &collider.transform();
+    giveShape(*entry, absoluteScale(collider.transform()));
     entry->object->setWorldTransform(poseOf(collider.transform()) * offsetOf(collider, entry->scale));
     // Asleep, a static is left out of the per-step refresh of bounds; placeStatic refreshes it when it moves,
     // and it still meets every body, since bodies never sleep.

@@ -206,7 +206,7 @@ Texture* TextureLibrary::texture(std::string_view name) {
         waiting.push_back({&made, drawElsewhere(name, std::move(*drawing))});
     } else {
         // Behind the ones asked for before it, so the pages fill in the order asked.
-        placeWaiting();
+        placeAll();
         pack(made, std::get<Image>(picture));
     }
     entries.emplace(std::string{name}, std::move(entry));
@@ -261,6 +261,13 @@ std::future<Image> TextureLibrary::drawElsewhere(std::string_view name, Drawing 
 }
 
 void TextureLibrary::placeWaiting() {
+    // Drawing has begun: what was drawn ahead and not asked for by now is not wanted soon.
+    if (ahead)
+        ahead->pictures.clear();
+    placeAll();
+}
+
+void TextureLibrary::placeAll() {
     // Taken first: placing one must not come back here for the others.
     std::vector<Waiting> ready = std::move(waiting);
     waiting.clear();

@@ -83,7 +83,8 @@ public:
 
     // Places the textures still being rasterised, waiting for their pictures, in the order they were asked
     // for; the first LoadError of a picture that could not be drawn is thrown after the others are placed.
-    // Drawing a texture (its page, its coordinates) does this first.
+    // Drawing a texture (its page, its coordinates) does this first; pictures drawn ahead and not asked
+    // for by then are dropped.
     void placeWaiting();
 
     std::size_t pageCount() {
@@ -105,6 +106,7 @@ private:
     // The drawing at the current scale; art that does not state its size plainly is drawn at its own size
     // here first, and returned drawn when that is the size wanted.
     using Drawing = ArtDrawing;
+    void placeAll();
     std::variant<Drawing, Image> prepare(const std::string& name, Entry& entry) const;
     // On the workers, or taken from what was drawn ahead at that size.
     std::future<Image> drawElsewhere(std::string_view name, Drawing drawing);
