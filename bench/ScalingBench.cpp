@@ -2,8 +2,10 @@
 // its own update moves every frame) from 10 to 600 birds, and the frame of a still scene from 180 to 2880
 // ground tiles (static boxes under a resting body, nothing moving). Sizes are timed in turns, round after
 // round, and each figure is the median of its rounds, so a machine that slows down weighs on every size.
-// A bird's cost is taken within each round, against the birdless scene timed in the same round: ten birds
-// add a few microseconds to a frame of fifty, less than a loaded machine drifts between rounds.
+// The flock sizes are one scene of 600 birds with only the first N switched on: separate scenes for each
+// size put their ground and body at other addresses, and the few hundred nanoseconds that layout moves a
+// frame outweighed what ten birds add to it. A bird's cost is taken within each round, against the same
+// scene with every bird switched off, timed in the same round.
 
 #include "BoundReporter.h"
 #include "ScratchFolder.h"
@@ -51,6 +53,8 @@ public:
 // A scene of the duel's kind: a row of ground tiles, a body resting on them, and `birds` fliers above.
 class Scene {
 public:
+    static constexpr int settleFrames = 120;
+
     Scene(int tiles, int birds)
         : settings(scratch() / ("prefs-" + std::to_string(tiles) + "-" + std::to_string(birds))),
           runtime(engine::Resources{scratch() / "assets"}, settings) {
@@ -72,10 +76,18 @@ public:
                 {static_cast<float>(i % 100) * 1.2f - 60, 6.0f + static_cast<float>(i / 100) * 1.5f, 0});
             bird.addComponent<engine::SphereCollider>().setRadius(0.4f);
             bird.addComponent<Flier>().speed = 3.0f + static_cast<float>(i % 5);
+            flock.push_back(&bird);
         }
         // Past the first frames: every start done, the body at rest on the ground.
-        for (int frame = 0; frame < 120; ++frame)
-            runtime.frame(frameDelta);
+        settle();
+    }
+
+    // Only the first `count` birds fly; the others are switched off, out of the frame and the physics.
+    void flyBirds(std::size_t count) {
+        for (std::size_t i = 0; i < flock.size(); ++i)
+            if (flock[i]->activeSelf() != (i < count))
+                flock[i]->setActive(i < count);
+        settle();
     }
 
     // Microseconds per frame over one round.
@@ -88,13 +100,31 @@ public:
     }
 
 private:
+    void settle() {
+        for (int frame = 0; frame < settleFrames; ++frame)
+            runtime.frame(frameDelta);
+    }
+
     engine::SettingsStore settings;
     engine::Runtime runtime;
+    std::vector<engine::GameObject*> flock; // owned by the runtime, which lives as long as this
 };
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// Microseconds per frame of each flock size in each round, timed in turns on one scene.
+std::vector<std::vector<double>> flockSamples(Scene& scene, const std::vector<int>& birdCounts) {
+    std::vector<std::vector<double>> samples(birdCounts.size(), std::vector<double>(rounds));
+    for (int round = 0; round < rounds; ++round)
+        for (std::size_t i = 0; i < birdCounts.size(); ++i) {
+            const std::size_t at = (i + static_cast<std::size_t>(round)) % birdCounts.size();
+            scene.flyBirds(static_cast<std::size_t>(birdCounts[at]));
+            samples[at][static_cast<std::size_t>(round)] = scene.timeRound();
+        }
+    return samples;
 }
 
 // Microseconds per frame of each scene in each round, timed in turns.
@@ -122,32 +152,30 @@ double spread(const std::vector<double>& values) {
 
 int main() {
     const std::vector<int> birdCounts{0, 10, 40, 150, 300, 600};
-    std::vector<std::unique_ptr<Scene>> flocks;
-    for (const int birds : birdCounts)
-        flocks.push_back(std::make_unique<Scene>(duelTiles, birds));
-    const std::vector<std::vector<double>> flockSamples = frameSamples(flocks);
+    auto flock = std::make_unique<Scene>(duelTiles, birdCounts.back());
+    const std::vector<std::vector<double>> samples = flockSamples(*flock, birdCounts);
+    flock.reset();
     std::printf("%8s %12s %14s\n", "birds", "frame us", "us per bird");
     std::vector<double> perBird;
     for (std::size_t i = 0; i < birdCounts.size(); ++i) {
         if (birdCounts[i] == 0) {
-            std::printf("%8d %12.2f %14s\n", 0, median(flockSamples[i]), "-");
+            std::printf("%8d %12.2f %14s\n", 0, median(samples[i]), "-");
             continue;
         }
         std::vector<double> costs;
-        for (std::size_t round = 0; round < flockSamples[i].size(); ++round)
-            costs.push_back((flockSamples[i][round] - flockSamples[0][round]) / birdCounts[i]);
+        for (std::size_t round = 0; round < samples[i].size(); ++round)
+            costs.push_back((samples[i][round] - samples[0][round]) / birdCounts[i]);
         perBird.push_back(median(costs));
-        std::printf("%8d %12.2f %14.3f\n", birdCounts[i], median(flockSamples[i]), perBird.back());
+        std::printf("%8d %12.2f %14.3f\n", birdCounts[i], median(samples[i]), perBird.back());
     }
-    flocks.clear();
 
     const std::vector<int> tileCounts{180, 360, 720, 1440, 2880};
     std::vector<std::unique_ptr<Scene>> grounds;
     for (const int tiles : tileCounts)
         grounds.push_back(std::make_unique<Scene>(tiles, 0));
     std::vector<double> stillCosts;
-    for (const std::vector<double>& samples : frameSamples(grounds))
-        stillCosts.push_back(median(samples));
+    for (const std::vector<double>& tileSamples : frameSamples(grounds))
+        stillCosts.push_back(median(tileSamples));
     std::printf("\n%8s %12s\n", "tiles", "frame us");
     for (std::size_t i = 0; i < tileCounts.size(); ++i)
         std::printf("%8d %12.2f\n", tileCounts[i], stillCosts[i]);
