@@ -200,10 +200,9 @@ private:
             "--prefs", "DIR", "keep the settings store (and the log file) in DIR",
             [&o](const std::string& v) { o.prefsFolder = v; },
             "$XDG_DATA_HOME/longdraw; a headless run: a temporary folder");
-        repeated(
-            "--pref", "KEY=VALUE",
-            "set an integer (or, quoted, a text) in the store once the first scene has loaded (repeatable)",
-            [&o](const std::string& v) { o.prefs.push_back(parsePref(v)); });
+        repeated("--pref", "KEY=VALUE",
+                 "set an integer (or, quoted, a text) in the store before the first scene loads (repeatable)",
+                 [&o](const std::string& v) { o.prefs.push_back(parsePref(v)); });
         valued(
             "--settings", "FILE", "use FILE as the settings asset",
             [&o](const std::string& v) { o.settingsFile = v; }, "assets/Setting/GameSetting.json");
@@ -214,8 +213,10 @@ private:
             [&o](const std::string& v) { std::tie(o.width, o.height) = parseSize(v); }, "1280x720");
         valued("--report", "FILE", "write a JSON report at exit",
                [&o](const std::string& v) { o.report = v; });
-        repeated("--click", "NAME@SECONDS", "click the UI object NAME at that time (repeatable)",
-                 [&o](const std::string& v) { o.clicks.push_back(parseClick(v)); });
+        repeated(
+            "--click", "NAME@SECONDS",
+            "click the UI object NAME that many seconds into the run, as --seconds counts them (repeatable)",
+            [&o](const std::string& v) { o.clicks.push_back(parseClick(v)); });
         flag("--bot", "let the bot play the human side", &o.bot);
         flag("--fullscreen", "start in fullscreen (F11 or Alt+Enter toggles it)");
         flag("--windowed", "start in a window");

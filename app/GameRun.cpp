@@ -309,12 +309,17 @@ int GameRun::play() {
         const double delta = nextDelta();
         if (drawOnlyTheLast)
             display.device().setFramesSeen(lastFrameAhead(frames + 1, seconds + delta));
-        if (!ads->coverGame(delta))
+        if (clicks)
+            clicks->setRunSeconds(seconds + delta);
+        const bool covered = ads->coverGame(delta);
+        if (!covered)
             runtime->frame(delta);
+        else if (clicks)
+            clicks->frameCovered();
         ++frames;
         seconds += delta;
         if (clicks && clicks->missed()) {
-            engine::logError("--click: no UI object \"" + *clicks->missed() + "\" on screen");
+            engine::logError("--click: " + *clicks->missed());
             return 1;
         }
         const bool last = finished(frames, seconds);

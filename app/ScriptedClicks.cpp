@@ -4,6 +4,7 @@
 #include "engine/ui/UiRenderer.h"
 
 #include <algorithm>
+#include <cstdio>
 
 ScriptedClicks::ScriptedClicks(std::vector<ScriptedClick> clicks, engine::InputSource* inner)
     : due(std::move(clicks)), inner(inner) {
@@ -12,7 +13,17 @@ ScriptedClicks::ScriptedClicks(std::vector<ScriptedClick> clicks, engine::InputS
                      [](const auto& a, const auto& b) { return a.atSeconds > b.atSeconds; });
 }
 
+void ScriptedClicks::frameCovered() {
+    if (pressedNow && !firstMiss) {
+        char at[32];
+        std::snprintf(at, sizeof at, "%g", pressedNow->atSeconds);
+        firstMiss =
+            "\"" + pressedNow->objectName + "\" was due at " + at + " s, while an ad covered the game";
+    }
+}
+
 void ScriptedClicks::poll(engine::InputState& state) {
+    pressedNow.reset();
     if (inner)
         inner->poll(state);
     else
@@ -28,7 +39,6 @@ void ScriptedClicks::poll(engine::InputState& state) {
     }
     if (!inner)
         state.released = false;
-    const double now = engine::Runtime::current().clock().realtimeSinceStartup();
     if (due.empty() || due.back().atSeconds > now + 1e-9)
         return;
     const ScriptedClick click = due.back();
@@ -37,9 +47,10 @@ void ScriptedClicks::poll(engine::InputState& state) {
     const auto centre = ui ? ui->centreOf(click.objectName) : std::nullopt;
     if (!centre) {
         if (!firstMiss)
-            firstMiss = click.objectName;
+            firstMiss = "no UI object \"" + click.objectName + "\" on screen";
         return;
     }
+    pressedNow = click;
     clickPoint = *centre;
     state.pointer = clickPoint;
     state.pressPosition = clickPoint;

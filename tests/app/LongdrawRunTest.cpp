@@ -132,6 +132,29 @@ TEST_F(Longdraw, AHeadlessScreenshotDrawsOnlyTheFrameItSaves) {
     }
 }
 
+// A click's time is the run's, as --seconds counts it, which goes on while an ad covers the game: a click
+// late in a duel started from the menu (behind its full-screen ad) lands, and one due while the ad covers
+// the game meets the ad, which is a miss.
+TEST_F(Longdraw, AClickLandsAtItsTimeOfTheRunAndOneBehindAnAdIsAMiss) {
+    const fs::path report = folder / "report.json";
+    const Outcome late = longdraw("--headless --scene Menu --seed 3 --seconds 22 --click ComputerBTN@1"
+                                  " --click PauseButton@21" +
+                                  prefs() + " --report " + report.string());
+    ASSERT_EQ(late.status, 0) << late.output;
+    const nlohmann::json facts = nlohmann::json::parse(readFile(report));
+    EXPECT_EQ(facts["scene"], "Game");
+    EXPECT_LT(facts["timeSinceLevelLoad"].get<double>(), 16) << "the duel had begun behind the ad";
+    EXPECT_THAT(readFile(report), testing::HasSubstr("\"Resume\"")) << "the pause panel is open";
+
+    const Outcome covered = longdraw("--headless --scene Menu --seed 3 --seconds 8 --click ComputerBTN@1"
+                                     " --click PauseButton@3" +
+                                     prefs());
+    EXPECT_EQ(covered.status, 1) << covered.output;
+    EXPECT_THAT(covered.errors,
+                testing::HasSubstr("--click: \"PauseButton\" was due at 3 s, while an ad covered the game"));
+    EXPECT_EQ(std::count(covered.errors.begin(), covered.errors.end(), '\n'), 1) << covered.errors;
+}
+
 TEST_F(Longdraw, BadFlagsOrDataExitWithStatusTwoAndTouchNothing) {
     std::ofstream{folder / "plain-file"} << "not a folder";
     // A first scene that is there but cannot load: the --pref values must not have reached the file.
