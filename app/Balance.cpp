@@ -42,26 +42,6 @@ std::vector<std::string> levelNames() {
     return names;
 }
 
-// The duel scene with every enemy set to the level's name.
-nlohmann::json sceneAtLevel(nlohmann::json scene, int level) {
-    const std::string name{EnemyController::skillLevelNames[static_cast<std::size_t>(level)].first};
-    std::vector<nlohmann::json*> objects;
-    for (nlohmann::json& object : scene["objects"])
-        objects.push_back(&object);
-    while (!objects.empty()) {
-        nlohmann::json& object = *objects.back();
-        objects.pop_back();
-        if (object.contains("components"))
-            for (nlohmann::json& component : object["components"])
-                if (component.value("type", "") == EnemyController::typeId)
-                    component["enemySkill"] = name;
-        if (object.contains("children"))
-            for (nlohmann::json& child : object["children"])
-                objects.push_back(&child);
-    }
-    return scene;
-}
-
 template <class T> T* componentWithTag(engine::Runtime& runtime, std::string_view tag) {
     engine::GameObject* object = runtime.findWithTag(tag);
     return object ? object->getComponent<T>() : nullptr;
@@ -118,14 +98,11 @@ struct Job {
 };
 
 // Runs in a forked worker: its share of the jobs, one line each to `fd`.
-[[noreturn]] void work(const std::vector<Job>& jobs, const BalanceOptions& options,
-                       const std::vector<nlohmann::json>& scenes, int fd) {
+[[noreturn]] void work(const std::vector<Job>& jobs, const BalanceOptions& options, int fd) {
     bool ok = true;
     try {
         for (const Job& job : jobs)
-            ok = ok && writeAll(fd, serialise(playBotDuel(options.assets,
-                                                          scenes[static_cast<std::size_t>(job.level)],
-                                                          job.level, job.seed)));
+            ok = ok && writeAll(fd, serialise(playBotDuel(options.assets, job.level, job.seed)));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "longdraw: --balance: %s\n", error.what());
         ok = false;
@@ -143,8 +120,7 @@ int workerCount(const BalanceOptions& options, std::size_t jobs) {
 
 } // namespace
 
-DuelOutcome playBotDuel(const std::filesystem::path& assets, const nlohmann::json& duelScene, int level,
-                        std::uint64_t seed) {
+DuelOutcome playBotDuel(const std::filesystem::path& assets, int level, std::uint64_t seed) {
     DuelOutcome duel;
     duel.level = level;
     duel.seed = seed;
@@ -164,16 +140,16 @@ DuelOutcome playBotDuel(const std::filesystem::path& assets, const nlohmann::jso
     engine::Stage stage{{.mode = engine::DisplayMode::None}, assets / "art", false};
     addGameSounds(stage.sounds());
     addGameMusic(stage.sounds());
-    engine::Resources resources{assets};
-    resources.replaceData("scenes/Game", duelScene);
-    engine::Runtime runtime{std::move(resources), settings};
+    engine::Runtime runtime{engine::Resources{assets}, settings};
     registerGameComponents(runtime.components());
     const auto drawers = stage.show(runtime);
     engine::Random::seed(seed);
     Bot bot{runtime, seed};
     runtime.setInputSource(&bot);
 
+    // The level as a player picks it on the menu, so the duel plays and pays as that player's does.
     settings.setInt(match::gameModeKey, match::duelMode);
+    settings.setInt(match::enemySkillKey, level);
     runtime.loadSceneNow("Game");
 
     const auto* startingPlayer = componentWithTag<PlayerController>(runtime, "Player");
@@ -213,12 +189,9 @@ DuelOutcome playBotDuel(const std::filesystem::path& assets, const nlohmann::jso
 
 int runBalance(const BalanceOptions& options) {
     const auto started = std::chrono::steady_clock::now();
-    const nlohmann::json duelScene = engine::Resources{options.assets}.readJson("scenes/Game.json");
     const std::vector<std::string> names = levelNames();
-    std::vector<nlohmann::json> scenes;
     std::vector<Job> jobs;
     for (int level = 0; level < static_cast<int>(names.size()); ++level) {
-        scenes.push_back(sceneAtLevel(duelScene, level));
         for (int duel = 0; duel < options.duelsPerLevel; ++duel)
             jobs.push_back({level, options.firstSeed + jobs.size()});
     }
@@ -241,7 +214,7 @@ int runBalance(const BalanceOptions& options) {
             ::close(ends[0]);
             for (const auto& [otherPid, otherFd] : running)
                 ::close(otherFd);
-            work(share, options, scenes, ends[1]);
+            work(share, options, ends[1]);
         }
         ::close(ends[1]);
         running.emplace_back(pid, ends[0]);

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <optional>
 
 struct BalanceOptions {
@@ -18,10 +17,10 @@ struct BalanceOptions {
     int workers = 0;
 };
 
-// One duel of the "Game" scene with its enemy at `level` (an index into EnemyController::skillLevelNames),
-// played headless to its prize by the bot at a fixed frame delta, in a settings folder of its own.
-DuelOutcome playBotDuel(const std::filesystem::path& assets, const nlohmann::json& duelScene, int level,
-                        std::uint64_t seed);
+// One duel of the "Game" scene at `level` (an index into EnemyController::skillLevelNames), chosen as the
+// menu chooses it, played headless to its prize by the bot at a fixed frame delta, in a settings folder of
+// its own: the prize is what a player at that level is paid.
+DuelOutcome playBotDuel(const std::filesystem::path& assets, int level, std::uint64_t seed);
 
 // Plays the duels of every level spread over worker processes, prints the table on standard output and
 // writes the CSV when asked; the process's exit status (1 when a worker failed or the CSV could not be
