@@ -99,12 +99,15 @@ TEST_F(DuelTest, TheWindIsShownDuringTheEnemysTurnAsTheForceItsThrowTakes) {
         const engine::Vec3 from = thrown.transform().position();
         const engine::Quat turned = thrown.transform().rotation();
         run(1);
-        // A twin thrown from the same point at the same angle in calm air: the two differ by the push of
-        // the first physics step alone, force x step / mass.
+        // A twin thrown at the same angle in calm air from the same point, moved off the duel's plane (its
+        // speed follows the distance across and up to the player alone), where it touches neither the
+        // first nor the thrower's hit zones: the two differ by the push of the first physics step alone,
+        // force x step / mass.
         const float angle = thrown.getComponent<MainLauncherController>()->enemyShootAngle;
         const float x = thrown.getComponent<engine::Rigidbody>()->velocity().x;
         EnemyController::fakeWindPower = 0;
-        engine::GameObject& twin = runtime.instantiate(runtime.prefab("Arrow"), from, turned);
+        const engine::Vec3 offThePlane{0, 0, 5};
+        engine::GameObject& twin = runtime.instantiate(runtime.prefab("Arrow"), from + offThePlane, turned);
         twin.getComponent<MainLauncherController>()->ownerID = 1;
         twin.getComponent<MainLauncherController>()->enemyShootAngle = angle;
         run(1);
