@@ -292,8 +292,9 @@ int GameRun::play() {
     double seconds = 0;
     bool allDone = true;
     bool presentedOnce = false;
-    // Nobody sees a headless run's frames but the one it saves: the others are not drawn.
-    const bool drawOnlyTheLast = options.headless && options.screenshot;
+    // Nobody sees a headless run's frames but the one it saves: the others are not drawn. A run timed to
+    // its first frame draws each, as a window does, so the saved frame's encoding is not in the timing.
+    const bool drawOnlyTheLast = options.headless && options.screenshot && !markFirstFrame;
     FramePacer pacer{stage->display().refreshRate(), stage->display().vsyncAsked()};
     while (!finished(frames, seconds)) {
         const double frameStart = secondsNow();
