@@ -21,22 +21,13 @@ import tempfile
 import time
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
+from virtual_display import start_display  # noqa: E402
+
 BIN = Path(sys.argv[1] if len(sys.argv) > 1 else "build/release/bin").resolve()
 BOUND_MS = 200
 ROUNDS = int(os.environ.get("ROUNDS", "15"))
 MARK = b"first frame presented"
-
-
-def start_display():
-    read, write = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
-                              pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write)
-    with os.fdopen(read) as answer:
-        number = answer.readline().strip()
-    if not number:
-        sys.exit("Xvfb did not start (install the xvfb package)")
-    return server, f":{number}"
 
 
 def milliseconds_to_first_frame(command, environment):
