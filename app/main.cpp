@@ -7,8 +7,22 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
+
+// Rasterised pictures, glyph pages and the GL driver's upload buffers are large and short-lived. glibc
+// raises its mapping threshold each time such a block is freed, so the later ones are carved from the heap
+// and stay resident after their free; at a fixed threshold each is mapped on its own and given back.
+constexpr int largeBlockBytes = 1 << 20;
+
+void returnLargeBlocksToTheSystem() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, largeBlockBytes);
+#endif
+}
 
 // Run through PATH, argv[0] names no folder; the kernel knows where the program lies.
 std::filesystem::path executablePath(const char* argv0) {
@@ -20,6 +34,7 @@ std::filesystem::path executablePath(const char* argv0) {
 } // namespace
 
 int main(int argc, char** argv) {
+    returnLargeBlocksToTheSystem();
     Options options;
     try {
         options = parseCommandLine({argv + 1, argv + argc});

@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""Peak resident memory of a bot duel in a window, above the bare SDL program's in the same window system.
+
+Usage: bench/render/window_memory.py BUILD_BIN_DIR
+Starts its own virtual X display (Xvfb, 1280x720) and plays `longdraw --windowed --scene Game --bot` for
+DUEL_SECONDS (default 20) of wall time, settings in a fresh folder; beside it the bare SDL program of the render
+benchmark (a window, an OpenGL renderer, 300 sprites and 20 labels) draws 3000 frames. Both draw through
+Mesa's software OpenGL on one thread (LP_NUM_THREADS=1), whose driver and LLVM are most of either's
+resident size; the figure is the game's peak resident size less the bare program's, medians of ROUNDS
+(default 3) runs of each taken in alternation. The bound: at most 55 MiB, 30 MiB below the 85.7 MiB the
+game held above the bare program before its art pages and large buffers left memory once used (187.3 MiB
+against 101.6 MiB, measured side by side on one machine). Everything it makes goes at exit. Exits non-zero
+when the bound is broken.
+"""
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
+from virtual_display import start_display  # noqa: E402
+
+BIN = Path(sys.argv[1] if len(sys.argv) > 1 else "build/release/bin").resolve()
+BOUND_MIB = 55
+ROUNDS = int(os.environ.get("ROUNDS", "3"))
+DUEL_SECONDS = os.environ.get("DUEL_SECONDS", "20")
+
+
+def peak_resident_mib(command, environment):
+    """Runs the command to its end; its peak resident size as the kernel counted it."""
+    child = subprocess.Popen(command, env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    _, status, usage = os.wait4(child.pid, 0)
+    if status != 0:
+        sys.exit(f"{command[0]} failed: {child.stderr.read().decode()}")
+    return usage.ru_maxrss / 1024
+
+
+def main():
+    server, display = start_display()
+    scratch = Path(tempfile.mkdtemp(prefix="longdraw-window-memory-"))
+    environment = {key: value for key, value in os.environ.items()
+                   if key not in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER")}
+    environment.update(DISPLAY=display, LP_NUM_THREADS=os.environ.get("LP_NUM_THREADS", "1"))
+    try:
+        assets = scratch / "assets"
+        subprocess.run([str(BIN / "render_bench"), "--write-assets", str(assets)], check=True,
+                       stdout=subprocess.DEVNULL)
+        bare = [str(BIN / "bare_sdl_frame"), str(assets / "scenes" / "BenchSprites.json"), "3000"]
+        game_runs, bare_runs = [], []
+        for round_number in range(ROUNDS):
+            game = [str(BIN / "longdraw"), "--windowed", "--scene", "Game", "--pref", "GAMEMODE=1", "--bot",
+                    "--seed", "1", "--seconds", DUEL_SECONDS, "--prefs", str(scratch / f"prefs-{round_number}")]
+            game_runs.append(peak_resident_mib(game, environment))
+            bare_runs.append(peak_resident_mib(bare, environment))
+    finally:
+        server.kill()
+        server.wait()
+        shutil.rmtree(scratch, ignore_errors=True)
+
+    game_mib, bare_mib = statistics.median(game_runs), statistics.median(bare_runs)
+    above = game_mib - bare_mib
+    print(f"peak resident memory in a window: game's {DUEL_SECONDS} s bot duel {game_mib:.1f} MiB, bare SDL program "
+          f"{bare_mib:.1f} MiB; medians of {ROUNDS}, Xvfb, Mesa's software OpenGL on one thread")
+    held = above <= BOUND_MIB
+    print(f"\n{'bound':<58} {'figure':>10} {'limit':>8}")
+    print(f"{'window: duel resident above the bare program (MiB)':<58} {above:>10.1f} {BOUND_MIB:>8.0f}  "
+          f"{'ok' if held else 'BROKEN'}")
+    return 0 if held else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
