@@ -6,6 +6,7 @@
 #include "ScreenshotNotice.h"
 #include "engine/LoadError.h"
 #include "engine/Log.h"
+#include "engine/replay/Replays.h"
 #include "game/frontend/PlayerSettings.h"
 #include "game/match/MatchReplays.h"
 

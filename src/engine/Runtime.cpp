@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/replay/Replays.h"
 #include "engine/ui/UiLayout.h"
 
 #include <algorithm>

@@ -13,7 +13,6 @@
 #include "engine/Scheduler.h"
 #include "engine/Time.h"
 #include "engine/audio/SoundOutput.h"
-#include "engine/replay/Replays.h"
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/PointerRouter.h"
 
@@ -38,6 +37,7 @@ class Text;
 class UiRenderer;
 } // namespace ui
 class PhysicsWorld;
+class Replays;
 class Prefab;
 class SceneLoader;
 class SettingsStore;

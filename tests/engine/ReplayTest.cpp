@@ -4,6 +4,7 @@
 #include "engine/Random.h"
 #include "engine/ScriptedInput.h"
 #include "engine/replay/Recording.h"
+#include "engine/replay/Replays.h"
 
 #include <fstream>
 

@@ -5,6 +5,7 @@
 #include "engine/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/replay/Replays.h"
 #include "game/match/FloatingText.h"
 #include "game/match/GameController.h"
 #include "game/match/MatchSettings.h"

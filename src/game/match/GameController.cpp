@@ -6,6 +6,7 @@
 #include "engine/SceneManager.h"
 #include "engine/SettingsStore.h"
 #include "engine/Time.h"
+#include "engine/replay/Replays.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -1,6 +1,7 @@
 #include "game/match/MatchReplays.h"
 
 #include "engine/Runtime.h"
+#include "engine/replay/Replays.h"
 
 const char* const match::gameVersion = LONGDRAW_VERSION;
 

@@ -1,5 +1,6 @@
 #include "Bot.h"
 #include "DuelFixture.h"
+#include "engine/replay/Replays.h"
 #include "game/match/MatchReplays.h"
 
 namespace {
