@@ -290,6 +290,6 @@ int main(int argc, char** argv) {
         {
             {"frame / bare Bullet steps of the same world (ratio)", "runtimeFrame", "bareBulletFrame", 1.25},
             {"scene load of 550 objects / nlohmann-json and bare objects (ratio)", "sceneLoad500",
-             "bareSceneLoad500", 6},
+             "bareSceneLoad500", 4},
         });
 }

@@ -9,6 +9,13 @@ namespace {
 constexpr btScalar moverMargin = 0.5f;
 // The stage of a proxy in the movers' tree; Bullet's own stages are 0 to STAGECOUNT.
 constexpr int moverStage = -1;
+// Bullet adds a proxy by walking its tree from the root towards the nearer child, and rebalances only a
+// little each step, so objects in a row added in one go (a scene's ground, a load of hundreds) grow a
+// chain as deep as the row, which every later add and pair search walks. Rebuilt after this many adds,
+// the tree stays shallow: a chain grows at most this long between rebuilds.
+constexpr int addsBetweenRebuilds = 64;
+// Below this many leaves a rebuild pairs the leaves by their bounds instead of splitting them.
+constexpr int leavesPairedByBounds = 8;
 
 // Bullet's stage lists, linked through the proxies.
 void unlink(btDbvtProxy* proxy, btDbvtProxy*& list) {
@@ -86,6 +93,18 @@ void MoverBroadphase::settle(btBroadphaseProxy* absproxy) {
     PairFinder finder{*this};
     m_sets[FIXED_SET].collideTTpersistentStack(m_sets[FIXED_SET].m_root, proxy->leaf, finder);
     m_sets[DYNAMIC_SET].collideTTpersistentStack(m_sets[DYNAMIC_SET].m_root, proxy->leaf, finder);
+}
+
+btBroadphaseProxy* MoverBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
+                                                int shapeType, void* userPtr, int collisionFilterGroup,
+                                                int collisionFilterMask, btDispatcher* dispatcher) {
+    btBroadphaseProxy* proxy = btDbvtBroadphase::createProxy(
+        aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup, collisionFilterMask, dispatcher);
+    if (++addsSinceRebuild == addsBetweenRebuilds) {
+        m_sets[DYNAMIC_SET].optimizeTopDown(leavesPairedByBounds);
+        addsSinceRebuild = 0;
+    }
+    return proxy;
 }
 
 void MoverBroadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dispatcher) {

@@ -10,7 +10,8 @@ namespace engine {
 // frame (a flock of birds). Bullet would carry each of them from its tree of still objects to its tree of
 // moving ones and back every frame, and test it against both trees at each move. Here a mover sits in its
 // own tree with room to move before its bounds need updating, and the bodies (which alone can pair with a
-// static) are tested against that tree once a step. Everything else is Bullet's own.
+// static) are tested against that tree once a step. Its tree of moving objects is rebuilt every so many
+// additions, so a scene loaded in one go does not grow it into a chain. Everything else is Bullet's own.
 class MoverBroadphase : public btDbvtBroadphase {
 public:
     ~MoverBroadphase() override;
@@ -24,6 +25,9 @@ public:
         return static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
     }
 
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
+                                   void* userPtr, int collisionFilterGroup, int collisionFilterMask,
+                                   btDispatcher* dispatcher) override;
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
@@ -37,6 +41,7 @@ public:
 
 private:
     btDbvt movers;
+    int addsSinceRebuild = 0;
     btAlignedObjectArray<const btDbvtNode*> rayStack;
 };
 
