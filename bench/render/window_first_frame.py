@@ -12,17 +12,15 @@ frame. ROUNDS (default 15) runs of each, taken in alternation; the bound is on t
 200 ms. Everything it makes goes at exit. Exits non-zero when the bound is broken.
 """
 import os
-import shutil
 import signal
 import statistics
 import subprocess
 import sys
-import tempfile
 import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
-from virtual_display import start_display  # noqa: E402
+from virtual_display import print_bound, window_bench  # noqa: E402
 
 BIN = Path(sys.argv[1] if len(sys.argv) > 1 else "build/release/bin").resolve()
 BOUND_MS = 200
@@ -44,17 +42,9 @@ def milliseconds_to_first_frame(command, environment):
 
 
 def main():
-    server, display = start_display()
-    scratch = Path(tempfile.mkdtemp(prefix="longdraw-window-bench-"))
-    environment = {key: value for key, value in os.environ.items()
-                   if key not in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER")}
-    environment.update(DISPLAY=display, LONGDRAW_MARK_FIRST_FRAME="1",
-                       LP_NUM_THREADS=os.environ.get("LP_NUM_THREADS", "1"))
-    try:
-        assets = scratch / "assets"
-        subprocess.run([str(BIN / "render_bench"), "--write-assets", str(assets)], check=True,
-                       stdout=subprocess.DEVNULL)
-        bare = [str(BIN / "bare_sdl_frame"), str(assets / "scenes" / "BenchSprites.json"), "2"]
+    with window_bench(BIN, "longdraw-window-bench-", LONGDRAW_MARK_FIRST_FRAME="1") as (environment, scratch,
+                                                                                      bare_scene):
+        bare = [str(BIN / "bare_sdl_frame"), str(bare_scene), "2"]
         game_runs, bare_runs = [], []
         for round_number in range(ROUNDS):
             # A fresh settings folder each time: the start of a first run, with nothing kept from the last.
@@ -62,21 +52,14 @@ def main():
                     "--verbose"]
             game_runs.append(milliseconds_to_first_frame(game, environment))
             bare_runs.append(milliseconds_to_first_frame(bare, environment))
-    finally:
-        server.kill()
-        server.wait()
-        shutil.rmtree(scratch, ignore_errors=True)
 
     game_ms, bare_ms = statistics.median(game_runs), statistics.median(bare_runs)
     print(f"window first frame: game {game_ms:.1f} ms (from {min(game_runs):.0f} to {max(game_runs):.0f}), "
           f"bare SDL program {bare_ms:.1f} ms (from {min(bare_runs):.0f} to {max(bare_runs):.0f}); "
           f"medians of {ROUNDS}, Xvfb, Mesa's software OpenGL on one thread")
-    held = game_ms <= BOUND_MS
-    print(f"\n{'bound':<58} {'figure':>10} {'limit':>8}")
-    print(f"{'window: first frame presented after start (ms)':<58} {game_ms:>10.1f} {BOUND_MS:>8.0f}  "
-          f"{'ok' if held else 'BROKEN'}   (bare SDL program {bare_ms:.1f} ms)")
+    held = print_bound("window: first frame presented after start (ms)", game_ms, BOUND_MS,
+                       f"   (bare SDL program {bare_ms:.1f} ms)")
     return 0 if held else 1
-
 
 if __name__ == "__main__":
     sys.exit(main())

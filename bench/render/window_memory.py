@@ -13,15 +13,13 @@ against 101.6 MiB, measured side by side on one machine). Everything it makes go
 when the bound is broken.
 """
 import os
-import shutil
 import statistics
 import subprocess
 import sys
-import tempfile
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
-from virtual_display import start_display  # noqa: E402
+from virtual_display import print_bound, window_bench  # noqa: E402
 
 BIN = Path(sys.argv[1] if len(sys.argv) > 1 else "build/release/bin").resolve()
 BOUND_MIB = 55
@@ -39,37 +37,20 @@ def peak_resident_mib(command, environment):
 
 
 def main():
-    server, display = start_display()
-    scratch = Path(tempfile.mkdtemp(prefix="longdraw-window-memory-"))
-    environment = {key: value for key, value in os.environ.items()
-                   if key not in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER")}
-    environment.update(DISPLAY=display, LP_NUM_THREADS=os.environ.get("LP_NUM_THREADS", "1"))
-    try:
-        assets = scratch / "assets"
-        subprocess.run([str(BIN / "render_bench"), "--write-assets", str(assets)], check=True,
-                       stdout=subprocess.DEVNULL)
-        bare = [str(BIN / "bare_sdl_frame"), str(assets / "scenes" / "BenchSprites.json"), "3000"]
+    with window_bench(BIN, "longdraw-window-memory-") as (environment, scratch, bare_scene):
+        bare = [str(BIN / "bare_sdl_frame"), str(bare_scene), "3000"]
         game_runs, bare_runs = [], []
         for round_number in range(ROUNDS):
             game = [str(BIN / "longdraw"), "--windowed", "--scene", "Game", "--pref", "GAMEMODE=1", "--bot",
                     "--seed", "1", "--seconds", DUEL_SECONDS, "--prefs", str(scratch / f"prefs-{round_number}")]
             game_runs.append(peak_resident_mib(game, environment))
             bare_runs.append(peak_resident_mib(bare, environment))
-    finally:
-        server.kill()
-        server.wait()
-        shutil.rmtree(scratch, ignore_errors=True)
 
     game_mib, bare_mib = statistics.median(game_runs), statistics.median(bare_runs)
-    above = game_mib - bare_mib
     print(f"peak resident memory in a window: game's {DUEL_SECONDS} s bot duel {game_mib:.1f} MiB, bare SDL program "
           f"{bare_mib:.1f} MiB; medians of {ROUNDS}, Xvfb, Mesa's software OpenGL on one thread")
-    held = above <= BOUND_MIB
-    print(f"\n{'bound':<58} {'figure':>10} {'limit':>8}")
-    print(f"{'window: duel resident above the bare program (MiB)':<58} {above:>10.1f} {BOUND_MIB:>8.0f}  "
-          f"{'ok' if held else 'BROKEN'}")
+    held = print_bound("window: duel resident above the bare program (MiB)", game_mib - bare_mib, BOUND_MIB)
     return 0 if held else 1
-
 
 if __name__ == "__main__":
     sys.exit(main())
