@@ -1,18 +1,14 @@
-# Third-party libraries, from Debian packages (scripts/install-deps.sh); SDL2 and its satellites are built
-# from Debian's sources (cmake/NativeSdl.cmake) unless LONGDRAW_SYSTEM_SDL asks for Debian's shared builds.
+# Third-party libraries: Debian's shared builds (scripts/install-deps.sh), so their security updates arrive
+# with apt.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 find_package(glm REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(Threads REQUIRED)
-if(LONGDRAW_SYSTEM_SDL)
-  find_package(SDL2 CONFIG REQUIRED)
-  find_package(SDL2_image CONFIG REQUIRED)
-  find_package(SDL2_ttf CONFIG REQUIRED)
-  find_package(SDL2_mixer CONFIG REQUIRED)
-else()
-  include(${CMAKE_CURRENT_LIST_DIR}/NativeSdl.cmake)
-endif()
+find_package(SDL2 CONFIG REQUIRED)
+find_package(SDL2_image CONFIG REQUIRED)
+find_package(SDL2_ttf CONFIG REQUIRED)
+find_package(SDL2_mixer CONFIG REQUIRED)
 find_package(CURL REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
 if(LONGDRAW_TESTS)

@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, and makes apt know the source packages SDL2 and its
-# libraries are built from (scripts/native-libs.sh). Safe to run again: it only touches apt when something
+# Installs the Debian packages the build needs, and makes apt know the source packages the browser's
+# libraries are built from (scripts/web-libs.sh). Safe to run again: it only touches apt when something
 # is missing.
 set -euo pipefail
 
 packages=(
   cmake ninja-build gcc g++ pkg-config git clang-format xz-utils
-  # Headers of SDL's display and sound back-ends for its build from source (and Debian's builds, which
-  # LONGDRAW_SYSTEM_SDL links instead).
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbullet-dev libglm-dev nlohmann-json3-dev libcurl4-openssl-dev
   libcli11-dev
