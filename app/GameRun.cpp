@@ -22,6 +22,10 @@ namespace {
 
 const engine::AppName appName{"longdraw"};
 
+// The note on a recording of whether the bot closed the ads: a replay's ads close as the recorded run's did,
+// so it spends the same frames behind them.
+constexpr const char* botClosedAds = "botClosedAds";
+
 // In the data folder, with the run before in the same name + ".1".
 constexpr const char* logFileName = "longdraw.log";
 
@@ -99,9 +103,14 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     if (options.settingsFile)
         resources.replace("Setting/GameSetting", *options.settingsFile);
     const std::uint64_t seed = options.seed.value_or(std::random_device{}());
+    const engine::ReplayStamp stamp = match::replayStamp(resources.root());
     if (options.replay)
         try {
-            replay = engine::Recording::load(*options.replay, match::gameVersion);
+            replay = engine::Recording::load(*options.replay, stamp);
+            if (const nlohmann::json closed = replay->notes.value(botClosedAds, nlohmann::json(false));
+                !closed.is_boolean())
+                throw engine::ReplayError("the replay " + options.replay->string() +
+                                          " is damaged (its note " + botClosedAds + " is not true or false)");
         } catch (const engine::ReplayError& error) {
             throw UsageError(error.what());
         }
@@ -123,8 +132,6 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
         throw UsageError(std::string{"cannot open the display: "} + error.what() +
                          (options.headless ? "" : "; --headless runs without one"));
     }
-    // A replay's ads close as the recorded run's did, so it spends the same frames behind them.
-    constexpr const char* botClosedAds = "botClosedAds";
     GameParts parts = makeGameParts(
         *stage, std::move(resources), *settings,
         {.seed = seed,
@@ -153,7 +160,7 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
 
     if (!options.scene && runtime->buildScenes().empty())
         throw engine::LoadError("the build list assets/scenes/build.json names no scene");
-    match::recordMatches(*runtime, dataFolder / "replays");
+    match::recordMatches(*runtime, dataFolder / "replays", stamp);
     runtime->replays().noteOnRecordings({{botClosedAds, options.bot}});
     const std::string firstScene =
         replay ? replay->scene : options.scene.value_or(runtime->buildScenes().front());
@@ -354,6 +361,10 @@ int GameRun::play() {
         }
     }
     runtime->replays().finish();
+    if (replay && runtime->replays().divergence()) {
+        engine::logError("The replay " + options.replay->string() + " did not play as it was recorded");
+        allDone = false;
+    }
     if (clicks && clicks->unplayed()) {
         engine::logError("--click: the run ended before \"" + clicks->unplayed()->objectName + "\" was due");
         allDone = false;

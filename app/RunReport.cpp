@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
+#include "engine/replay/Replays.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,15 +12,21 @@ bool writeRunReport(const std::filesystem::path& file, engine::Runtime& runtime,
     nlohmann::json texts = nlohmann::json::array();
     for (const auto& [object, text] : facts.texts)
         texts.push_back({{"object", object}, {"text", text}});
-    const nlohmann::json report{
+    engine::Replays& replays = runtime.replays();
+    nlohmann::json report{
         {"scene", runtime.activeSceneName()},
         {"timeSinceLevelLoad", runtime.clock().timeSinceLevelLoad()},
         {"frames", facts.frames},
         {"framesDrawn", facts.framesDrawn},
-        {"settings", runtime.settings().values()},
-        {"unsavedSettings", runtime.settings().unsavedKeys()},
+        {"settings", replays.playersSettings().values()},
+        {"unsavedSettings", replays.playersSettings().unsavedKeys()},
         {"texts", texts},
     };
+    // A playback's store is its own, never the player's.
+    if (const nlohmann::json played = replays.playbackSettings(); !played.is_null())
+        report["replay"] = {{"settings", played},
+                            {"wentItsOwnWay", replays.divergence() ? nlohmann::json(*replays.divergence())
+                                                                   : nlohmann::json(nullptr)}};
     if (const auto problem = engine::writeWholeFile(
             file, report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n')) {
         engine::logError("Could not write the report " + file.string() + " (" + *problem + ")");

@@ -20,6 +20,8 @@ struct RunFacts {
 };
 
 // Writes what a scripted run ended with, as JSON: the active scene, the time since it loaded, the frames
-// run and drawn, every settings store value, the keys whose values the store could not save (empty when all
-// are saved) and the visible texts. False (and a log line) when it cannot be written whole.
+// run and drawn, every value of the player's settings store, the keys whose values the store could not save
+// (empty when all are saved) and the visible texts; after a playback, "replay" holds its own store's values
+// and how it went its own way (null when it played as recorded). False (and a log line) when it cannot be
+// written whole.
 bool writeRunReport(const std::filesystem::path& file, engine::Runtime& runtime, const RunFacts& facts);

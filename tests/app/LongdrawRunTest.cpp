@@ -1,3 +1,4 @@
+#include "ReplayFiles.h"
 #include "TestFolder.h"
 
 #include <cstdio>
@@ -46,6 +47,20 @@ protected:
         outcome.errors = readFile(errorFile);
         outcome.output += outcome.errors;
         return outcome;
+    }
+
+    // A bot's hunt, run with `arguments` besides, and the one recording it kept.
+    fs::path recordHunt(const std::string& arguments = "") const {
+        const Outcome hunt =
+            longdraw("--headless --scene BirdHunt --pref GAMEMODE=2 --bot --seed 4 --seconds 90" + arguments +
+                     prefs());
+        EXPECT_EQ(hunt.status, 0) << hunt.output;
+        std::vector<fs::path> recordings;
+        for (const auto& entry : fs::directory_iterator(folder / "prefs" / "replays"))
+            if (entry.path().extension() == ".json")
+                recordings.push_back(entry.path());
+        EXPECT_EQ(recordings.size(), 1u);
+        return recordings.empty() ? fs::path{} : recordings[0];
     }
 
     const fs::path folder = testFolder();
@@ -273,8 +288,9 @@ TEST_F(Longdraw, HelpAndVersionAnswerWithStatusZero) {
     EXPECT_TRUE(fs::exists(folder / "r.json"));
 }
 
-// The bot's hunt leaves its recording in the --prefs folder; played back from that file, the run ends in
-// the same report (the --pref value the hunt's result read included), pays the player nothing, and a copy
+// The bot's hunt leaves its recording in the --prefs folder; played back from that file, the run ends on the
+// same result panel (the --pref value the hunt's result read included) a few seconds after the result, as
+// the recording does, paying its own store what the hunt paid the player's and the player nothing; a copy
 // damaged by one character is refused in one line.
 TEST_F(Longdraw, AReplayEndsInTheRecordedMatchsReportAndADamagedOneIsRefused) {
     const fs::path played = folder / "played.json", replayed = folder / "replayed.json";
@@ -293,7 +309,13 @@ TEST_F(Longdraw, AReplayEndsInTheRecordedMatchsReportAndADamagedOneIsRefused) {
     const Outcome replay = longdraw("--headless --replay " + recordings[0].string() + prefs() + " --report " +
                                     replayed.string());
     ASSERT_EQ(replay.status, 0) << replay.output;
-    EXPECT_EQ(nlohmann::json::parse(readFile(replayed)), nlohmann::json::parse(readFile(played)));
+    nlohmann::json again = nlohmann::json::parse(readFile(replayed));
+    const nlohmann::json first = nlohmann::json::parse(readFile(played));
+    EXPECT_EQ(again["replay"], nlohmann::json({{"settings", first["settings"]}, {"wentItsOwnWay", nullptr}}));
+    EXPECT_LT(again["timeSinceLevelLoad"], first["timeSinceLevelLoad"])
+        << "frames after the result were kept";
+    for (const char* key : {"scene", "settings", "unsavedSettings", "texts"})
+        EXPECT_EQ(again[key], first[key]) << key;
     EXPECT_EQ(readFile(folder / "prefs" / "prefs.json"), storeBefore) << "the replay paid the player";
 
     std::string text = readFile(recordings[0]);
@@ -303,6 +325,71 @@ TEST_F(Longdraw, AReplayEndsInTheRecordedMatchsReportAndADamagedOneIsRefused) {
     EXPECT_EQ(refused.status, 2) << refused.output;
     EXPECT_THAT(refused.errors, testing::HasSubstr("damaged.json is damaged")) << refused.errors;
     EXPECT_EQ(std::count(refused.errors.begin(), refused.errors.end(), '\n'), 1) << refused.errors;
+}
+
+// A text that is not UTF-8 in the store (a --pref value) is kept in the recording, which plays as recorded.
+TEST_F(Longdraw, ASettingsTextOfAnyBytesIsRecordedAndPlaysBack) {
+    const fs::path recording = recordHunt(" --pref 'PlayerName=\"Ann $(printf '\\377\\376')\"'");
+    ASSERT_FALSE(recording.empty());
+    const fs::path report = folder / "replayed.json";
+    const Outcome replay =
+        longdraw("--headless --replay " + recording.string() + prefs() + " --report " + report.string());
+    EXPECT_EQ(replay.status, 0) << replay.output;
+    const nlohmann::json facts = nlohmann::json::parse(readFile(report));
+    EXPECT_EQ(facts["replay"]["wentItsOwnWay"], nullptr);
+    EXPECT_THAT(facts["replay"]["settings"]["PlayerName"].get<std::string>(), testing::StartsWith("Ann "));
+}
+
+struct ReplayEdit {
+    const char* what;
+    void (*change)(nlohmann::json& body);
+    const char* said;
+};
+
+// A recording that asks for too much, holds the wrong types or was made by another build or over other
+// data is refused with exit 2 and one line naming the file; one that plays but parts from its checkpoints
+// ends with exit 1, and its report says how.
+TEST_F(Longdraw, AReplayThatCannotBePlayedIsRefusedAndOneThatPartsWaysIsAFailure) {
+    const fs::path recording = recordHunt();
+    ASSERT_FALSE(recording.empty());
+    const nlohmann::json body = replayBody(readFile(recording));
+    const fs::path edited = folder / "edited.json";
+    const std::vector<ReplayEdit> edits{
+        {"half a billion frames",
+         [](nlohmann::json& b) {
+             b["frames"] = 536870912;
+             b["deltas"] = {{0.016, 536870912}};
+         },
+         "is damaged (it asks for 536870912 frames"},
+        {"notes of a number", [](nlohmann::json& b) { b["notes"] = 5; }, "is damaged (its notes"},
+        {"a note of a text", [](nlohmann::json& b) { b["notes"]["botClosedAds"] = "yes"; },
+         "is damaged (its note botClosedAds"},
+        {"a touch of a text", [](nlohmann::json& b) { b["input"][0]["touches"] = {"x"}; },
+         "is damaged (a touch"},
+        {"another build", [](nlohmann::json& b) { b["build"] = "0"; }, "was recorded by another build"},
+        {"other data", [](nlohmann::json& b) { b["data"] = "0"; }, "was recorded over other game data"},
+    };
+    for (const ReplayEdit& edit : edits) {
+        nlohmann::json changed = body;
+        edit.change(changed);
+        std::ofstream{edited} << sealedReplay(changed);
+        const Outcome refused = longdraw("--headless --replay " + edited.string() + prefs());
+        EXPECT_EQ(refused.status, 2) << edit.what << ": " << refused.output;
+        EXPECT_THAT(refused.errors, testing::HasSubstr("the replay " + edited.string() + " " + edit.said))
+            << edit.what;
+        EXPECT_EQ(std::count(refused.errors.begin(), refused.errors.end(), '\n'), 1) << refused.errors;
+    }
+
+    nlohmann::json parted = body;
+    parted["checkpoints"][0]["facts"]["birdsHit"] = 99;
+    std::ofstream{edited} << sealedReplay(parted);
+    const fs::path report = folder / "report.json";
+    const Outcome played =
+        longdraw("--headless --replay " + edited.string() + prefs() + " --report " + report.string());
+    EXPECT_EQ(played.status, 1) << played.output;
+    EXPECT_THAT(played.errors, testing::HasSubstr("did not play as it was recorded"));
+    EXPECT_THAT(nlohmann::json::parse(readFile(report))["replay"]["wentItsOwnWay"].get<std::string>(),
+                testing::HasSubstr("\"birdsHit\":99"));
 }
 
 TEST_F(Longdraw, QuittingFromTheMenuEndsTheRunAndSavesAsClosingTheWindowDoes) {

@@ -1,3 +1,4 @@
+#include "ReplayFiles.h"
 #include "RuntimeFixture.h"
 #include "TestComponents.h"
 #include "engine/Log.h"
@@ -7,15 +8,18 @@
 #include "engine/replay/Replays.h"
 
 #include <fstream>
+#include <unistd.h>
 
 using engine::Recording;
 using engine::ReplayError;
 
 namespace {
 
+const engine::ReplayStamp stamp{.format = "test-replay", .version = "1.2.3", .build = "b7", .data = "d9"};
+
 Recording sample() {
     Recording made;
-    made.version = "1.2.3";
+    made.stamp = stamp;
     made.scene = "First";
     made.seed = 18446744073709551557ull;
     made.settings = {{"Coins", 40}, {"Name", "Ann"}};
@@ -38,7 +42,7 @@ Recording sample() {
 }
 
 void expectSame(const Recording& a, const Recording& b) {
-    EXPECT_EQ(a.version, b.version);
+    EXPECT_EQ(a.stamp.version, b.stamp.version);
     EXPECT_EQ(a.scene, b.scene);
     EXPECT_EQ(a.seed, b.seed);
     EXPECT_EQ(a.settings, b.settings);
@@ -73,7 +77,7 @@ void expectSame(const Recording& a, const Recording& b) {
 TEST(Recording, ComesBackFromItsFileBitForBit) {
     const std::filesystem::path file = testFolder() / "match.json";
     ASSERT_TRUE(sample().save(file));
-    expectSame(Recording::load(file, "1.2.3"), sample());
+    expectSame(Recording::load(file, stamp), sample());
 }
 
 struct Damage {
@@ -94,7 +98,7 @@ TEST(Recording, ADamagedOrForeignFileIsRefusedWithALineThatSaysWhy) {
     };
     for (const Damage& damage : damages) {
         try {
-            Recording::parse(damage.change(good), "1.2.3", "m.json");
+            Recording::parse(damage.change(good), stamp, "m.json");
             ADD_FAILURE() << damage.what << " was played";
         } catch (const ReplayError& error) {
             EXPECT_THAT(error.what(), testing::HasSubstr("the replay m.json is damaged")) << damage.what;
@@ -102,12 +106,96 @@ TEST(Recording, ADamagedOrForeignFileIsRefusedWithALineThatSaysWhy) {
         }
     }
     try {
-        Recording::parse(good, "1.3.0", "m.json");
+        Recording::parse(good, {.format = "test-replay", .version = "1.3.0", .build = "b7", .data = "d9"},
+                         "m.json");
         ADD_FAILURE() << "another version's recording was played";
     } catch (const ReplayError& error) {
         EXPECT_STREQ(error.what(), "the replay m.json was recorded by version 1.2.3; this is version 1.3.0");
     }
-    EXPECT_THROW(Recording::load(testFolder() / "none.json", "1.2.3"), ReplayError);
+    EXPECT_THROW(Recording::load(testFolder() / "none.json", stamp), ReplayError);
+}
+
+struct Edit {
+    const char* what;
+    void (*change)(nlohmann::json& body);
+    const char* said;
+};
+
+// Files sealed with a matching checksum, so what they ask for is what must be refused: in one line that
+// names the file, before anything is allocated for it.
+TEST(Recording, AFileThatAsksForTooMuchOrHoldsTheWrongTypesIsRefusedInOneLine) {
+    using nlohmann::json;
+    const json good = replayBody(sample().serialise());
+    const std::vector<Edit> edits{
+        {"half a billion frames in a run",
+         [](json& b) {
+             b["frames"] = 536870912, b["deltas"] = json::array({json::array({0.016, 536870912})});
+         },
+         "more than a match may hold"},
+        {"runs that add up past the count",
+         [](json& b) {
+             b["deltas"] = json::array();
+             for (int i = 0; i < 8; ++i)
+                 b["deltas"].push_back({0.016, 4294967295u});
+         },
+         "its frame count does not match its frames"},
+        {"a negative run", [](json& b) { b["deltas"][0][1] = -1; }, "a run's length is not a whole number"},
+        {"notes that are a number", [](json& b) { b["notes"] = 5; }, "its notes is not an object"},
+        {"a seed that is a text", [](json& b) { b["seed"] = "x"; }, "its seed is not a whole number"},
+        {"a setting of a fraction", [](json& b) { b["settings"]["Coins"] = 1.5; }, "neither a 32-bit"},
+        {"a setting past 32 bits", [](json& b) { b["settings"]["Coins"] = 1ll << 40; }, "neither a 32-bit"},
+        {"a pointer of texts",
+         [](json& b) {
+             b["input"][1]["pointer"] = {"a", 1};
+         },
+         "pointer is not a number"},
+        {"a pointer beyond a float",
+         [](json& b) {
+             b["input"][1]["pointer"] = {1e300, 1};
+         },
+         "out of range"},
+        {"a negative frame", [](json& b) { b["input"][0]["frame"] = -1; }, "frame is not a whole number"},
+        {"a touch of no phase", [](json& b) { b["input"][1]["touches"][0][3] = 9; }, "phase is out of range"},
+        {"a key held as a text", [](json& b) { b["input"][1]["keysHeld"] = "up"; }, "keys is not a whole"},
+        {"checkpoints that are an object", [](json& b) { b["checkpoints"] = json::object(); }, "not a list"},
+        {"no scene", [](json& b) { b.erase("scene"); }, "it has no scene"},
+        {"a format that is a number", [](json& b) { b["format"] = 5; }, "not a replay file"},
+        {"a format version that is a text", [](json& b) { b["formatVersion"] = "2"; }, "cannot read"},
+        {"another build", [](json& b) { b["build"] = "b8"; }, "another build of version 1.2.3"},
+        {"other game data", [](json& b) { b["data"] = "d0"; }, "over other game data"},
+    };
+    for (const Edit& edit : edits) {
+        json body = good;
+        edit.change(body);
+        try {
+            Recording::parse(sealedReplay(body), stamp, "m.json");
+            ADD_FAILURE() << edit.what << " was played";
+        } catch (const ReplayError& error) {
+            const std::string said = error.what();
+            EXPECT_THAT(said, testing::StartsWith("the replay m.json ")) << edit.what;
+            EXPECT_THAT(said, testing::HasSubstr(edit.said)) << edit.what << ": " << said;
+            EXPECT_EQ(said.find('\n'), std::string::npos) << edit.what;
+        }
+    }
+}
+
+// A settings text may be any bytes (a --pref value, say), keys too, where a JSON file holds UTF-8 only; the
+// recording keeps them, valid JSON, and gives back the very bytes, beside texts that were valid all along.
+TEST(Recording, TextsOfAnyBytesComeBackAsTheyWere) {
+    Recording made = sample();
+    made.settings = {{"Name", "\xff\xfe Ann \xc3"},
+                     {"\xe9t\xe9", 3},
+                     {"Kept", "caf\u00e9 \uf7a0 \xef\x9e\x80"},
+                     {"Plain", "Ann"}};
+    made.checkpoints[0].facts = {{"name", "\x80"}};
+    made.notes = {{"by", "\xf0\x9f\x8e"}};
+    const std::string file = made.serialise();
+    EXPECT_FALSE(nlohmann::json::parse(file, nullptr, false).is_discarded());
+    const Recording back = Recording::parse(file, stamp, "m.json");
+    EXPECT_EQ(back.settings, made.settings);
+    EXPECT_EQ(back.checkpoints[0].facts, made.checkpoints[0].facts);
+    EXPECT_EQ(back.notes, made.notes);
+    EXPECT_EQ(replayBody(file)["settings"]["Plain"], "Ann") << "a valid text is written as it is";
 }
 
 class ReplaysTest : public RuntimeTest {
@@ -115,7 +203,7 @@ protected:
     ReplaysTest() {
         runtime.components().add<Probe>();
         runtime.setInputSource(&hand);
-        runtime.replays().recordInto(folder, "1", {"First"});
+        runtime.replays().recordInto(folder, stamp, {"First"});
     }
 
     const std::filesystem::path folder = settings.storePath().parent_path() / "replays";
@@ -203,7 +291,7 @@ TEST_F(ReplaysTest, TheLatestMatchEndsBeforeThePressThatCameAfterItsLastMark) {
     EXPECT_EQ(runtime.replays().latest()->frames(), 6u);
     runtime.loadSceneNow("Second");
     ASSERT_EQ(runtime.replays().keptFiles().size(), 1u);
-    EXPECT_EQ(Recording::load(runtime.replays().keptFiles()[0], "1").frames(), 6u);
+    EXPECT_EQ(Recording::load(runtime.replays().keptFiles()[0], stamp).frames(), 6u);
 
     runtime.loadSceneNow("First");
     engine::ScriptedInput keys;
@@ -231,6 +319,86 @@ TEST_F(ReplaysTest, TheNewestTenMatchesAreKeptAndOlderOnesGo) {
     const std::vector<std::filesystem::path> kept = runtime.replays().keptFiles();
     ASSERT_EQ(kept.size(), 10u);
     for (const auto& file : kept)
-        EXPECT_EQ(Recording::load(file, "1").scene, "First");
+        EXPECT_EQ(Recording::load(file, stamp).scene, "First");
     EXPECT_FALSE(std::filesystem::exists(seen.front())) << "the oldest stayed";
+}
+
+// A replays folder that is a link is never followed: what lies behind it stays, and nothing is kept there.
+TEST_F(ReplaysTest, AReplaysFolderThatIsALinkIsNotFollowed) {
+    const std::filesystem::path elsewhere = folder.parent_path() / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    for (int i = 0; i < 12; ++i)
+        std::ofstream{elsewhere / ("match-0000000000000" + std::to_string(10 + i) + "-000.json")} << i;
+    std::filesystem::create_directory_symlink(elsewhere, folder);
+    engine::LogCapture log;
+    runtime.loadSceneNow("First");
+    run(3);
+    runtime.replays().finish();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(elsewhere), {}), 12);
+    EXPECT_TRUE(log.contains("is a link"));
+    EXPECT_TRUE(runtime.replays().keptFiles().empty());
+}
+
+// Copies of the game share the folder: two finishing at once keep two files, and the temporary files of a
+// killed copy go, while nothing else of the folder's does.
+TEST_F(ReplaysTest, CopiesSharingTheFolderKeepEveryMatchAndTheirLeftoversGo) {
+    std::filesystem::create_directories(folder);
+    std::ofstream{folder / "match-00000000000001-000.json.tmp-a1B2c3"} << "{";
+    std::ofstream{folder / "notes.txt"} << "mine";
+    // The other copy's recorder, fed by hand as its runtime would.
+    engine::Replays other{runtime};
+    other.recordInto(folder, stamp, {"First"});
+    for (int round = 0; round < 4; ++round) {
+        runtime.loadSceneNow("First");
+        other.sceneLoading("First");
+        run(1);
+        other.frameSeconds(1.0 / 60);
+        engine::InputState hands;
+        other.frameInput(hands);
+        runtime.loadSceneNow("Second");
+        other.sceneLoading("Second");
+    }
+    EXPECT_EQ(runtime.replays().keptFiles().size(), 8u);
+    EXPECT_FALSE(std::filesystem::exists(folder / "match-00000000000001-000.json.tmp-a1B2c3"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "notes.txt"));
+}
+
+// A playback's store lives in memory: with no recordings folder it touches nothing in the working folder.
+TEST_F(RuntimeTest, APlaybackWithoutARecordingsFolderLeavesTheWorkingFolderAlone) {
+    runtime.components().add<Probe>();
+    const std::filesystem::path work = testFolder();
+    std::filesystem::create_directories(work / "playback");
+    std::ofstream{work / "playback" / "keep.txt"} << "mine";
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(work);
+    Recording played = sample();
+    played.scene = "First";
+    played.firstFrameSettings = nullptr;
+    runtime.replays().watch(played);
+    runtime.loadSceneNow("First");
+    runtime.settings().setInt("Coins", 7);
+    run(6);
+    std::filesystem::current_path(before);
+    EXPECT_FALSE(runtime.replays().playing());
+    EXPECT_TRUE(std::filesystem::exists(work / "playback" / "keep.txt"));
+    EXPECT_EQ(runtime.replays().playbackSettings(), nlohmann::json({{"Coins", 7}, {"Name", "Ann"}}));
+    EXPECT_FALSE(settings.hasKey("Coins")) << "the playback paid the player";
+}
+
+// Once the match has its result, a few seconds more are recorded, enough to see the result arrive, and not
+// the hours a result panel may stay up; the playback ends there, as it was recorded.
+TEST_F(ReplaysTest, NoFramesAreRecordedLongAfterTheResult) {
+    runtime.loadSceneNow("First");
+    run(10);
+    runtime.replays().finalCheckpoint({{"result", 1}});
+    run(60 * 60);
+    const std::uint64_t tail = static_cast<std::uint64_t>(engine::Replays::afterFinal * 60);
+    EXPECT_EQ(runtime.replays().latest()->frames(), 10 + tail);
+    runtime.replays().watch(*runtime.replays().latest());
+    runtime.loadSceneNow("First");
+    run(10);
+    runtime.replays().finalCheckpoint({{"result", 1}});
+    run(static_cast<int>(tail));
+    EXPECT_EQ(runtime.replays().framesLeft(), 0u);
+    EXPECT_FALSE(runtime.replays().divergence());
 }

@@ -2,20 +2,30 @@
 
 #include "engine/AtomicFile.h"
 #include "engine/Log.h"
+#include "engine/replay/RawTexts.h"
 
+#include <cmath>
 #include <iomanip>
+#include <limits>
 #include <sstream>
+#include <utility>
 
 namespace engine {
 
 namespace {
 
-constexpr const char* formatName = "longdraw-replay";
-constexpr int formatVersion = 1;
-// A recording of a long windowed match is some hundred kilobytes; anything far larger is not ours.
+// 2: texts of any bytes (see RawTexts.h) and the build's and data's fingerprints.
+constexpr int formatVersion = 2;
+// A recording of a long windowed match is some megabytes; anything far larger is not ours.
 constexpr std::size_t largestFile = 64u << 20;
 
 using nlohmann::json;
+
+// What is wrong with a recording's body, said as the end of "the replay F is damaged (...)".
+class Malformed : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 std::string checksumOf(const std::string& text) {
     // FNV-1a: enough to tell a file that was cut short or edited by hand from one we wrote.
@@ -29,9 +39,69 @@ std::string checksumOf(const std::string& text) {
     return hex.str();
 }
 
+const json& member(const json& object, const char* name, const char* of) {
+    if (!object.is_object() || !object.contains(name))
+        throw Malformed(std::string{of} + " has no " + name);
+    return object[name];
+}
+
+template <typename T> bool fits(const json& value) {
+    return value.is_number_unsigned()  ? std::in_range<T>(value.get<std::uint64_t>())
+           : value.is_number_integer() ? std::in_range<T>(value.get<std::int64_t>())
+                                       : false;
+}
+
+template <typename T> T integer(const json& value, const char* what) {
+    if (!fits<T>(value))
+        throw Malformed(std::string{what} + " is not a whole number in range");
+    return static_cast<T>(value.is_number_unsigned() ? value.get<std::uint64_t>()
+                                                     : value.get<std::int64_t>());
+}
+
+double real(const json& value, const char* what) {
+    if (!value.is_number() || !std::isfinite(value.get<double>()))
+        throw Malformed(std::string{what} + " is not a number");
+    return value.get<double>();
+}
+
+float realFloat(const json& value, const char* what) {
+    const double number = real(value, what);
+    if (std::abs(number) > std::numeric_limits<float>::max())
+        throw Malformed(std::string{what} + " is out of range");
+    return static_cast<float>(number);
+}
+
+bool truth(const json& value, const char* what) {
+    if (!value.is_boolean())
+        throw Malformed(std::string{what} + " is not true or false");
+    return value.get<bool>();
+}
+
+const std::string& text(const json& value, const char* what) {
+    if (!value.is_string())
+        throw Malformed(std::string{what} + " is not a text");
+    return value.get_ref<const std::string&>();
+}
+
+const json& list(const json& value, const char* what) {
+    if (!value.is_array())
+        throw Malformed(std::string{what} + " is not a list");
+    return value;
+}
+
+const json& object(const json& value, const char* what) {
+    if (!value.is_object())
+        throw Malformed(std::string{what} + " is not an object");
+    return value;
+}
+
 json pointOf(Vec2 point) { return json::array({point.x, point.y}); }
 
-Vec2 pointFrom(const json& value) { return {value.at(0).get<float>(), value.at(1).get<float>()}; }
+Vec2 pointFrom(const json& value, const char* what) {
+    if (!value.is_array() || value.size() != 2)
+        throw Malformed(std::string{what} + " is not a point");
+    return {realFloat(value[0], what), realFloat(value[1], what)};
+}
 
 json changeToJson(const Recording::Change& change) {
     const InputState& in = change.input;
@@ -56,26 +126,36 @@ json changeToJson(const Recording::Change& change) {
     return value;
 }
 
+Touch touchFrom(const json& value) {
+    if (!value.is_array() || value.size() != 4)
+        throw Malformed("a touch is not a list of four");
+    const int phase = integer<int>(value[3], "a touch's phase");
+    if (phase < static_cast<int>(TouchPhase::Began) || phase > static_cast<int>(TouchPhase::Canceled))
+        throw Malformed("a touch's phase is out of range");
+    return {integer<int>(value[0], "a touch's finger"),
+            {realFloat(value[1], "a touch's place"), realFloat(value[2], "a touch's place")},
+            static_cast<TouchPhase>(phase)};
+}
+
 Recording::Change changeFromJson(const json& value) {
+    const auto field = [&value](const char* name) -> const json& { return member(value, name, "an input"); };
     Recording::Change change;
-    change.frame = value.at("frame").get<std::uint64_t>();
+    change.frame = integer<std::uint64_t>(field("frame"), "an input's frame");
     InputState& in = change.input;
-    in.held = value.at("held").get<bool>();
-    in.pressed = value.at("pressed").get<bool>();
-    in.released = value.at("released").get<bool>();
-    in.pointer = pointFrom(value.at("pointer"));
-    in.escapePressed = value.at("escape").get<bool>();
-    in.numberKeyPressed = value.at("numberKey").get<int>();
-    in.keysHeld = value.at("keysHeld").get<std::uint32_t>();
-    in.keysPressed = value.at("keysPressed").get<std::uint32_t>();
-    in.stick = pointFrom(value.at("stick"));
+    in.held = truth(field("held"), "an input's held");
+    in.pressed = truth(field("pressed"), "an input's pressed");
+    in.released = truth(field("released"), "an input's released");
+    in.pointer = pointFrom(field("pointer"), "an input's pointer");
+    in.escapePressed = truth(field("escape"), "an input's escape");
+    in.numberKeyPressed = integer<int>(field("numberKey"), "an input's number key");
+    in.keysHeld = integer<std::uint32_t>(field("keysHeld"), "an input's keys");
+    in.keysPressed = integer<std::uint32_t>(field("keysPressed"), "an input's keys");
+    in.stick = pointFrom(field("stick"), "an input's stick");
     if (value.contains("pressAt"))
-        in.pressPosition = pointFrom(value.at("pressAt"));
-    for (const json& touch : value.at("touches"))
-        in.touches.push_back({touch.at(0).get<int>(),
-                              {touch.at(1).get<float>(), touch.at(2).get<float>()},
-                              static_cast<TouchPhase>(touch.at(3).get<int>())});
-    change.screen = pointFrom(value.at("screen"));
+        in.pressPosition = pointFrom(value["pressAt"], "an input's press");
+    for (const json& touch : list(field("touches"), "an input's touches"))
+        in.touches.push_back(touchFrom(touch));
+    change.screen = pointFrom(field("screen"), "an input's screen");
     return change;
 }
 
@@ -92,16 +172,63 @@ json deltasToJson(const std::vector<double>& deltas) {
     return runs;
 }
 
-std::vector<double> deltasFromJson(const json& runs) {
-    std::vector<double> deltas;
-    for (const json& run : runs) {
-        const double seconds = run.at(0).get<double>();
-        const auto count = run.at(1).get<std::uint64_t>();
-        if (!(seconds >= 0) || count > largestFile)
-            throw json::other_error::create(501, "a frame's seconds are out of range", &run);
-        deltas.insert(deltas.end(), count, seconds);
+// The frames are counted before any is made, so a few bytes cannot ask for more than a match may hold.
+std::vector<double> deltasFromJson(const json& runs, std::uint64_t frames) {
+    if (frames > Recording::mostFrames)
+        throw Malformed("it asks for " + std::to_string(frames) + " frames, more than a match may hold");
+    std::uint64_t total = 0;
+    for (const json& run : list(runs, "its frames")) {
+        if (!run.is_array() || run.size() != 2)
+            throw Malformed("a run of frames is not a pair");
+        if (real(run[0], "a frame's seconds") < 0)
+            throw Malformed("a frame's seconds are out of range");
+        total += integer<std::uint32_t>(run[1], "a run's length");
+        if (total > frames)
+            break;
     }
+    if (total != frames)
+        throw Malformed("its frame count does not match its frames");
+    std::vector<double> deltas;
+    deltas.reserve(frames);
+    for (const json& run : runs)
+        deltas.insert(deltas.end(), run[1].get<std::uint64_t>(), run[0].get<double>());
     return deltas;
+}
+
+// What the store can hold: 32-bit integers and texts.
+const json& settingsFrom(const json& value, const char* what) {
+    for (const auto& [key, item] : object(value, what).items())
+        if (!item.is_string() && !fits<std::int32_t>(item))
+            throw Malformed(std::string{what} + " hold a value that is neither a 32-bit integer nor a text");
+    return value;
+}
+
+Recording bodyFrom(const json& body, int version) {
+    const auto field = [&body](const char* name) -> const json& { return member(body, name, "it"); };
+    // Older recordings could hold valid UTF-8 only, so none of their texts was escaped.
+    const auto texts = [version](const json& value) { return version >= 2 ? unescapeTexts(value) : value; };
+    Recording recording;
+    recording.stamp.version = text(field("version"), "its version");
+    if (version >= 2) {
+        recording.stamp.build = text(field("build"), "its build");
+        recording.stamp.data = text(field("data"), "its data");
+    }
+    recording.scene = texts(text(field("scene"), "its scene")).get<std::string>();
+    recording.seed = integer<std::uint64_t>(field("seed"), "its seed");
+    recording.settings = texts(settingsFrom(field("settings"), "its settings"));
+    if (body.contains("firstFrameSettings"))
+        recording.firstFrameSettings =
+            texts(settingsFrom(body["firstFrameSettings"], "its first frame's settings"));
+    recording.deltas = deltasFromJson(field("deltas"), integer<std::uint64_t>(field("frames"), "its frames"));
+    for (const json& change : list(field("input"), "its input"))
+        recording.changes.push_back(changeFromJson(change));
+    if (body.contains("notes"))
+        recording.notes = texts(object(body["notes"], "its notes"));
+    for (const json& mark : list(field("checkpoints"), "its checkpoints"))
+        recording.checkpoints.push_back(
+            {integer<std::uint64_t>(member(mark, "frame", "a checkpoint"), "a checkpoint's frame"),
+             texts(member(mark, "facts", "a checkpoint"))});
+    return recording;
 }
 
 } // namespace
@@ -120,25 +247,32 @@ std::string Recording::serialise() const {
         changed.push_back(changeToJson(change));
     json marks = json::array();
     for (const Checkpoint& mark : checkpoints)
-        marks.push_back({{"frame", mark.frame}, {"facts", mark.facts}});
-    json body{{"format", formatName}, {"formatVersion", formatVersion},
-              {"version", version},   {"scene", scene},
-              {"seed", seed},         {"settings", settings},
-              {"frames", frames()},   {"deltas", deltasToJson(deltas)},
-              {"input", changed},     {"checkpoints", marks},
-              {"notes", notes}};
+        marks.push_back({{"frame", mark.frame}, {"facts", escapeTexts(mark.facts)}});
+    json body{{"format", escapeTexts(stamp.format)},
+              {"formatVersion", formatVersion},
+              {"version", escapeTexts(stamp.version)},
+              {"build", escapeTexts(stamp.build)},
+              {"data", escapeTexts(stamp.data)},
+              {"scene", escapeTexts(scene)},
+              {"seed", seed},
+              {"settings", escapeTexts(settings)},
+              {"frames", frames()},
+              {"deltas", deltasToJson(deltas)},
+              {"input", changed},
+              {"checkpoints", marks},
+              {"notes", escapeTexts(notes)}};
     if (firstFrameSettings.is_object())
-        body["firstFrameSettings"] = firstFrameSettings;
+        body["firstFrameSettings"] = escapeTexts(firstFrameSettings);
     const std::string text = body.dump();
     return json{{"checksum", checksumOf(text)}, {"recording", text}}.dump() + "\n";
 }
 
-Recording Recording::parse(std::string_view text, std::string_view expectedVersion,
+Recording Recording::parse(std::string_view fileText, const ReplayStamp& expected,
                            const std::string& source) {
     const auto damaged = [&source](const std::string& why) {
         return ReplayError("the replay " + source + " is damaged (" + why + ")");
     };
-    const json outer = json::parse(text, nullptr, false);
+    const json outer = json::parse(fileText, nullptr, false);
     if (outer.is_discarded() || !outer.is_object() || !outer.contains("recording") ||
         !outer["recording"].is_string() || !outer.contains("checksum"))
         throw damaged("not a replay file");
@@ -146,34 +280,34 @@ Recording Recording::parse(std::string_view text, std::string_view expectedVersi
     if (outer["checksum"] != checksumOf(inner))
         throw damaged("its checksum does not match");
     const json body = json::parse(inner, nullptr, false);
-    if (body.is_discarded() || !body.is_object() || body.value("format", "") != formatName)
+    const auto textOr = [&body](const char* name, std::string otherwise) {
+        return body.contains(name) && body[name].is_string() ? body[name].get<std::string>() : otherwise;
+    };
+    if (body.is_discarded() || !body.is_object() || textOr("format", "") != expected.format)
         throw damaged("not a replay file");
-    if (body.value("formatVersion", 0) != formatVersion || body.value("version", "") != expectedVersion)
-        throw ReplayError("the replay " + source + " was recorded by version " +
-                          body.value("version", std::string{"unknown"}) + "; this is version " +
-                          std::string{expectedVersion});
+    const json& version = body.contains("formatVersion") ? body["formatVersion"] : json{};
+    const int format = fits<int>(version) && version.get<int>() >= 1 && version.get<int>() <= formatVersion
+                           ? version.get<int>()
+                           : 0;
+    if (format == 0)
+        throw ReplayError("the replay " + source + " is of a replay format this version cannot read");
+    const std::string madeBy = textOr("version", "unknown");
+    if (madeBy != expected.version)
+        throw ReplayError("the replay " + source + " was recorded by version " + madeBy +
+                          "; this is version " + expected.version);
     try {
-        Recording recording;
-        recording.version = body.at("version").get<std::string>();
-        recording.scene = body.at("scene").get<std::string>();
-        recording.seed = body.at("seed").get<std::uint64_t>();
-        recording.settings = body.at("settings");
-        if (!recording.settings.is_object())
-            throw damaged("its settings are not an object");
-        if (body.contains("firstFrameSettings")) {
-            recording.firstFrameSettings = body.at("firstFrameSettings");
-            if (!recording.firstFrameSettings.is_object())
-                throw damaged("its first frame's settings are not an object");
-        }
-        recording.deltas = deltasFromJson(body.at("deltas"));
-        if (recording.deltas.size() != body.at("frames").get<std::uint64_t>())
-            throw damaged("its frame count does not match its frames");
-        for (const json& change : body.at("input"))
-            recording.changes.push_back(changeFromJson(change));
-        recording.notes = body.value("notes", json::object());
-        for (const json& mark : body.at("checkpoints"))
-            recording.checkpoints.push_back({mark.at("frame").get<std::uint64_t>(), mark.at("facts")});
+        Recording recording = bodyFrom(body, format);
+        recording.stamp.format = expected.format;
+        if (format >= 2 && recording.stamp.build != expected.build)
+            throw ReplayError("the replay " + source + " was recorded by another build of version " + madeBy +
+                              "; it plays only in the build that made it");
+        if (format >= 2 && recording.stamp.data != expected.data)
+            throw ReplayError(
+                "the replay " + source +
+                " was recorded over other game data; it plays only over the data it was made with");
         return recording;
+    } catch (const Malformed& error) {
+        throw damaged(error.what());
     } catch (const json::exception& error) {
         throw damaged(error.what());
     }
@@ -187,13 +321,13 @@ bool Recording::save(const std::filesystem::path& file) const {
     return true;
 }
 
-Recording Recording::load(const std::filesystem::path& file, std::string_view expectedVersion) {
+Recording Recording::load(const std::filesystem::path& file, const ReplayStamp& expected) {
     ReadProblem problem;
     const std::optional<std::string> text = readRegularFile(file, problem, largestFile);
     if (!text)
         throw ReplayError("cannot read the replay " + file.string() +
                           (problem.missing ? ": there is no such file" : " (it " + problem.text + ")"));
-    return parse(*text, expectedVersion, file.string());
+    return parse(*text, expected, file.string());
 }
 
 } // namespace engine

@@ -13,11 +13,22 @@
 
 namespace engine {
 
-// A recording that cannot be played: damaged, of another version, or unreadable. The message is one line
-// that names the file and says why.
+// A recording that cannot be played: damaged, of another version, build or game data, or unreadable. The
+// message is one line that names the file and says why.
 class ReplayError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// What made a recording, which a playback must match: a recording plays to the same end only in the
+// program and over the data that played it.
+struct ReplayStamp {
+    // The game's own tag for its replay files.
+    std::string format;
+    std::string version;
+    // Fingerprints of the program and of the game data; empty where there is none to take.
+    std::string build;
+    std::string data;
 };
 
 // What decides one match, so it can be played again to the same end: the scene, the seed the random source
@@ -36,7 +47,11 @@ struct Recording {
         nlohmann::json facts;
     };
 
-    std::string version;
+    // The longest match a recording holds (some ten hours at 60 frames a second); a file that asks for more
+    // is refused, and a match that runs longer is kept to here.
+    static constexpr std::uint64_t mostFrames = std::uint64_t{1} << 21;
+
+    ReplayStamp stamp;
     std::string scene;
     std::uint64_t seed = 0;
     nlohmann::json settings = nlohmann::json::object();
@@ -58,14 +73,13 @@ struct Recording {
 
     // The file's contents: JSON, with a checksum over the rest.
     std::string serialise() const;
-    // Throws ReplayError naming `source` when the text is damaged or was made by a version other than
-    // `expectedVersion`.
-    static Recording parse(std::string_view text, std::string_view expectedVersion,
-                           const std::string& source);
+    // Throws ReplayError naming `source` when the text is damaged or was stamped other than `expected`. A
+    // recording from before stamps carried fingerprints is checked by its tag and version alone.
+    static Recording parse(std::string_view text, const ReplayStamp& expected, const std::string& source);
 
     // Writes atomically; false (and a log line) when it cannot.
     bool save(const std::filesystem::path& file) const;
-    static Recording load(const std::filesystem::path& file, std::string_view expectedVersion);
+    static Recording load(const std::filesystem::path& file, const ReplayStamp& expected);
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/replay/Replays.h"
 
 #include "engine/AtomicFile.h"
+#include "engine/FolderLock.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 namespace engine {
 
@@ -45,23 +47,59 @@ bool isRecordingFile(const std::filesystem::path& file) {
     return name.starts_with("match-") && file.extension() == ".json";
 }
 
+// What a write of a recording leaves when the copy making it is killed (see writeFileAtomically).
+bool isLeftOver(const std::filesystem::path& file) {
+    const std::string name = file.filename().string();
+    return name.starts_with("match-") && name.find(".json.tmp-") != std::string::npos;
+}
+
+// The folder itself, never a link to one, made when missing. False (and a log line) when it cannot be used.
+bool ownFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(folder, error)))
+        std::filesystem::create_directory(folder, error);
+    const std::filesystem::file_status found = std::filesystem::symlink_status(folder, error);
+    if (std::filesystem::is_directory(found))
+        return true;
+    logError("The replays are not kept: " + folder.string() +
+             (std::filesystem::is_symlink(found) ? " is a link, which is not followed"
+              : error                            ? " cannot be made (" + error.message() + ")"
+                                                 : " is not a folder"));
+    return false;
+}
+
+// A folder of this process's own for a playback's store, which never writes it.
+std::filesystem::path makeScratchFolder() {
+    std::error_code error;
+    std::string pattern = (std::filesystem::temp_directory_path(error) / "replay-playback-XXXXXX").string();
+    if (error || !::mkdtemp(pattern.data()))
+        return {};
+    return pattern;
+}
+
 } // namespace
 
 Replays::Replays(Runtime& runtime) : runtime(runtime) {}
 
-Replays::~Replays() = default;
+Replays::~Replays() {
+    std::error_code error;
+    if (!scratchFolder.empty())
+        std::filesystem::remove_all(scratchFolder, error);
+}
 
-void Replays::recordInto(std::filesystem::path into, std::string version, std::set<std::string> scenes) {
+void Replays::recordInto(std::filesystem::path into, ReplayStamp made, std::set<std::string> scenes) {
     folder = std::move(into);
-    gameVersion = std::move(version);
+    stamp = std::move(made);
     recordedScenes = std::move(scenes);
 }
 
 std::vector<std::filesystem::path> Replays::keptFiles() const {
     std::vector<std::filesystem::path> files;
     std::error_code error;
+    if (folder.empty() || !std::filesystem::is_directory(std::filesystem::symlink_status(folder, error)))
+        return files;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (entry.is_regular_file() && isRecordingFile(entry.path()))
+        if (entry.is_regular_file() && !entry.is_symlink() && isRecordingFile(entry.path()))
             files.push_back(entry.path());
     // The names start with the time they were made.
     std::sort(files.begin(), files.end());
@@ -77,9 +115,18 @@ double Replays::frameSeconds(double realSeconds) {
         }
         stopPlaying();
     }
-    if (taking)
+    framesTaken = taking && takesFrames();
+    if (framesTaken) {
         taking->deltas.push_back(realSeconds);
+        if (sinceFinal)
+            *sinceFinal += realSeconds;
+    }
     return realSeconds;
+}
+
+bool Replays::takesFrames() const {
+    // A microsecond of slack, so 5 s of 1/60 s frames are 300 however the sum rounds.
+    return taking->frames() < Recording::mostFrames && !(sinceFinal && *sinceFinal + 1e-6 >= afterFinal);
 }
 
 void Replays::frameInput(InputState& input) {
@@ -94,7 +141,7 @@ void Replays::frameInput(InputState& input) {
         runtime.setScreenSize(played->screen);
         return;
     }
-    if (!taking)
+    if (!framesTaken)
         return;
     const std::uint64_t frame = taking->frames();
     const Vec2 screen = runtime.screenSize();
@@ -124,11 +171,21 @@ void Replays::checkpoint(const nlohmann::json& facts) {
             logError("The replay went its own way: " + *differed);
         return;
     }
-    if (taking) {
+    if (taking && takesFrames()) {
         taking->checkpoints.push_back({taking->frames(), facts});
         lastCheckpoint = taking->frames();
     }
 }
+
+void Replays::finalCheckpoint(const nlohmann::json& facts) {
+    checkpoint(facts);
+    if (taking && !sinceFinal)
+        sinceFinal = 0.0;
+}
+
+SettingsStore& Replays::playersSettings() { return realStore ? *realStore : runtime.settings(); }
+
+nlohmann::json Replays::playbackSettings() const { return scratch ? scratch->values() : scratchEnded; }
 
 std::optional<Recording> Replays::latest() const {
     if (!taking)
@@ -154,21 +211,25 @@ void Replays::watch(Recording recording) {
     if (played)
         stopPlaying();
     differed.reset();
+    scratchEnded = nullptr;
     played = Playback{};
     played->recording = std::move(recording);
 }
 
 void Replays::sceneLoading(const std::string& name) {
     if (played && !played->started && name == played->recording.scene) {
-        const std::filesystem::path scratchFolder = folder / "playback";
-        std::error_code error;
-        std::filesystem::remove_all(scratchFolder, error);
-        std::filesystem::create_directories(scratchFolder, error);
-        // One write of the whole store, rather than one per value.
-        if (const auto failed =
-                writeFileAtomically(scratchFolder / "prefs.json", played->recording.settings.dump()))
-            logError("The replay starts from an empty store: " + failed->message());
+        scratchFolder = makeScratchFolder();
+        if (scratchFolder.empty()) {
+            // Played over the player's store, it would pay the player.
+            differed = "it could not start: there is no temporary folder for its store";
+            logError("The replay went its own way: " + *differed);
+            played.reset();
+            return;
+        }
         scratch = std::make_unique<SettingsStore>(scratchFolder);
+        // Held in memory: nothing of a playback's ever reaches a disk, and its texts stay as recorded.
+        scratch->deferWrites();
+        takeValues(*scratch, played->recording.settings);
         realStore = &runtime.settings();
         runtime.useSettings(*scratch);
         runtime.randomEngine().seed(played->recording.seed);
@@ -184,13 +245,14 @@ void Replays::sceneLoading(const std::string& name) {
     const std::uint64_t seed = runtime.randomEngine()();
     runtime.randomEngine().seed(seed);
     taking = Recording{};
-    taking->version = gameVersion;
+    taking->stamp = stamp;
     taking->scene = name;
     taking->seed = seed;
     taking->settings = runtime.settings().values();
     taking->notes = runNotes;
     lastPress = 0;
     lastCheckpoint = 0;
+    sinceFinal.reset();
     lastInput = InputState{};
 }
 
@@ -207,17 +269,26 @@ void Replays::endRecording(bool cutAtClick) {
 }
 
 void Replays::keep(const Recording& recording) {
-    if (folder.empty())
+    if (folder.empty() || !ownFolder(folder))
         return;
+    // Under the lock no other copy is writing here: a temporary file is what a killed one left, and a name
+    // not taken now stays this copy's.
+    const FolderLock lock{folder};
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (isLeftOver(entry.path()))
+            std::filesystem::remove(entry.path(), error);
     const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
                          std::chrono::system_clock::now().time_since_epoch())
                          .count();
-    char name[64];
-    std::snprintf(name, sizeof name, "match-%014lld-%03d.json", static_cast<long long>(now),
-                  filesWritten++ % 1000);
-    if (!recording.save(folder / name))
+    std::filesystem::path file;
+    do {
+        char name[64];
+        std::snprintf(name, sizeof name, "match-%014lld-%03d.json", static_cast<long long>(now),
+                      filesWritten++ % 1000);
+        file = folder / name;
+    } while (std::filesystem::exists(std::filesystem::symlink_status(file, error)));
+    if (!recording.save(file))
         return;
     std::vector<std::filesystem::path> files = keptFiles();
     for (std::size_t i = 0; i + kept < files.size(); ++i)
@@ -238,7 +309,13 @@ void Replays::stopPlaying() {
             runtime.useSettings(*realStore);
     }
     played.reset();
+    if (scratch)
+        scratchEnded = scratch->values();
     scratch.reset();
+    std::error_code error;
+    if (!scratchFolder.empty())
+        std::filesystem::remove_all(scratchFolder, error);
+    scratchFolder.clear();
     realStore = nullptr;
 }
 

@@ -274,7 +274,7 @@ Routine GameController::finishTheGame(int res) {
     show(uiYouWon, "Prize Coins: " + std::to_string(playerCoins));
     if (uiPrizePanel)
         uiPrizePanel->setActive(paid);
-    gameObject().runtime().replays().checkpoint(
+    gameObject().runtime().replays().finalCheckpoint(
         {{"result", res}, {"prize", playerCoins}, {"shots", playerArrowShot}, {"birdsHit", birdsHit}});
     if (paid)
         store.addInt(match::playerCoinsKey, playerCoins);

@@ -1,12 +1,20 @@
 #include "game/match/MatchReplays.h"
 
 #include "engine/Runtime.h"
+#include "engine/replay/Fingerprint.h"
 #include "engine/replay/Replays.h"
 
-const char* const match::gameVersion = LONGDRAW_VERSION;
+engine::ReplayStamp match::replayStamp(const std::filesystem::path& assets) {
+    // The tag the files have always carried, so older ones are still told from other JSON.
+    return {.format = "longdraw-replay",
+            .version = LONGDRAW_VERSION,
+            .build = engine::programFingerprint(),
+            .data = engine::folderFingerprint(assets)};
+}
 
-void match::recordMatches(engine::Runtime& runtime, const std::filesystem::path& folder) {
-    runtime.replays().recordInto(folder, gameVersion, {"Game", "BirdHunt"});
+void match::recordMatches(engine::Runtime& runtime, const std::filesystem::path& folder,
+                          const engine::ReplayStamp& stamp) {
+    runtime.replays().recordInto(folder, stamp, {"Game", "BirdHunt"});
 }
 
 bool match::watchLatestMatch(engine::Runtime& runtime) {

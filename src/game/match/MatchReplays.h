@@ -1,19 +1,22 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
 
 namespace engine {
 class Runtime;
-}
+struct ReplayStamp;
+} // namespace engine
 
 namespace match {
 
-// The game's version, stamped on every recording; a recording of another version is refused.
-extern const char* const gameVersion;
+// What every recording of this game is stamped with and checked against: the game's own tag for its replay
+// files, its version, and fingerprints of this build and of the game data in `assets`. A recording with
+// another stamp is refused.
+engine::ReplayStamp replayStamp(const std::filesystem::path& assets);
 
 // Records every duel and hunt of the run into `folder`, the newest ten kept.
-void recordMatches(engine::Runtime& runtime, const std::filesystem::path& folder);
+void recordMatches(engine::Runtime& runtime, const std::filesystem::path& folder,
+                   const engine::ReplayStamp& stamp);
 
 // Plays the latest match of the run again from its start, over a store of its own; false when there is
 // none to play.

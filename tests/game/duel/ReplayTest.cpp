@@ -1,5 +1,6 @@
 #include "Bot.h"
 #include "DuelFixture.h"
+#include "engine/replay/Recording.h"
 #include "engine/replay/Replays.h"
 #include "game/match/MatchReplays.h"
 
@@ -73,7 +74,8 @@ class WatchAgain : public Replaying, public testing::WithParamInterface<ReplayCa
 // the player's hand taken off, to the same shots, hits, health, positions and prize, and pays nothing.
 TEST_P(WatchAgain, PlaysTheBotsMatchAgainToTheSameEndAndPaysNothing) {
     const ReplayCase match = GetParam();
-    match::recordMatches(runtime, settings.storePath().parent_path() / "replays");
+    match::recordMatches(runtime, settings.storePath().parent_path() / "replays",
+                         match::replayStamp(LONGDRAW_ASSETS));
     settings.setInt("PlayerCoins", 40);
     settings.setInt("GAMEMODE", match.mode);
     Bot bot{runtime, match.seed};
@@ -112,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(DuelAndHunt, WatchAgain,
 // A duel aimed and thrown with keys and a stick only (the number keys picking the kind) plays back to the
 // same throws, turns and health: the keys are part of the recording as the pointer is.
 TEST_F(Replaying, AReplayOfADuelPlayedByKeysThrowsAsTheKeysDid) {
-    match::recordMatches(runtime, settings.storePath().parent_path() / "replays");
+    match::recordMatches(runtime, settings.storePath().parent_path() / "replays",
+                         match::replayStamp(LONGDRAW_ASSETS));
     startDuel();
     const auto nextTurnOfThePlayer = [this] {
         ASSERT_TRUE(
