@@ -18,6 +18,10 @@ public:
     // then land in it. The run's clock goes on behind an ad and a pause, where the game's stands still.
     void setRunSeconds(double seconds) { now = seconds; }
     void poll(engine::InputState& state) override;
+    void sceneLoaded() override {
+        if (inner)
+            inner->sceneLoaded();
+    }
     // The frame just run was covered by an ad: a click that went down in it met the ad, not its object.
     void frameCovered();
     // Why the first click that missed its object did (one line, after "--click: "); empty while every

@@ -60,6 +60,10 @@ public:
     virtual ~InputSource() = default;
     // Fills the state for the frame about to run; `frame` counts from 1.
     virtual void poll(InputState& state) = 0;
+    // A scene has just loaded: a press that began before now, and has not been handed to a frame yet,
+    // belongs to the scene that went and is not handed out (nor its release). A source wrapping another
+    // passes it on.
+    virtual void sceneLoaded() {}
 };
 
 // Reads the current frame's input. The runtime refreshes it first thing every frame.

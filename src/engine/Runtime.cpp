@@ -16,6 +16,7 @@
 #include <functional>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 namespace engine {
 
@@ -88,11 +89,12 @@ void Runtime::frame(double realSeconds) {
     if (inputSource)
         inputSource->poll(inputState);
     replayDeck->frameInput(inputState);
+    seeInput();
     // Clicks now, so their listeners run among the frame's hooks and never while it is drawn.
-    if (inputState.pressed || inputState.released)
-        router.route(ui::UiLayout::of(*this), inputState);
-    if (inputState.keysPressed || navigator.ringShown() || inputState.pressed)
-        navigator.route(ui::UiLayout::of(*this), inputState);
+    if (seenInput.pressed || seenInput.released)
+        router.route(ui::UiLayout::of(*this), seenInput);
+    if (seenInput.keysPressed || navigator.ringShown() || seenInput.pressed)
+        navigator.route(ui::UiLayout::of(*this), seenInput);
     startPending();
     // Physics before update, so hooks see this frame's positions and contacts.
     stepPhysics();
@@ -105,6 +107,20 @@ void Runtime::frame(double realSeconds) {
     removeDoomed();
     if (pendingScene)
         applySceneLoad();
+}
+
+void Runtime::seeInput() {
+    seenInput = inputState;
+    // Told by the scene's first frame alone, so a replay of the frames tells it the same.
+    if (std::exchange(firstFrameOfScene, false))
+        pressFromSceneBefore = (inputState.held || inputState.released) && !inputState.pressed;
+    // A new press (also one whose release a source never showed) is the scene's own.
+    if (!pressFromSceneBefore || inputState.pressed) {
+        pressFromSceneBefore = false;
+        return;
+    }
+    pressFromSceneBefore = inputState.held;
+    seenInput.held = seenInput.released = false;
 }
 
 void Runtime::redraw() {
@@ -357,6 +373,9 @@ void Runtime::switchScene(const std::string& name) {
     });
     sceneName = name;
     time.sceneLoaded();
+    firstFrameOfScene = true;
+    if (inputSource)
+        inputSource->sceneLoaded();
     lifecycle.wake(loader.created());
 }
 

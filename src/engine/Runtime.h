@@ -89,7 +89,9 @@ public:
 
     ComponentRegistry& components() { return registry; }
     Clock& clock() { return time; }
-    const InputState& input() const { return inputState; }
+    // This frame's input as the scene sees it: a press held since before the scene loaded is not seen,
+    // down or up, so the tap that left one scene never lands in the next.
+    const InputState& input() const { return seenInput; }
     PhysicsWorld& physics() { return *physicsWorld; }
     Scheduler& scheduler() { return routines; }
     SettingsStore& settings() { return *store; }
@@ -195,6 +197,8 @@ private:
     friend class GameObject;
     friend class Component;
     void drawAll();
+    // seenInput from this frame's inputState.
+    void seeInput();
     template <class Hook> void callEach(std::string_view name, Hook hook);
     // Calls the hook of every component of the list that is switched on now.
     template <class Hook>
@@ -234,7 +238,12 @@ private:
     SettingsStore* store;
     std::unique_ptr<PhysicsWorld> physicsWorld;
     std::unique_ptr<Replays> replayDeck;
+    // As the source gave it (and a recording keeps it), and as the frame sees it.
     InputState inputState;
+    InputState seenInput;
+    // The pointer went down before the scene loaded, and has not been let go since.
+    bool pressFromSceneBefore = false;
+    bool firstFrameOfScene = false;
     InputSource* inputSource = nullptr;
     AssetLibrary* assets = nullptr;
     Registry<FrameDrawer> drawerList;

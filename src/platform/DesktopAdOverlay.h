@@ -50,6 +50,10 @@ public:
 
     // The hand's input as the game may have it.
     void poll(engine::InputState& state) override;
+    void sceneLoaded() override {
+        if (hand)
+            hand->sceneLoaded();
+    }
     // Banners, and an ad that has just begun to cover the game, over the frame.
     void draw() override;
 

@@ -115,7 +115,7 @@ TEST(WorldRenderer, LetterboxesTheGameViewInASquareOutput) {
     EXPECT_EQ(engine::Screen::size(), Vec2(1000, 750));
 }
 
-TEST(Screen, TheGameViewFillsOutputsFrom4By3To21By9AndIsCentredBetweenBarsBeyond) {
+TEST(Screen, TheGameViewFillsOutputsFrom4By3ToUltrawideAndIsCentredBetweenBarsBeyond) {
     struct Case {
         Vec2 output;
         engine::PixelRect view;
@@ -123,7 +123,8 @@ TEST(Screen, TheGameViewFillsOutputsFrom4By3To21By9AndIsCentredBetweenBarsBeyond
     const Case cases[] = {
         {{1280, 720}, {0, 0, 1280, 720}},    {{2340, 1080}, {0, 0, 2340, 1080}},
         {{1024, 768}, {0, 0, 1024, 768}},    {{2520, 1080}, {0, 0, 2520, 1080}},
-        {{1000, 1000}, {0, 125, 1000, 750}}, {{2000, 500}, {416, 0, 1167, 500}},
+        {{2560, 1080}, {0, 0, 2560, 1080}},  {{3440, 1440}, {0, 0, 3440, 1440}},
+        {{1000, 1000}, {0, 125, 1000, 750}}, {{2000, 500}, {400, 0, 1200, 500}},
     };
     for (const Case& c : cases) {
         const engine::PixelRect view = engine::Screen::letterbox(c.output);

@@ -99,13 +99,17 @@ void PlayerController::update() {
         pressOnButton = under && under->canTakeClicks();
     }
     if (!mayAim()) {
-        // A press that input closed on is over: if it is still held when input opens, it starts afresh.
+        // A press that input closed on is over, and one still held when input opens throws nothing: the
+        // view moves under a still finger between turns, which would read as a drag.
         if (pressInProgress)
             endPress();
+        pressMayAim = false;
         return;
     }
     const bool held = engine::Input::getMouseButton(0);
-    if (engine::Input::getMouseButtonDown(0) || (held && !pressInProgress))
+    if (engine::Input::getMouseButtonDown(0))
+        pressMayAim = true;
+    if (pressMayAim && held && !pressInProgress)
         beginPress();
     if (held && pressInProgress) {
         turnPlayerBody();

@@ -98,6 +98,8 @@ private:
     engine::Vec2 icp{0};
     // A press has its origin in `icp`; false between presses and while input is closed.
     bool pressInProgress = false;
+    // The press held now went down while this figure could aim; one from before waits for its release.
+    bool pressMayAim = false;
     engine::Ray inputRay;
     float inputPosX = 0;
     float inputPosY = 0;

@@ -164,9 +164,9 @@ TEST_F(DuelTest, AFlickMeasuresItsDragFromWhereItWentDown) {
     EXPECT_EQ(powerAfter(true), slow);
 }
 
-// A press that began while input was closed and is still held when it opens counts from there, not from
-// where it went down (nor from the world origin).
-TEST_F(DuelTest, APressHeldWhenTheTurnBeginsCountsFromAFreshPress) {
+// A press that began while input was closed and is still held when it opens aims nothing, however it moves
+// after; the next press counts from where it went down (not from the old press, nor the world origin).
+TEST_F(DuelTest, APressHeldWhenInputOpensAimsNothingAndTheNextPressCountsFromItself) {
     startDuel();
     const engine::Vec2 at = engine::Vec2{object("Player").transform().position()} + engine::Vec2{3, 2.5f};
     GameController::isArrowInScene = true;
@@ -180,6 +180,14 @@ TEST_F(DuelTest, APressHeldWhenTheTurnBeginsCountsFromAFreshPress) {
     const engine::Vec2 pull{-1, -0.5f};
     pointer.moveTo(runtime.clock().frameCount() + 1, screenOf(at + pull));
     run(2);
+    EXPECT_FALSE(object("Player/InfoPanel").activeSelf()) << "the held press shows no aim";
+    pointer.release(runtime.clock().frameCount() + 1);
+    run(1);
+    EXPECT_EQ(runtime.find("PlayerProjectile"), nullptr) << "its release throws nothing";
+
+    const std::uint64_t again = runtime.clock().frameCount() + 1;
+    pointer.press(again, screenOf(at)).moveTo(again + 1, screenOf(at + pull));
+    run(3);
     EXPECT_EQ(textOf("Player/InfoPanel/Power"), "27%") << "1.12 units of drag over 4";
     pointer.release(runtime.clock().frameCount() + 1);
     run(1);

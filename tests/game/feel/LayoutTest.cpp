@@ -58,6 +58,30 @@ TEST_P(ScreenShapes, TheWholeOutputIsTheGameViewAndTheCameraSeesAtLeastTheDuelsB
     EXPECT_GE(sky.size.y / 2, half.y);
 }
 
+// The hills behind each scene reach both edges of the view, as it first shows, whatever its shape.
+TEST_P(ScreenShapes, TheHillsSpanTheWholeWidthOfEveryScene) {
+    for (const char* scene : {"Boot", "Menu", "Game", "BirdHunt"}) {
+        SCOPED_TRACE(scene);
+        load(scene, std::string_view{scene} == "BirdHunt" ? 2 : 1);
+        const engine::Camera& camera = *engine::Camera::main(runtime);
+        const float centre = camera.transform().position().x;
+        const float half = camera.halfExtents().x;
+        int hills = 0;
+        for (const engine::SpriteRenderer* sprite : runtime.sprites().all()) {
+            const engine::GameObject& layer = sprite->gameObject();
+            if (layer.name.find("Hills") == std::string::npos)
+                continue;
+            ++hills;
+            const float x = layer.transform().position().x;
+            EXPECT_LE(x - sprite->pivot.x * sprite->size.x, centre - half)
+                << layer.name << " ends left of the view";
+            EXPECT_GE(x + (1 - sprite->pivot.x) * sprite->size.x, centre + half)
+                << layer.name << " ends right of the view";
+        }
+        EXPECT_EQ(hills, 2) << "the far and the near hills";
+    }
+}
+
 TEST_P(ScreenShapes, NothingToPressOrReadLiesUnderABanner) {
     struct Scene {
         const char* name;
@@ -165,5 +189,5 @@ TEST_P(ScreenShapes, TheMenuLeavesBothDemoFiguresInSightAndEveryLevelNameInsideI
 
 INSTANTIATE_TEST_SUITE_P(Phones, ScreenShapes,
                          testing::Values(Shape{1280, 720}, Shape{2340, 1080}, Shape{1024, 768},
-                                         Shape{2520, 1080}),
+                                         Shape{2520, 1080}, Shape{2560, 1080}, Shape{3440, 1440}),
                          describe);

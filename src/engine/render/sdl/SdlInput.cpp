@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -63,16 +64,31 @@ SdlInput::Finger* SdlInput::finger(SDL_FingerID id) {
     return found == fingers.end() ? nullptr : &*found;
 }
 
-void SdlInput::press(Holder by, Vec2 position) {
+void SdlInput::press(Holder by, Vec2 position, Uint32 ticks) {
     holder = by;
     pointer = position;
-    edges.emplace_back(true, position);
+    pressMuted = loadedAt && !SDL_TICKS_PASSED(ticks, *loadedAt);
+    if (!pressMuted)
+        edges.emplace_back(true, position);
 }
 
 void SdlInput::release() {
     holder = Holder::None;
     pointerFinger.reset();
-    edges.emplace_back(false, pointer);
+    if (!std::exchange(pressMuted, false))
+        edges.emplace_back(false, pointer);
+}
+
+void SdlInput::sceneLoaded() {
+    loadedAt = SDL_GetTicks();
+    // The release of a press already handed out stays: the runtime keeps it from the new scene. The
+    // presses queued behind it go, with their releases.
+    const bool releaseFirst = !edges.empty() && !edges.front().first;
+    const bool pressStillHeld = !edges.empty() && edges.back().first;
+    while (edges.size() > (releaseFirst ? 1u : 0u))
+        edges.pop_back();
+    if (pressStillHeld)
+        pressMuted = true;
 }
 
 void SdlInput::handle(const SDL_Event& event) {
@@ -87,7 +103,8 @@ void SdlInput::handle(const SDL_Event& event) {
         if (button.which == SDL_TOUCH_MOUSEID || button.button != SDL_BUTTON_LEFT)
             break;
         if (event.type == SDL_MOUSEBUTTONDOWN && holder == Holder::None)
-            press(Holder::Mouse, fromPoints(static_cast<float>(button.x), static_cast<float>(button.y)));
+            press(Holder::Mouse, fromPoints(static_cast<float>(button.x), static_cast<float>(button.y)),
+                  button.timestamp);
         else if (event.type == SDL_MOUSEBUTTONUP && holder == Holder::Mouse)
             release();
         break;
@@ -201,7 +218,7 @@ void SdlInput::handleFinger(const SDL_TouchFingerEvent& event) {
         fingers.push_back({event.fingerId, smallest, position});
         if (holder == Holder::None) {
             pointerFinger = event.fingerId;
-            press(Holder::Finger, position);
+            press(Holder::Finger, position, event.timestamp);
         }
         return;
     }

@@ -47,6 +47,9 @@ public:
     void cancel();
 
     void poll(InputState& state) override;
+    // Presses queued, or made while the scene was loading (SDL's events carry the time they were made),
+    // are held back with their releases.
+    void sceneLoaded() override;
 
 private:
     struct Finger {
@@ -66,7 +69,8 @@ private:
     Vec2 fromOutput(Vec2 pixels) const;
     Finger* finger(SDL_FingerID id);
     void handleFinger(const SDL_TouchFingerEvent& event);
-    void press(Holder by, Vec2 position);
+    // A press of the primary pointer made at `ticks` (SDL's milliseconds).
+    void press(Holder by, Vec2 position, Uint32 ticks);
     void release();
     void handleKey(const SDL_KeyboardEvent& event);
     void handleController(const SDL_Event& event);
@@ -80,6 +84,9 @@ private:
     // Presses (true, with where they went down) and releases (false) not yet handed to a frame.
     std::deque<std::pair<bool, Vec2>> edges;
     bool held = false;
+    // When the last scene finished loading; the press being held began before it and is not handed out.
+    std::optional<Uint32> loadedAt;
+    bool pressMuted = false;
     std::vector<Finger> fingers;
     // Escape presses not yet handed to a frame, one per poll.
     int escapes = 0;
