@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sched.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -336,3 +337,28 @@ TEST_F(Longdraw, TheBalanceReportPlaysEachLevelAndWritesItsRows) {
     }
     EXPECT_EQ(levels, (std::vector<std::string>{"Easy", "Normal", "Hard", "Deadeye"}));
 }
+
+// Held to one CPU, as taskset or a container may hold it, the report plays on one worker, not one per CPU
+// of the machine; --jobs sets the count.
+TEST_F(Longdraw, TheBalanceReportPlaysOnTheCpusItMayUseOrOnTheJobsAsked) {
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &allowed))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    // The executable inherits this thread's CPUs; the rest of the suite gets them back.
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const Outcome held = longdraw("--balance 1");
+    sched_setaffinity(0, sizeof allowed, &allowed);
+    ASSERT_EQ(held.status, 0) << held.output;
+    EXPECT_THAT(held.output, testing::HasSubstr("4 duels in")) << held.output;
+    EXPECT_THAT(held.output, testing::HasSubstr("over 1 process\n")) << held.output;
+
+    const Outcome asked = longdraw("--balance 1 --jobs 2");
+    ASSERT_EQ(asked.status, 0) << asked.output;
+    EXPECT_THAT(asked.output, testing::HasSubstr("over 2 processes\n")) << asked.output;
+}
+
