@@ -362,3 +362,30 @@ TEST_F(Longdraw, TheBalanceReportPlaysOnTheCpusItMayUseOrOnTheJobsAsked) {
     EXPECT_THAT(asked.output, testing::HasSubstr("over 2 processes\n")) << asked.output;
 }
 
+// Over one fixed set of seeded duels each level is harder than the one below it: the enemy hits more often,
+// a Deadeye every time, a Hard one misses now and then, and the bot wins less often.
+TEST_F(Longdraw, EachLevelOfTheBalanceReportIsHarderThanTheOneBelow) {
+    const fs::path csv = folder / "balance.csv";
+    const Outcome run = longdraw("--balance 30 --seed 1 --jobs 4 --csv " + csv.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::istringstream rows{readFile(csv)};
+    std::string line;
+    std::getline(rows, line);
+    std::vector<double> enemyHits, playerWins;
+    while (std::getline(rows, line)) {
+        std::vector<std::string> cells;
+        std::istringstream row{line};
+        for (std::string cell; std::getline(row, cell, ',');)
+            cells.push_back(cell);
+        ASSERT_GE(cells.size(), 11u) << line;
+        enemyHits.push_back(std::stod(cells[5]));
+        playerWins.push_back(std::stod(cells[10]));
+    }
+    ASSERT_EQ(enemyHits.size(), 4u) << run.output;
+    for (std::size_t level = 1; level < 4; ++level) {
+        EXPECT_GT(enemyHits[level], enemyHits[level - 1]) << run.output;
+        EXPECT_LT(playerWins[level], playerWins[level - 1]) << run.output;
+    }
+    EXPECT_EQ(enemyHits[3], 1) << run.output;
+    EXPECT_LT(enemyHits[2], 0.93) << "the hard enemy hits almost as a Deadeye does\n" << run.output;
+}
