@@ -13,7 +13,7 @@ inline constexpr const char* enemySkillKey = "EnemySkill";
 
 inline constexpr int levelCount = 4;
 // A harder enemy pays more: the duel's prize times 1, 1.5, 2 and 3, in halves.
-inline constexpr std::array<int, 4> prizeHalves{2, 3, 4, 6};
+inline constexpr auto prizeHalves = std::to_array({2, 3, 4, 6});
 
 // The level the player chose (0 to 3), if any.
 std::optional<int> chosenLevel();
