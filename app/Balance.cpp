@@ -15,10 +15,12 @@
 #include "game/shooters/EnemyController.h"
 #include "game/shooters/PlayerController.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <sched.h>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -111,11 +113,18 @@ struct Job {
     std::_Exit(ok ? 0 : 1);
 }
 
+// The CPUs this process may run on, which taskset, a container or a batch system may hold below the
+// machine's count.
+long usableCpus() {
+    cpu_set_t allowed;
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        return CPU_COUNT(&allowed);
+    return ::sysconf(_SC_NPROCESSORS_ONLN);
+}
+
 int workerCount(const BalanceOptions& options, std::size_t jobs) {
-    long cores = options.workers > 0 ? options.workers : ::sysconf(_SC_NPROCESSORS_ONLN);
-    if (cores < 1)
-        cores = 1;
-    return static_cast<int>(std::min<long>(cores, static_cast<long>(jobs)));
+    const long cpus = options.workers > 0 ? options.workers : usableCpus();
+    return static_cast<int>(std::clamp<long>(cpus, 1, static_cast<long>(jobs)));
 }
 
 } // namespace
@@ -234,7 +243,8 @@ int runBalance(const BalanceOptions& options) {
 
     const std::vector<BalanceRow> rows = summarise(outcomes, names);
     std::printf("%s", formatTable(rows).c_str());
-    std::printf("%zu duels in %.1f s over %d processes\n", outcomes.size(), seconds, workers);
+    std::printf("%zu duels in %.1f s over %d %s\n", outcomes.size(), seconds, workers,
+                workers == 1 ? "process" : "processes");
     int status = 0;
     if (!workersOk || outcomes.size() != jobs.size()) {
         std::fprintf(stderr, "longdraw: --balance: %zu of %zu duels came back from the workers\n",

@@ -13,7 +13,7 @@ struct BalanceOptions {
     std::uint64_t firstSeed = 1;
     std::filesystem::path assets;
     std::optional<std::filesystem::path> csv;
-    // Worker processes; 0 uses one per core.
+    // Worker processes; 0 uses one per CPU the process may run on.
     int workers = 0;
 };
 

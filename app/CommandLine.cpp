@@ -235,6 +235,14 @@ private:
                });
         valued("--csv", "FILE", "with --balance, also write the table's rows to FILE",
                [&o](const std::string& v) { o.csv = v; });
+        valued(
+            "--jobs", "N", "with --balance, play on N worker processes",
+            [&o](const std::string& v) {
+                o.jobs = parseNumber<int>("--jobs", v);
+                if (*o.jobs < 1)
+                    throw UsageError("--jobs must be at least 1");
+            },
+            "one per CPU this process may run on");
     }
 
     Options& options;
@@ -253,6 +261,8 @@ Options parseCommandLine(const std::vector<std::string>& arguments) {
     checkOptions(options);
     if (options.csv && !options.balance)
         throw UsageError("--csv needs --balance");
+    if (options.jobs && !options.balance)
+        throw UsageError("--jobs needs --balance");
     return options;
 }
 

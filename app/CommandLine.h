@@ -48,6 +48,8 @@ struct Options {
     // Headless bot duels to play at each skill level for the balance report, and where to write its rows.
     std::optional<int> balance;
     std::optional<std::filesystem::path> csv;
+    // Worker processes for the balance report; unset, one per CPU the process may run on.
+    std::optional<int> jobs;
 };
 
 // Reads "--flag value" and "--flag=value". Throws UsageError for an unknown flag, a missing or malformed

@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
             return runBalance({.duelsPerLevel = *options.balance,
                                .firstSeed = options.seed.value_or(1),
                                .assets = gameAssetsFolder(options, executablePath(argv[0])),
-                               .csv = options.csv});
+                               .csv = options.csv,
+                               .workers = options.jobs.value_or(0)});
         GameRun run{options, executablePath(argv[0])};
         return run.play();
     } catch (const UsageError& error) {

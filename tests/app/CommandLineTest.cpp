@@ -105,6 +105,9 @@ TEST(CommandLine, ValuesOutsideTheirBoundsAreRefusedNamingTheFlag) {
         {{"--headless", "--frames", "1", "--click", "Play@0"}, "two frames"},
         {{"--headless", "--click", "Play@5000"}, ""},
         {{"--seconds", "2", "--click", "Play@3"}, "--click"},
+        {{"--balance", "1", "--jobs", "2"}, ""},
+        {{"--balance", "1", "--jobs", "0"}, "--jobs must be at least 1"},
+        {{"--jobs", "2"}, "--jobs needs --balance"},
     };
     for (const Case& c : cases) {
         std::string joined;

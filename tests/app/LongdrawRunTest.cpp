@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sched.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -422,4 +423,56 @@ TEST_F(Longdraw, TheBalanceReportPlaysEachLevelAndWritesItsRows) {
         EXPECT_THAT(row, testing::HasSubstr(",2,0,")) << "two duels, none unfinished: " << row;
     }
     EXPECT_EQ(levels, (std::vector<std::string>{"Easy", "Normal", "Hard", "Deadeye"}));
+}
+
+// Held to one CPU, as taskset or a container may hold it, the report plays on one worker, not one per CPU
+// of the machine; --jobs sets the count.
+TEST_F(Longdraw, TheBalanceReportPlaysOnTheCpusItMayUseOrOnTheJobsAsked) {
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &allowed))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    // The executable inherits this thread's CPUs; the rest of the suite gets them back.
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const Outcome held = longdraw("--balance 1");
+    sched_setaffinity(0, sizeof allowed, &allowed);
+    ASSERT_EQ(held.status, 0) << held.output;
+    EXPECT_THAT(held.output, testing::HasSubstr("4 duels in")) << held.output;
+    EXPECT_THAT(held.output, testing::HasSubstr("over 1 process\n")) << held.output;
+
+    const Outcome asked = longdraw("--balance 1 --jobs 2");
+    ASSERT_EQ(asked.status, 0) << asked.output;
+    EXPECT_THAT(asked.output, testing::HasSubstr("over 2 processes\n")) << asked.output;
+}
+
+// Over one fixed set of seeded duels each level is harder than the one below it: the enemy hits more often,
+// a Deadeye every time, a Hard one misses now and then, and the bot wins less often.
+TEST_F(Longdraw, EachLevelOfTheBalanceReportIsHarderThanTheOneBelow) {
+    const fs::path csv = folder / "balance.csv";
+    const Outcome run = longdraw("--balance 30 --seed 1 --jobs 4 --csv " + csv.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::istringstream rows{readFile(csv)};
+    std::string line;
+    std::getline(rows, line);
+    std::vector<double> enemyHits, playerWins;
+    while (std::getline(rows, line)) {
+        std::vector<std::string> cells;
+        std::istringstream row{line};
+        for (std::string cell; std::getline(row, cell, ',');)
+            cells.push_back(cell);
+        ASSERT_GE(cells.size(), 11u) << line;
+        enemyHits.push_back(std::stod(cells[5]));
+        playerWins.push_back(std::stod(cells[10]));
+    }
+    ASSERT_EQ(enemyHits.size(), 4u) << run.output;
+    for (std::size_t level = 1; level < 4; ++level) {
+        EXPECT_GT(enemyHits[level], enemyHits[level - 1]) << run.output;
+        EXPECT_LT(playerWins[level], playerWins[level - 1]) << run.output;
+    }
+    EXPECT_EQ(enemyHits[3], 1) << run.output;
+    EXPECT_LT(enemyHits[2], 0.93) << "the hard enemy hits almost as a Deadeye does\n" << run.output;
 }

@@ -12,8 +12,10 @@ namespace match {
 inline constexpr const char* enemySkillKey = "EnemySkill";
 
 inline constexpr int levelCount = 4;
-// A harder enemy pays more: the duel's prize times 1, 1.5, 2 and 3, in halves.
-inline constexpr std::array<int, 4> prizeHalves{2, 3, 4, 6};
+// A harder enemy pays more, as many times Easy's prize as the bot's wins against it are rarer than against
+// Easy in the balance report (82, 52, 25 and 9 wins in 100), rounded down to a half: times 1, 1.5, 3 and
+// 8.5, in halves.
+inline constexpr auto prizeHalves = std::to_array({2, 3, 6, 17});
 
 // The level the player chose (0 to 3), if any.
 std::optional<int> chosenLevel();

@@ -36,9 +36,16 @@ bool stillOrNone(const engine::Rigidbody* body) {
     return !body || glm::dot(body->velocity(), body->velocity()) < 1e-10f;
 }
 
-// The middle of a figure's box colliders (its hit zones), halfway between the lowest and the highest
+// How far up a figure's hit zones, from their lowest point, the enemy's calibrated shot goes through it.
+// The shot comes down steeply from the enemy's side: aimed at the middle it would still strike from about a
+// unit short to a unit long, wider than the hard level's angle error and wind ever carry it, and hard would
+// play as Deadeye. Aimed low, a shot the wind or a steep angle carries short passes in front of the legs,
+// while one that flies long still meets the body higher up.
+constexpr float aimHeight = 0.25f;
+
+// The point `aimHeight` up a figure's box colliders (its hit zones), between their lowest and highest
 // point; the figure's own position when it has none.
-Vec3 middleOf(const engine::GameObject& figure) {
+Vec3 aimPointOf(const engine::GameObject& figure) {
     float low = std::numeric_limits<float>::max();
     float high = std::numeric_limits<float>::lowest();
     const auto span = [&](const auto& self, const engine::GameObject& part) -> void {
@@ -54,7 +61,7 @@ Vec3 middleOf(const engine::GameObject& figure) {
     };
     span(span, figure);
     const Vec3 position = figure.transform().position();
-    return low <= high ? Vec3{position.x, (low + high) / 2, position.z} : position;
+    return low <= high ? Vec3{position.x, low + (high - low) * aimHeight, position.z} : position;
 }
 
 } // namespace
@@ -98,7 +105,7 @@ void MainLauncherController::start() {
 }
 
 // The enemy's speed follows 1 / sin(1.05 θ): s² = D·g / sin(1.05 θ). D is chosen so that a shot at the
-// centre of the skill bands goes through the middle of the player's figure, dx away and dy above:
+// centre of the skill bands goes through the aim point on the player's figure, dx away and dy above:
 // D = s₀²·sin(1.05 θ₀) / g with s₀² = g·dx² / (2·cos²θ₀·(dx·tanθ₀ − dy)), θ₀ = 61.5 degrees.
 // Away from θ₀ the range drifts by about 3 % per degree, so each skill's angle error misses as it should.
 // The launch vector is taken in the world's axes, up and towards the player; turned by the copy's own
@@ -106,7 +113,7 @@ void MainLauncherController::start() {
 void MainLauncherController::enemyShoot() {
     if (!body || !player)
         return;
-    const Vec3 to = middleOf(*player) - transform().position();
+    const Vec3 to = aimPointOf(*player) - transform().position();
     const float dx = std::abs(to.x);
     const float g = -gameObject().runtime().physics().gravity().y;
     const float centre = EnemyController::baseShootAngle / degreesPerRadian;

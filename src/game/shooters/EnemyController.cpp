@@ -15,6 +15,7 @@
 #include "game/shooters/ChangeTurns.h"
 
 #include <algorithm>
+#include <iterator>
 
 using engine::Routine;
 using engine::Vec3;
@@ -28,6 +29,15 @@ struct Skill {
     int mostWind;
 };
 constexpr Skill skills[] = {{1.5f, 19}, {0.7f, 6}, {0.4f, 2}, {0, 0}};
+static_assert(std::size(skills) == EnemyController::skillLevelNames.size(), "one skill row per level");
+static_assert(
+    [] {
+        for (std::size_t level = 0; level < EnemyController::skillLevelNames.size(); ++level)
+            if (EnemyController::skillLevelNames[level].second != static_cast<int>(level))
+                return false;
+        return true;
+    }(),
+    "the levels are named in the order of their numbers");
 
 } // namespace
 

@@ -26,9 +26,10 @@ public:
     void update() override;
 
     enum enemySkillLevels { easy = 0, normal = 1, hard = 2, Deadeye = 3 };
-    // Each skill level with the name that scenes and reports give it, easiest first.
-    static constexpr std::array<std::pair<std::string_view, enemySkillLevels>, 4> skillLevelNames{
-        {{"easy", easy}, {"normal", normal}, {"hard", hard}, {"Deadeye", Deadeye}}};
+    // Each skill level with the name that scenes and reports give it, by number and so easiest first. The
+    // settings store keeps the chosen level as its number: a new level goes at the end, after Deadeye.
+    static constexpr auto skillLevelNames = std::to_array<std::pair<std::string_view, enemySkillLevels>>(
+        {{"easy", easy}, {"normal", normal}, {"hard", hard}, {"Deadeye", Deadeye}});
 
     // The sideways push of every enemy shot along +x, force units; drawn by skill at creation.
     static inline float fakeWindPower = 0;

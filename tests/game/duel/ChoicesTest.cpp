@@ -227,8 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LevelCase{-1, EnemyController::easy, "", "", 600},
                     LevelCase{0, EnemyController::easy, "Easy", "Easy level: coins x 1", 600},
                     LevelCase{1, EnemyController::normal, "Normal", "Normal level: coins x 1.5", 900},
-                    LevelCase{2, EnemyController::hard, "Hard", "Hard level: coins x 2", 1200},
-                    LevelCase{3, EnemyController::Deadeye, "Deadeye", "Deadeye level: coins x 3", 1800}),
+                    LevelCase{2, EnemyController::hard, "Hard", "Hard level: coins x 3", 1800},
+                    LevelCase{3, EnemyController::Deadeye, "Deadeye", "Deadeye level: coins x 8.5", 5100}),
     [](const auto& shown) {
         return shown.param.level < 0 ? std::string{"NoneChosen"} : std::string{shown.param.name};
     });

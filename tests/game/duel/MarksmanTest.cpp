@@ -42,17 +42,19 @@ struct LaunchCase {
 };
 
 // The skill bands' edges and centre, still air and each level's strongest wind. Range falls as the angle
-// rises, so the low edge overshoots and the high edge falls short; the wind pushes every shot short.
+// rises, so the low edge overshoots and the high edge falls short; the wind pushes every shot short. The
+// shot is aimed low on the figure, so a long one still meets the body and a short one misses sooner: from
+// far off even the hard band's short edge misses, and the normal wind at its strongest.
 const LaunchCase launchCases[] = {
     {"easy low edge", 60.0f, 0, {true, false, false}},
-    {"normal low edge", 60.8f, 0, {true, true, false}},
+    {"normal low edge", 60.8f, 0, {true, true, true}},
     {"hard low edge", 61.1f, 0, {true, true, true}},
     {"centre", 61.5f, 0, {true, true, true}},
-    {"hard high edge", 61.9f, 0, {true, true, true}},
+    {"hard high edge", 61.9f, 0, {true, true, false}},
     {"normal high edge", 62.2f, 0, {true, false, false}},
-    {"easy high edge", 63.0f, 0, {true, false, false}},
+    {"easy high edge", 63.0f, 0, {false, false, false}},
     {"centre in the hard wind", 61.5f, 2, {true, true, true}},
-    {"centre in the normal wind", 61.5f, 6, {true, true, true}},
+    {"centre in the normal wind", 61.5f, 6, {true, false, false}},
     {"centre in the easy wind", 61.5f, 19, {false, false, false}},
 };
 
