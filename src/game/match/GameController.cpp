@@ -262,8 +262,9 @@ Routine GameController::finishTheGame(int res) {
     // Two players on one device play for the win alone: no coins, nothing stored.
     const bool paid = gameMode != match::twoPlayersMode;
     playerCoins = paid ? prizeFor(res, playerArrowShot, engine::Time::timeSinceLevelLoad(), birdsHit) : 0;
-    // A level the player chose pays by how hard it is; left unchosen, the prize is the plain one.
-    const std::optional<int> level = matchLevel;
+    // A win at a level the player chose pays by how rare such a win is; a loss pays the plain prize, so
+    // losing quickly to the hardest enemy never pays more than winning.
+    const std::optional<int> level = res == 1 ? matchLevel : std::nullopt;
     if (level)
         playerCoins = match::levelPrize(playerCoins, *level);
     if (uiLevelPrizeLine) {

@@ -222,6 +222,21 @@ TEST_P(LevelChoice, TheChosenLevelIsTheEnemysIsNamedAndMultipliesThePrize) {
     EXPECT_EQ(settings.getInt("PlayerCoins"), 40 + c.coins);
 }
 
+// Only a win is multiplied: a quick loss to the hardest enemy pays the plain prize, never more than a win.
+TEST_F(DuelTest, ALossAtAChosenLevelPaysThePlainPrize) {
+    settings.setInt("EnemySkill", 3);
+    loadDuel();
+    // Lost with 3 shots at 25 s: 400 coins.
+    constexpr double frame = 0.25;
+    run(static_cast<int>((25 - 1 - frame) / frame), frame);
+    GameController::playerArrowShot = 3;
+    PlayerController::isPlayerDead = true;
+    run(1 + static_cast<int>(1 / frame), frame);
+    EXPECT_EQ(textOf("Canvas/ResultPanel/Card/Prize/PrizeLine"), "Prize Coins: 400");
+    EXPECT_FALSE(object("Canvas/ResultPanel/Card/LevelPrize").activeSelf());
+    EXPECT_EQ(settings.getInt("PlayerCoins"), 400);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Levels, LevelChoice,
     testing::Values(LevelCase{-1, EnemyController::easy, "", "", 600},
