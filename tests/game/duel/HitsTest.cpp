@@ -57,6 +57,41 @@ INSTANTIATE_TEST_SUITE_P(DamageTable, HitTest, testing::ValuesIn(hitCases), [](c
     return std::string{param.param.prefab} + "On" + param.param.zone;
 });
 
+// Whether a projectile stops where it touches is its kind's, not its template's tag: a template tagged
+// after itself lands on the ground and hits a figure as the kind it copies does.
+struct RetaggedCase {
+    const char* prefab;
+    const char* tag;
+    bool onTheGround;
+};
+
+class RetaggedTest : public DuelTest, public testing::WithParamInterface<RetaggedCase> {};
+
+TEST_P(RetaggedTest, AKindLandsAndHitsByItsRowInTheWeaponTableWhateverItsTag) {
+    const RetaggedCase trial = GetParam();
+    loadDuel();
+    object("Enemy").transform().setPosition({41.667f, 0, 0});
+    run(1);
+    const engine::Vec3 torso = object("Enemy/Torso").transform().position();
+    MainLauncherController& shot =
+        trial.onTheGround ? throwCopy(trial.prefab, {1.5f, 1.2f, 0}, 0, {0.05f, 0, 0})
+                          : throwCopy(trial.prefab, torso + engine::Vec3{-2, 0, 0}, 0, {1.0f, 0.09f, 0});
+    shot.gameObject().tag = trial.tag;
+    GameController::isArrowInScene = true;
+    ASSERT_TRUE(runUntil([] { return !GameController::isArrowInScene; }, 120)) << "it holds the turn";
+    EXPECT_EQ(GameController::round, 2) << "the turn is handed over";
+    EXPECT_EQ(enemy().enemyCurrentHealth, trial.onTheGround ? 100 : 70);
+}
+
+INSTANTIATE_TEST_SUITE_P(WeaponTable, RetaggedTest,
+                         testing::Values(RetaggedCase{"Axe", "hatchet", true},
+                                         RetaggedCase{"Axe", "hatchet", false},
+                                         RetaggedCase{"Grenade", "grenade", true}),
+                         [](const auto& param) {
+                             return std::string{param.param.prefab} +
+                                    (param.param.onTheGround ? "OnTheGround" : "OnTheEnemy");
+                         });
+
 TEST_F(DuelTest, TheEnemysArrowOnThePlayerBleedsAndGivesThePlayerTheTurn) {
     loadDuel();
     const engine::Vec3 torso = object("Player/Torso").transform().position();
