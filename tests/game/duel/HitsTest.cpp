@@ -58,17 +58,24 @@ INSTANTIATE_TEST_SUITE_P(DamageTable, HitTest, testing::ValuesIn(hitCases), [](c
 });
 
 // Whether a projectile stops where it touches is its kind's, not its template's tag: a template tagged
-// after itself lands on the ground and hits a figure as the kind it copies does.
-struct RetaggedCase {
+// after itself lands on the ground, or hits a figure, and hands the turn over as the kind it copies does.
+struct LandingCase {
     const char* prefab;
     const char* tag;
     bool onTheGround;
+    int damage;
 };
 
-class RetaggedTest : public DuelTest, public testing::WithParamInterface<RetaggedCase> {};
+const LandingCase landingCases[] = {
+    {"Axe", "hatchet", true, 0},
+    {"Axe", "hatchet", false, 30},
+    {"Grenade", "grenade", true, 0},
+};
 
-TEST_P(RetaggedTest, AKindLandsAndHitsByItsRowInTheWeaponTableWhateverItsTag) {
-    const RetaggedCase trial = GetParam();
+class LandingTest : public DuelTest, public testing::WithParamInterface<LandingCase> {};
+
+TEST_P(LandingTest, AKindLandsAndHitsByItsRowInTheWeaponTableWhateverItsTag) {
+    const LandingCase trial = GetParam();
     loadDuel();
     object("Enemy").transform().setPosition({41.667f, 0, 0});
     run(1);
@@ -80,17 +87,12 @@ TEST_P(RetaggedTest, AKindLandsAndHitsByItsRowInTheWeaponTableWhateverItsTag) {
     GameController::isArrowInScene = true;
     ASSERT_TRUE(runUntil([] { return !GameController::isArrowInScene; }, 120)) << "it holds the turn";
     EXPECT_EQ(GameController::round, 2) << "the turn is handed over";
-    EXPECT_EQ(enemy().enemyCurrentHealth, trial.onTheGround ? 100 : 70);
+    EXPECT_EQ(enemy().enemyCurrentHealth, 100 - trial.damage);
 }
 
-INSTANTIATE_TEST_SUITE_P(WeaponTable, RetaggedTest,
-                         testing::Values(RetaggedCase{"Axe", "hatchet", true},
-                                         RetaggedCase{"Axe", "hatchet", false},
-                                         RetaggedCase{"Grenade", "grenade", true}),
-                         [](const auto& param) {
-                             return std::string{param.param.prefab} +
-                                    (param.param.onTheGround ? "OnTheGround" : "OnTheEnemy");
-                         });
+INSTANTIATE_TEST_SUITE_P(WeaponTable, LandingTest, testing::ValuesIn(landingCases), [](const auto& param) {
+    return std::string{param.param.prefab} + (param.param.onTheGround ? "OnTheGround" : "OnTheEnemy");
+});
 
 TEST_F(DuelTest, TheEnemysArrowOnThePlayerBleedsAndGivesThePlayerTheTurn) {
     loadDuel();
