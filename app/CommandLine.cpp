@@ -73,10 +73,13 @@ std::pair<int, int> parseSize(const std::string& text) {
 
 // The keys of the settings store that the game reads, for --pref.
 constexpr const char* prefKeys = R"(Settings keys the game reads (for --pref):
-  GAMEMODE                the last chosen mode: 1 the duel, 2 the bird hunt
+  GAMEMODE                the last chosen mode: 1 the duel, 2 the bird hunt, 3 two players on one device
+  EnemySkill              the duel enemy's level chosen on the menu: 0 Easy, 1 Normal, 2 Hard, 3 Deadeye
+                          (unset: the duel scene's own)
   PlayerCoins             the coins won so far
   BirdHuntBestScore       the most birds hit in one hunt
-  LastCheckDate           "yyyy-MM-dd", the day of the last check for a newer version
+  FirstShotHintSeen       1 once the hint on how to throw has been shown (it shows in the first duel)
+  LastCheckDate           "yyyy-MM-dd HH:mm:ss" in UTC, the time of the last check for a newer version
   WindowFullscreen        1 to open in fullscreen
   MusicVolume             0 to 100 (default 100)
   EffectsVolume           0 to 100 (default 100)
@@ -200,12 +203,18 @@ private:
             "--prefs", "DIR", "keep the settings store (and the log file) in DIR",
             [&o](const std::string& v) { o.prefsFolder = v; },
             "$XDG_DATA_HOME/longdraw; a headless run: a temporary folder");
-        repeated("--pref", "KEY=VALUE",
-                 "set an integer (or, quoted, a text) in the store before the first scene loads (repeatable)",
-                 [&o](const std::string& v) { o.prefs.push_back(parsePref(v)); });
+        repeated(
+            "--pref", "KEY=VALUE",
+            "set an integer (or, quoted, a text) in the store; the first scene is built with it (repeatable)",
+            [&o](const std::string& v) { o.prefs.push_back(parsePref(v)); });
         valued(
             "--settings", "FILE", "use FILE as the settings asset",
-            [&o](const std::string& v) { o.settingsFile = v; }, "assets/Setting/GameSetting.json");
+            [&o](const std::string& v) {
+                if (v.empty())
+                    throw UsageError("--settings: the file name is empty");
+                o.settingsFile = v;
+            },
+            "assets/Setting/GameSetting.json");
         valued("--screenshot", "FILE", "write a PNG of the last frame",
                [&o](const std::string& v) { o.screenshot = v; });
         valued(

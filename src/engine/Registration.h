@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace engine {
@@ -16,31 +17,55 @@ public:
     Registry() = default;
     ~Registry() {
         for (Registration<T>* entry : entries)
-            entry->registry = nullptr;
+            if (entry)
+                entry->registry = nullptr;
     }
     Registry(const Registry&) = delete;
     Registry& operator=(const Registry&) = delete;
 
     // The newest registrant alive; null when there is none.
-    T* newest() const { return entries.empty() ? nullptr : entries.back()->item; }
-    // Every registrant, oldest first, as a copy: a registrant may join or leave while the caller walks it.
-    std::vector<T*> all() const {
-        std::vector<T*> items;
-        collect(items);
-        return items;
+    T* newest() const {
+        for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry)
+            if (*entry)
+                return (*entry)->item;
+        return nullptr;
     }
-    // As all(), into storage kept by the caller, so a walk every frame allocates nothing.
-    void collect(std::vector<T*>& items) const {
-        items.clear();
-        for (const Registration<T>* entry : entries)
-            items.push_back(entry->item);
+    // Calls `visit` with each registrant, oldest first, that was there when the walk began and is still
+    // there when its turn comes: a registrant may leave while the walk goes on, itself or any other, and one
+    // that joins meanwhile waits for the next walk. A walk may hold another inside it.
+    template <class Visit> void forEach(Visit visit) {
+        ++walking;
+        struct Done {
+            Registry& registry;
+            ~Done() {
+                if (--registry.walking == 0)
+                    std::erase(registry.entries, nullptr);
+            }
+        } done{*this};
+        // By index, against the length at the start: a leaving registrant only empties its slot meanwhile.
+        const std::size_t count = entries.size();
+        for (std::size_t i = 0; i < count; ++i)
+            if (Registration<T>* entry = entries[i])
+                visit(*entry->item);
     }
-    bool empty() const { return entries.empty(); }
-    std::size_t size() const { return entries.size(); }
+    bool empty() const { return size() == 0; }
+    std::size_t size() const {
+        return entries.size() - static_cast<std::size_t>(std::count(entries.begin(), entries.end(), nullptr));
+    }
 
 private:
     friend class Registration<T>;
+    void leave(Registration<T>* entry) {
+        const auto slot = std::find(entries.begin(), entries.end(), entry);
+        if (walking > 0)
+            *slot = nullptr;
+        else
+            entries.erase(slot);
+    }
+
+    // A registrant that leaves during a walk leaves an empty slot, cleared once the last walk ends.
     std::vector<Registration<T>*> entries;
+    int walking = 0;
 };
 
 // One registrant's place in a Registry, from its construction to its destruction.
@@ -51,7 +76,7 @@ public:
     }
     ~Registration() {
         if (registry)
-            std::erase(registry->entries, this);
+            registry->leave(this);
     }
     Registration(const Registration&) = delete;
     Registration& operator=(const Registration&) = delete;

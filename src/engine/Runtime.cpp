@@ -129,10 +129,8 @@ void Runtime::redraw() {
 }
 
 void Runtime::drawAll() {
-    // A copy, since a drawer may go while the others draw; its storage is kept from frame to frame.
-    drawerList.collect(drawing);
-    for (FrameDrawer* drawer : drawing)
-        drawer->draw();
+    // A drawer may go while the others draw, itself among them: the walk skips one that has left.
+    drawerList.forEach([](FrameDrawer& drawer) { drawer.draw(); });
 }
 
 template <class Hook> void Runtime::callEach(std::string_view name, Hook hook) {

@@ -53,7 +53,8 @@ struct ScreenInsets {
 
 // Something drawn once per frame, after the late hooks (the world, the UI, overlays). A drawer joins its
 // runtime's drawers when made, after those made before it, and leaves them when destroyed, whichever of
-// the two goes first.
+// the two goes first; one destroyed while a frame is drawn (by another drawer, or by itself) is not drawn
+// again, and one made meanwhile is drawn from the next frame on.
 class FrameDrawer {
 public:
     virtual ~FrameDrawer() = default;
@@ -247,7 +248,6 @@ private:
     InputSource* inputSource = nullptr;
     AssetLibrary* assets = nullptr;
     Registry<FrameDrawer> drawerList;
-    std::vector<FrameDrawer*> drawing;
     // Per-run state by type; declared before the objects so it outlives them.
     std::map<std::type_index, std::shared_ptr<void>> runState;
     std::vector<std::unique_ptr<GameObject>> objects;

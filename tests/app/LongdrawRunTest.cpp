@@ -86,6 +86,25 @@ TEST_F(Longdraw, AHeadlessRunReportsSceneTimeFramesAndSettings) {
     EXPECT_TRUE(facts["texts"].is_array());
 }
 
+// What a player's runs keep in the store is what --help lists for --pref, in the form the game writes it.
+TEST_F(Longdraw, TheHelpListsEveryKeyThatPlayKeepsAsItKeepsIt) {
+    const fs::path report = folder / "report.json";
+    const Outcome run = longdraw("--headless --scene Menu --click HardLevel@1 --click ComputerBTN@2 --bot "
+                                 "--seconds 30 --seed 5" +
+                                 prefs() + " --report " + report.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const nlohmann::json kept = nlohmann::json::parse(readFile(report))["settings"];
+    const std::string help = longdraw("--help").output;
+    for (const char* key : {"EnemySkill", "FirstShotHintSeen", "LastCheckDate", "GAMEMODE"})
+        EXPECT_TRUE(kept.contains(key)) << key << " was not kept: " << kept.dump();
+    for (const auto& [key, value] : kept.items())
+        EXPECT_NE(help.find("\n  " + key + " "), std::string::npos) << key << " is not in --help";
+    EXPECT_THAT(kept["LastCheckDate"].get<std::string>(),
+                testing::MatchesRegex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}"));
+    EXPECT_NE(help.find("\"yyyy-MM-dd HH:mm:ss\" in UTC"), std::string::npos);
+    EXPECT_NE(help.find("3 two players"), std::string::npos) << "every mode is named";
+}
+
 // The enemy takes its level at its creation, so the first scene must find the --pref values there.
 TEST_F(Longdraw, TheFirstSceneIsBuiltWithThePrefValues) {
     const fs::path report = folder / "report.json";
@@ -187,7 +206,7 @@ TEST_F(Longdraw, BadFlagsOrDataExitWithStatusTwoAndTouchNothing) {
           std::string{"--prefs ''"}, "--prefs " + (folder / "plain-file").string(),
           "--prefs " + (folder / "plain-file" / "inside").string(), std::string{"--seed -4"},
           std::string{"--dt 1e-300"}, std::string{"--seconds 1e30"}, std::string{"--click Play@nan"},
-          "--settings " + folder.string()}) {
+          "--settings " + folder.string(), std::string{"--settings ''"}}) {
         const Outcome run =
             longdraw("--headless --frames 1 --pref PlayerCoins=5" + prefs() + " " + arguments);
         EXPECT_EQ(run.status, 2) << arguments << ": " << run.output;

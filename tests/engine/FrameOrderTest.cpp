@@ -338,3 +338,65 @@ TEST(Transform, WorldPosesFollowEveryMoveOfAnAncestor) {
     EXPECT_NEAR(bottom.position().x, -1, 1e-4f) << "placed under a parent again";
     EXPECT_NEAR(bottom.position().y, 10, 1e-4f);
 }
+
+namespace {
+
+// A drawer that notes its turn and then does what its test asks, which may be to destroy itself.
+class ActingDrawer : public engine::FrameDrawer {
+public:
+    ActingDrawer(engine::Runtime& runtime, std::vector<int>& drawn, int id)
+        : FrameDrawer(runtime), drawn(drawn), id(id) {}
+    void draw() override {
+        drawn.push_back(id);
+        // Taken out first: the act may free this drawer, its own act with it.
+        if (const std::function<void()> act = std::exchange(acting, nullptr))
+            act();
+    }
+    std::function<void()> acting;
+
+private:
+    std::vector<int>& drawn;
+    int id;
+};
+
+struct LeavingCase {
+    const char* name;
+    int actor;
+    std::vector<int> removed;
+    bool addsOne;
+    std::vector<int> firstFrame;
+    std::vector<int> secondFrame;
+};
+
+} // namespace
+
+// Drawers 0 to 3; in the first frame's drawing the actor removes some of them (itself among them, maybe)
+// or makes drawer 4. The sanitizer run catches a walk that calls a freed one.
+TEST_F(FrameOrder, ADrawerMayLeaveOrJoinWhileTheFrameIsDrawn) {
+    const LeavingCase cases[] = {
+        {"a later one", 1, {2}, false, {0, 1, 3}, {0, 1, 3}},
+        {"an earlier one", 2, {0}, false, {0, 1, 2, 3}, {1, 2, 3}},
+        {"itself", 1, {1}, false, {0, 1, 2, 3}, {0, 2, 3}},
+        {"itself and a later one", 1, {3, 1}, false, {0, 1, 2}, {0, 2}},
+        {"every one", 0, {0, 1, 2, 3}, false, {0}, {}},
+        {"none, making one", 1, {}, true, {0, 1, 2, 3}, {0, 1, 2, 3, 4}},
+    };
+    for (const LeavingCase& leaving : cases) {
+        SCOPED_TRACE(leaving.name);
+        std::vector<int> drawn;
+        std::vector<std::unique_ptr<ActingDrawer>> drawers;
+        for (int id = 0; id < 4; ++id)
+            drawers.push_back(std::make_unique<ActingDrawer>(runtime, drawn, id));
+        drawers[static_cast<std::size_t>(leaving.actor)]->acting = [&] {
+            for (const int id : leaving.removed)
+                drawers[static_cast<std::size_t>(id)].reset();
+            if (leaving.addsOne)
+                drawers.push_back(std::make_unique<ActingDrawer>(runtime, drawn, 4));
+        };
+        run(1);
+        EXPECT_EQ(drawn, leaving.firstFrame);
+        drawn.clear();
+        run(1);
+        EXPECT_EQ(drawn, leaving.secondFrame);
+    }
+}

@@ -167,3 +167,29 @@ TEST(Clock, AStalledFrameIsCutAndPhysicsTakesWholeSteps) {
     EXPECT_EQ(a + b + c, 25);
     EXPECT_GE(std::min({a, b, c}), 8);
 }
+
+// A kept object's routine, waiting when the next scene loads, resumes once its wait ends: the wait ends
+// before the load is asked for, in the frame of the load or frames after it.
+TEST_F(Routines, OfAKeptObjectWaitAcrossASceneLoad) {
+    runtime.components().add<Probe>();
+    runtime.loadSceneNow("First");
+    for (const Waiter::Plan plan : {Waiter::Plan::seconds, Waiter::Plan::untilFlag}) {
+        for (const int framesAfterLoad : {-1, 0, 1, 5}) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(plan) << ", " << framesAfterLoad);
+            journal().clear();
+            Waiter& kept = makeWaiter(plan);
+            kept.gameObject().dontDestroyOnLoad();
+            run(1, 0.05);
+            kept.flag = framesAfterLoad < 0;
+            runtime.loadScene(runtime.activeSceneName() == "First" ? "Second" : "First");
+            kept.flag = kept.flag || framesAfterLoad == 0;
+            run(1, 0.05);
+            run(std::max(framesAfterLoad, 0), 0.05);
+            kept.flag = true;
+            run(3, 0.05);
+            EXPECT_EQ(resumed(), 1);
+            runtime.destroy(kept.gameObject());
+            run(1, 0.05);
+        }
+    }
+}

@@ -18,12 +18,11 @@
 class GameTest : public testing::Test {
 protected:
     GameTest() : GameTest(1280, 720) {}
-    // A game view of the given output size in pixels.
-    GameTest(int width, int height)
+    // A game view of the given output size in pixels, over the real assets or some of them replaced.
+    GameTest(int width, int height, engine::Resources assets = engine::Resources{LONGDRAW_ASSETS})
         : stage({.mode = engine::DisplayMode::None, .width = width, .height = height},
                 std::filesystem::path{LONGDRAW_ASSETS} / "art", false),
-          settings(testFolder()), runtime(engine::Resources{LONGDRAW_ASSETS}, settings),
-          drawers(stage.show(runtime)) {
+          settings(testFolder()), runtime(std::move(assets), settings), drawers(stage.show(runtime)) {
         addGameSounds(stage.sounds());
         addGameMusic(stage.sounds());
         registerGameComponents(runtime.components());

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#ifdef LONGDRAW_MIXER_LIBRARY
+#ifdef ENGINE_MIXER_LIBRARY
 #include "engine/OnDemandLibrary.h"
 #endif
 
@@ -35,18 +35,18 @@ struct Mixer {
     decltype(&Mix_MasterVolume) masterVolume = nullptr;
 };
 
-// Linked in where it was built with WAV alone; a shared build with every decoder (LONGDRAW_MIXER_LIBRARY)
+// Linked in where it was built with WAV alone; a shared build with every decoder (ENGINE_MIXER_LIBRARY)
 // is opened with the first sound device, so a run that never plays aloud never loads it. Null, with
 // `why`, when it cannot be.
 const Mixer* mixer(std::string& why) {
-#ifndef LONGDRAW_MIXER_LIBRARY
+#ifndef ENGINE_MIXER_LIBRARY
     (void)why;
     static const Mixer linked{&Mix_OpenAudio,      &Mix_CloseAudio, &Mix_Quit,      &Mix_AllocateChannels,
                               &Mix_GroupAvailable, &Mix_LoadWAV_RW, &Mix_FreeChunk, &Mix_PlayChannel,
                               &Mix_HaltChannel,    &Mix_Playing,    &Mix_Volume,    &Mix_MasterVolume};
     return &linked;
 #else
-    static OnDemandLibrary library{LONGDRAW_MIXER_LIBRARY};
+    static OnDemandLibrary library{ENGINE_MIXER_LIBRARY};
     static const std::optional<Mixer> loaded = []() -> std::optional<Mixer> {
         Mixer api;
         const bool all =

@@ -13,8 +13,10 @@ class Prefab;
 class PlayerController;
 
 // The row of projectile kinds on the match HUD: while the human may throw, its buttons (or the number keys 1
-// to 5) pick the template the next throw copies, and the current one is highlighted. The first pick is the
-// scene's own (the thrower's `arrow`); the row stays hidden while nobody may throw.
+// to 9) pick the template the next throw copies, and the current one is highlighted. The first pick is the
+// scene's own (the thrower's `arrow`); the row stays hidden while nobody may throw. The row makes one button
+// per template at its creation, in the order of `weapons`, centred in `row`: a copy of `button` named after
+// the template ("ArrowPick"), its child "Icon" showing the template's sprite and "Key" its number key.
 class WeaponRow : public engine::Component {
 public:
     static constexpr std::string_view typeId = "WeaponRow";
@@ -26,9 +28,15 @@ public:
 
     // The templates, in the order of the buttons and keys.
     std::vector<engine::Prefab*> weapons;
-    // One button per template, each with an Image that the highlight tints.
-    std::vector<engine::Ref<engine::GameObject>> buttons;
-    // What is shown and hidden: the row's holder.
+    // The template of one button, with an Image that the highlight tints.
+    engine::Prefab* button = nullptr;
+    // Reference pixels between the centres of two buttons.
+    float spacing = 120;
+    // An icon has its sprite's shape and covers about `iconArea` square reference pixels, within `iconBox`:
+    // long thin kinds and round ones then look alike in weight.
+    float iconArea = 2700;
+    engine::Vec2 iconBox{84, 54};
+    // What is shown and hidden: the row's holder, and the buttons' parent.
     engine::Ref<engine::GameObject> row;
     // The figures whose throws it picks for: the left one, and in a match of two the right one.
     engine::Ref<PlayerController> thrower;
@@ -44,7 +52,9 @@ public:
 private:
     // The figure whose turn it is to throw now, if any human may.
     PlayerController* aiming() const;
+    void makeButtons();
     void highlight();
 
+    std::vector<engine::Ref<engine::GameObject>> buttons;
     int chosen = 0;
 };

@@ -74,8 +74,7 @@ void MainLauncherController::fields(engine::Fields& f) {
     f("landSfx", landSfx);
     f("rockSfx", rockSfx);
     f("explosionShake", explosionShake);
-    f("arrowType", arrowType,
-      {{"Arrow", Arrow}, {"Grenade", Grenade}, {"Sword", Sword}, {"Axe", Axe}, {"Bomb", Bomb}});
+    f("arrowType", arrowType, MasterWeaponManager::names);
 }
 
 void MainLauncherController::awake() {
@@ -85,11 +84,7 @@ void MainLauncherController::awake() {
     enemy = runtime.findWithTag("enemy");
     player = runtime.findWithTag("Player");
     body = getComponent<engine::Rigidbody>();
-    // The weapon damage table, by arrowType.
-    static const int* const damageOf[] = {
-        &MasterWeaponManager::arrowDamage, &MasterWeaponManager::grenadeDamage,
-        &MasterWeaponManager::swordDamage, &MasterWeaponManager::axeDamage, &MasterWeaponManager::bombDamage};
-    damage = *damageOf[arrowType];
+    damage = MasterWeaponManager::kindOf(arrowType).damage;
 }
 
 void MainLauncherController::start() {
@@ -130,21 +125,19 @@ void MainLauncherController::enemyShoot() {
 }
 
 void MainLauncherController::update() {
-    switch (arrowType) {
-    case Arrow:
+    const MasterWeaponManager::Kind& kind = MasterWeaponManager::kindOf(arrowType);
+    switch (kind.flight) {
+    case MasterWeaponManager::Flight::AlongPath:
         manageArrowRotation();
         break;
-    case Axe:
-        rotateWeapon(500);
+    case MasterWeaponManager::Flight::Spins:
+        rotateWeapon(kind.spinSpeed);
         break;
-    case Bomb:
-        rotateWeapon(150);
-        explodeOnTouch();
-        break;
-    case Grenade:
-    case Sword:
+    case MasterWeaponManager::Flight::Still:
         break;
     }
+    if (kind.tapDetonates)
+        explodeOnTouch();
     if (gameObject().isBeingDestroyed())
         return;
     const Vec3 position = transform().position();

@@ -11,11 +11,11 @@ class Prefab;
 class Rigidbody;
 } // namespace engine
 
-// A thrown projectile: arrow, grenade, sword, axe or bomb. The shooter creates a copy of the template and
-// writes the inputs (owner and launch) before its first frame; from then on the projectile launches itself,
-// turns along its path or spins, resolves what it touches (damage, blood, explosions, the hand-over of the
-// turn) and removes itself when it leaves the play area or after 45 s; in the duel, one removed before it
-// landed or hit hands the turn on as a miss.
+// A thrown projectile of a kind of the weapon table (MasterWeaponManager::kinds). The shooter creates a copy
+// of the template and writes the inputs (owner and launch) before its first frame; from then on the
+// projectile launches itself, turns in flight as its kind does, resolves what it touches (damage, blood,
+// explosions, the hand-over of the turn) and removes itself when it leaves the play area or after 45 s; in
+// the duel, one removed before it landed or hit hands the turn on as a miss.
 class PlayerController;
 
 class MainLauncherController : public engine::Component {
@@ -28,7 +28,9 @@ public:
     void update() override;
     void onCollisionEnter(const engine::Collision& collision) override;
 
-    enum arrowTypes { Arrow = 0, Grenade = 1, Sword = 2, Axe = 3, Bomb = 4 };
+    // Each kind has its row in the weapon table (MasterWeaponManager::kinds); a new one goes before
+    // arrowTypeCount.
+    enum arrowTypes { Arrow = 0, Grenade = 1, Sword = 2, Axe = 3, Bomb = 4, arrowTypeCount };
 
     // The damage of the projectile most recently created; one flies at a time.
     static inline int damage = 0;
@@ -77,7 +79,6 @@ private:
     void endTurnAsMiss();
     // The hit duelist's reaction (hit-stop, shake, damage number, flinch), where it has one.
     static void react(engine::GameObject* side, const std::string& zoneTag, int damage, engine::Vec3 point);
-    bool ownTagLands() const;
 
     engine::Ref<engine::GameObject> enemy;
     engine::Ref<engine::GameObject> player;

@@ -102,10 +102,11 @@ engine::Routine MainLauncherController::resolveContact(engine::Ref<engine::GameO
         co_return;
     isChecking = true;
     const std::string tag = touched->tag;
+    const MasterWeaponManager::Kind& kind = MasterWeaponManager::kindOf(arrowType);
 
-    if (isOneOf(tag, {"ground", "rock", "bird"}) && ownTagLands()) {
+    if (isOneOf(tag, {"ground", "rock", "bird"}) && kind.lands) {
         freeze();
-        if (gameObject().tag == "bomb") {
+        if (kind.bursts) {
             spawnExplosion(point);
             engine::destroy(gameObject(), 0.01f);
         } else if (tag != "bird") {
@@ -117,14 +118,14 @@ engine::Routine MainLauncherController::resolveContact(engine::Ref<engine::GameO
             handTurnTo(ownerID == 1 || ownerID == secondPlayerOwner ? player.get()
                        : ownerID == 0                               ? enemy.get()
                                                                     : nullptr);
-    } else if (isOneOf(tag, {"enemyBody", "enemyLeg", "enemyHead"}) && ownTagLands()) {
+    } else if (isOneOf(tag, {"enemyBody", "enemyLeg", "enemyHead"}) && kind.lands) {
         // A zone without its duelist (a figure in the menu) harms nobody and hands no turn over.
         auto* target = enemy ? enemy->getComponent<EnemyController>() : nullptr;
         freeze();
         GameController::isArrowInScene = false;
         turnIsOver = true;
         transform().setParent(&holdOf(*touched), true);
-        if (gameObject().tag == "bomb") {
+        if (kind.bursts) {
             spawnExplosion(point);
             engine::destroy(gameObject(), 0.01f);
         } else {
@@ -137,7 +138,7 @@ engine::Routine MainLauncherController::resolveContact(engine::Ref<engine::GameO
             react(enemy.get(), tag, damage, point);
             target->changeTurns();
         }
-    } else if (isOneOf(tag, {"playerBody", "playerLeg", "playerHead"}) && ownTagLands()) {
+    } else if (isOneOf(tag, {"playerBody", "playerLeg", "playerHead"}) && kind.lands) {
         if (bypassCode)
             co_return;
         auto* target = player ? player->getComponent<PlayerController>() : nullptr;
@@ -160,10 +161,6 @@ engine::Routine MainLauncherController::resolveContact(engine::Ref<engine::GameO
     }
     co_await engine::wait(0.5f);
     isChecking = false;
-}
-
-bool MainLauncherController::ownTagLands() const {
-    return isOneOf(gameObject().tag, {"arrow", "axe", "bomb"});
 }
 
 void MainLauncherController::freeze() {

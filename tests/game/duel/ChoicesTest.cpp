@@ -1,12 +1,18 @@
 #include "Bot.h"
 #include "DuelFixture.h"
+#include "engine/AssetLibrary.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
 #include "game/match/ResultLook.h"
 #include "game/match/WeaponRow.h"
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -73,6 +79,64 @@ INSTANTIATE_TEST_SUITE_P(Kinds, WeaponChoice,
                                          WeaponCase{0, "Axe", MainLauncherController::Axe, 30},
                                          WeaponCase{5, "Bomb", MainLauncherController::Bomb, 20}),
                          [](const auto& shown) { return std::string{shown.param.button}; });
+
+namespace {
+
+// The duel scene with its weapon row listing other kinds, in another order.
+engine::Resources withWeapons(const std::vector<std::string>& weapons) {
+    engine::Resources assets{LONGDRAW_ASSETS};
+    nlohmann::json scene = assets.readJson("scenes/Game.json");
+    const auto visit = [&](const auto& self, nlohmann::json& object) -> void {
+        if (object.contains("components"))
+            for (nlohmann::json& component : object["components"])
+                if (component["type"] == "WeaponRow")
+                    component["weapons"] = weapons;
+        if (object.contains("children"))
+            for (nlohmann::json& child : object["children"])
+                self(self, child);
+    };
+    for (nlohmann::json& object : scene["objects"])
+        visit(visit, object);
+    assets.replaceData("scenes/Game", std::move(scene));
+    return assets;
+}
+
+class OtherWeapons : public DuelTest {
+protected:
+    OtherWeapons() : DuelTest(1280, 720, withWeapons({"Bomb", "Arrow", "Axe"})) {}
+};
+
+} // namespace
+
+// The row has a button for each kind its scene lists, in the list's order, numbered, centred and showing the
+// kind's own sprite, so a kind added to the list has its button without anything placed by hand.
+TEST_F(OtherWeapons, TheRowMakesOneButtonPerListedKind) {
+    startDuel();
+    const engine::Transform& buttons = object("Canvas/Hud/WeaponRow/Buttons").transform();
+    ASSERT_EQ(buttons.children().size(), 3u);
+    const char* names[] = {"Bomb", "Arrow", "Axe"};
+    const char* textures[] = {"bomb", "arrow", "axe"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const engine::GameObject& made = buttons.children()[i]->gameObject();
+        EXPECT_EQ(made.name, std::string{names[i]} + "Pick");
+        EXPECT_FLOAT_EQ(made.getComponent<engine::ui::RectTransform>()->anchoredPosition.x,
+                        120.0f * (static_cast<float>(i) - 1));
+        EXPECT_EQ(made.transform().find("Key")->gameObject().getComponent<engine::ui::Text>()->text,
+                  std::to_string(i + 1));
+        const auto* icon = made.transform().find("Icon")->gameObject().getComponent<engine::ui::Image>();
+        ASSERT_NE(icon->texture, nullptr) << names[i];
+        EXPECT_EQ(icon->texture, runtime.assetLibrary()->texture(textures[i]));
+    }
+    EXPECT_EQ(object("Canvas/Hud/WeaponRow/Buttons/ArrowPick").getComponent<engine::ui::Image>()->color,
+              object("Canvas/Hud/WeaponRow").getComponent<WeaponRow>()->currentColor)
+        << "the thrower's own kind is picked first, wherever it stands";
+    pointer.pressNumberKey(runtime.clock().frameCount() + 1, 3);
+    run(1);
+    pullAndRelease({-2.5f, -2.5f});
+    ASSERT_NE(runtime.find("PlayerProjectile"), nullptr);
+    EXPECT_EQ(runtime.find("PlayerProjectile")->getComponent<MainLauncherController>()->arrowType,
+              MainLauncherController::Axe);
+}
 
 // From the enemy's aim to its projectile's landing the HUD shows the push its throw takes: an arrow along it
 // and its strength, or "calm". The projectile takes exactly the force shown.

@@ -16,6 +16,8 @@
 // finger would.
 class DuelTest : public GameTest {
 protected:
+    using GameTest::GameTest;
+
     void loadDuel() {
         settings.setInt("GAMEMODE", 1);
         runtime.loadSceneNow("Game");

@@ -57,6 +57,43 @@ INSTANTIATE_TEST_SUITE_P(DamageTable, HitTest, testing::ValuesIn(hitCases), [](c
     return std::string{param.param.prefab} + "On" + param.param.zone;
 });
 
+// Whether a projectile stops where it touches is its kind's, not its template's tag: a template tagged
+// after itself lands on the ground, or hits a figure, and hands the turn over as the kind it copies does.
+struct LandingCase {
+    const char* prefab;
+    const char* tag;
+    bool onTheGround;
+    int damage;
+};
+
+const LandingCase landingCases[] = {
+    {"Axe", "hatchet", true, 0},
+    {"Axe", "hatchet", false, 30},
+    {"Grenade", "grenade", true, 0},
+};
+
+class LandingTest : public DuelTest, public testing::WithParamInterface<LandingCase> {};
+
+TEST_P(LandingTest, AKindLandsAndHitsByItsRowInTheWeaponTableWhateverItsTag) {
+    const LandingCase trial = GetParam();
+    loadDuel();
+    object("Enemy").transform().setPosition({41.667f, 0, 0});
+    run(1);
+    const engine::Vec3 torso = object("Enemy/Torso").transform().position();
+    MainLauncherController& shot =
+        trial.onTheGround ? throwCopy(trial.prefab, {1.5f, 1.2f, 0}, 0, {0.05f, 0, 0})
+                          : throwCopy(trial.prefab, torso + engine::Vec3{-2, 0, 0}, 0, {1.0f, 0.09f, 0});
+    shot.gameObject().tag = trial.tag;
+    GameController::isArrowInScene = true;
+    ASSERT_TRUE(runUntil([] { return !GameController::isArrowInScene; }, 120)) << "it holds the turn";
+    EXPECT_EQ(GameController::round, 2) << "the turn is handed over";
+    EXPECT_EQ(enemy().enemyCurrentHealth, 100 - trial.damage);
+}
+
+INSTANTIATE_TEST_SUITE_P(WeaponTable, LandingTest, testing::ValuesIn(landingCases), [](const auto& param) {
+    return std::string{param.param.prefab} + (param.param.onTheGround ? "OnTheGround" : "OnTheEnemy");
+});
+
 TEST_F(DuelTest, TheEnemysArrowOnThePlayerBleedsAndGivesThePlayerTheTurn) {
     loadDuel();
     const engine::Vec3 torso = object("Player/Torso").transform().position();

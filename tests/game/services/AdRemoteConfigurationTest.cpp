@@ -4,7 +4,10 @@
 #include "platform/DesktopAdNetwork.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <gmock/gmock.h>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 using Kestrel::AdStatus;
@@ -77,12 +80,52 @@ protected:
     int initialised = 0;
 };
 
+// Holds the document's replies until the test lets them go, and counts the requests that came.
+class ReplyGate {
+public:
+    void close() {
+        const std::lock_guard hold{lock};
+        opened = false;
+        asked = 0;
+    }
+    void open() {
+        {
+            const std::lock_guard hold{lock};
+            opened = true;
+        }
+        changed.notify_all();
+    }
+    void pass() {
+        std::unique_lock hold{lock};
+        ++asked;
+        changed.wait_for(hold, std::chrono::seconds(30), [this] { return opened; });
+    }
+    int requests() {
+        const std::lock_guard hold{lock};
+        return asked;
+    }
+
+private:
+    std::mutex lock;
+    std::condition_variable changed;
+    bool opened = false;
+    int asked = 0;
+};
+
 class RemoteHttp : public RemoteConfigurationTest {
 protected:
     RemoteHttp() : server(std::make_unique<httplib::Server>()) {
         serveDocuments(server);
+        server.routes().Get("/gated.json",
+                            [gate = gate](const httplib::Request&, httplib::Response& response) {
+                                gate->pass();
+                                response.set_content(remoteDocument, "application/json");
+                            });
         server.start();
     }
+    ~RemoteHttp() override { gate->open(); }
+
+    std::shared_ptr<ReplyGate> gate = std::make_shared<ReplyGate>();
     TestServer server;
 };
 
@@ -207,4 +250,47 @@ TEST_F(RemoteHttp, ALaunchInDebugModeFetchesTheDocumentAndAModeChoiceAtFiveSecon
                                         "Reward RRR"));
     ASSERT_TRUE(network.covering()) << "the ad loaded with the configuration shows on the click";
     EXPECT_EQ(network.covering()->unit(), "unit/full");
+}
+
+// The service is made in the first scene, asks for its document and keeps waiting for it while the next
+// scene loads; the reply comes before the load, in the frame of the load or some frames after it. Every
+// time, the kept service goes on to ask for its three ads.
+TEST_F(RemoteHttp, TheAdsAreAskedForWhereverTheReplyFallsAroundASceneLoad) {
+    // Frames from the load to the reply; -1 lets the reply in and handled before the load.
+    for (const int framesAfterLoad : {-1, 0, 1, 2, 5, 30}) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            SCOPED_TRACE(testing::Message() << framesAfterLoad << " frames after, attempt " << attempt);
+            runtime.reset();
+            platform.reset();
+            initialised = 0;
+            gate->close();
+            startFetching(server.address("/gated.json"));
+            // As the menu's mode buttons do, before the service has its configuration.
+            service().ShowInterstitial();
+            // Until the request has reached the server: the service now waits for the reply.
+            for (int frame = 0; frame < 600 && gate->requests() == 0; ++frame) {
+                run(1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            ASSERT_EQ(gate->requests(), 1);
+            if (framesAfterLoad < 0) {
+                gate->open();
+                runUntilInitialised();
+            }
+            runtime->loadScene("Second");
+            if (framesAfterLoad == 0)
+                gate->open();
+            run(1);
+            ASSERT_EQ(runtime->activeSceneName(), "Second");
+            if (framesAfterLoad > 0) {
+                run(framesAfterLoad);
+                gate->open();
+            }
+            runUntilInitialised();
+            EXPECT_EQ(initialised, 1);
+            EXPECT_EQ(ads->requested(AdFormat::Banner).size(), 1u);
+            EXPECT_EQ(ads->requested(AdFormat::Interstitial).size(), 1u);
+            EXPECT_EQ(ads->requested(AdFormat::Rewarded).size(), 1u);
+        }
+    }
 }
