@@ -53,6 +53,12 @@ std::pair<std::string, std::variant<int, std::string>> parsePref(const std::stri
     return {key, parseNumber<int>("--pref " + key, value)};
 }
 
+bool parseAdsChoice(const std::string& text) {
+    if (text != "none" && text != "simulated")
+        throw UsageError("--ads: \"" + text + "\" is neither none nor simulated");
+    return text == "simulated";
+}
+
 ScriptedClick parseClick(const std::string& text) {
     const auto at = text.rfind('@');
     if (at == std::string::npos || at == 0)
@@ -206,6 +212,10 @@ private:
         valued(
             "--settings", "FILE", "use FILE as the settings asset",
             [&o](const std::string& v) { o.settingsFile = v; }, "assets/Setting/GameSetting.json");
+        valued(
+            "--ads", "none|simulated", "show no ads (every request finds none) or simulated test ads",
+            [&o](const std::string& v) { o.simulatedAds = parseAdsChoice(v); },
+            "the settings asset's \"desktopAds\", else none");
         valued("--screenshot", "FILE", "write a PNG of the last frame",
                [&o](const std::string& v) { o.screenshot = v; });
         valued(

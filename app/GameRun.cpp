@@ -107,8 +107,13 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
         }
 
     const std::optional<nlohmann::json> settingsAsset = resources.load("Setting/GameSetting");
-    desktop = std::make_unique<platform::DesktopPlatform>(
-        platform::DesktopPlatform::adOptions(settingsAsset ? &*settingsAsset : nullptr, options.headless));
+    // A replay meets the ads the recorded run met, so it spends the same frames behind them; recordings
+    // older than the note were all made with the simulated ones.
+    constexpr const char* simulatedAdsNote = "simulatedAds";
+    const platform::DesktopAdOptions adOptions = platform::DesktopPlatform::adOptions(
+        settingsAsset ? &*settingsAsset : nullptr, options.headless,
+        replay ? std::optional<bool>{replay->notes.value(simulatedAdsNote, true)} : options.simulatedAds);
+    desktop = std::make_unique<platform::DesktopPlatform>(adOptions);
     dataFolder = chooseDataFolder();
     if (!engine::openLogFile(dataFolder / logFileName))
         engine::logError("cannot write the log file " + (dataFolder / logFileName).string());
@@ -154,7 +159,8 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     if (!options.scene && runtime->buildScenes().empty())
         throw engine::LoadError("the build list assets/scenes/build.json names no scene");
     match::recordMatches(*runtime, dataFolder / "replays");
-    runtime->replays().noteOnRecordings({{botClosedAds, options.bot}});
+    runtime->replays().noteOnRecordings(
+        {{botClosedAds, options.bot}, {simulatedAdsNote, adOptions.simulated}});
     const std::string firstScene =
         replay ? replay->scene : options.scene.value_or(runtime->buildScenes().front());
     if (replay)

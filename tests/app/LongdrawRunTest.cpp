@@ -137,22 +137,62 @@ TEST_F(Longdraw, AHeadlessScreenshotDrawsOnlyTheFrameItSaves) {
 // the game meets the ad, which is a miss.
 TEST_F(Longdraw, AClickLandsAtItsTimeOfTheRunAndOneBehindAnAdIsAMiss) {
     const fs::path report = folder / "report.json";
-    const Outcome late = longdraw("--headless --scene Menu --seed 3 --seconds 22 --click ComputerBTN@1"
-                                  " --click PauseButton@21" +
-                                  prefs() + " --report " + report.string());
+    const Outcome late =
+        longdraw("--headless --ads simulated --scene Menu --seed 3 --seconds 22 --click ComputerBTN@1"
+                 " --click PauseButton@21" +
+                 prefs() + " --report " + report.string());
     ASSERT_EQ(late.status, 0) << late.output;
     const nlohmann::json facts = nlohmann::json::parse(readFile(report));
     EXPECT_EQ(facts["scene"], "Game");
     EXPECT_LT(facts["timeSinceLevelLoad"].get<double>(), 16) << "the duel had begun behind the ad";
     EXPECT_THAT(readFile(report), testing::HasSubstr("\"Resume\"")) << "the pause panel is open";
 
-    const Outcome covered = longdraw("--headless --scene Menu --seed 3 --seconds 8 --click ComputerBTN@1"
+    const Outcome covered = longdraw("--headless --ads simulated --scene Menu --seed 3 --seconds 8"
+                                     " --click ComputerBTN@1"
                                      " --click PauseButton@3" +
                                      prefs());
     EXPECT_EQ(covered.status, 1) << covered.output;
     EXPECT_THAT(covered.errors,
                 testing::HasSubstr("--click: \"PauseButton\" was due at 3 s, while an ad covered the game"));
     EXPECT_EQ(std::count(covered.errors.begin(), covered.errors.end(), '\n'), 1) << covered.errors;
+}
+
+// A player's run has no ad network: the duel's full-screen ad is asked for, finds none, and the pause button
+// at 3 s lands. The simulated test ads come only when the command line or the settings asset asks, and
+// then the ad covers the game at 3 s.
+TEST_F(Longdraw, APlayersRunShowsNoTestAdAndTheSimulatedOnesComeOnlyWhenAskedFor) {
+    const fs::path simulatedAsset = folder / "simulated.json";
+    std::ofstream{simulatedAsset}
+        << R"({"type": "GameSetting", "isTesting": true, "desktopAds": "simulated"})";
+    const struct Case {
+        std::string flags;
+        bool covered;
+    } cases[] = {
+        {"", false},
+        {"--ads none", false},
+        {"--ads simulated", true},
+        {"--settings " + simulatedAsset.string(), true},
+        {"--settings " + simulatedAsset.string() + " --ads none", false},
+    };
+    for (const Case& c : cases) {
+        const fs::path report = folder / "report.json";
+        fs::remove(report);
+        const Outcome run = longdraw("--headless --scene Menu --seed 3 --seconds 8 --click ComputerBTN@1"
+                                     " --click PauseButton@3 " +
+                                     c.flags + prefs() + " --report " + report.string());
+        if (c.covered) {
+            EXPECT_EQ(run.status, 1) << c.flags << run.output;
+            EXPECT_THAT(run.errors, testing::HasSubstr("while an ad covered the game")) << c.flags;
+            continue;
+        }
+        ASSERT_EQ(run.status, 0) << c.flags << run.output;
+        EXPECT_THAT(readFile(report), testing::HasSubstr("\"Resume\""))
+            << c.flags << ": the pause panel is open";
+        const std::string log = readFile(folder / "prefs" / "longdraw.log");
+        EXPECT_THAT(log, testing::HasSubstr("ADS No fill.")) << c.flags << ": the duel's ad was asked for";
+        EXPECT_THAT(log, testing::HasSubstr("fail: Error code 3: No fill."))
+            << c.flags << ": and the rewarded";
+    }
 }
 
 TEST_F(Longdraw, BadFlagsOrDataExitWithStatusTwoAndTouchNothing) {
