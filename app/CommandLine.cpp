@@ -84,6 +84,8 @@ constexpr const char* prefKeys = R"(Settings keys the game reads (for --pref):
   BirdHuntBestScore       the most birds hit in one hunt
   LastCheckDate           "yyyy-MM-dd", the day of the last check for a newer version
   WindowFullscreen        1 to open in fullscreen
+  WindowX, WindowY, WindowWidth, WindowHeight
+                          where the window was last (screen points); kept when it still fits a display
   MusicVolume             0 to 100 (default 100)
   EffectsVolume           0 to 100 (default 100)
   SoundMuted              1 mutes every sound

@@ -4,6 +4,7 @@
 #include "GameParts.h"
 #include "RunReport.h"
 #include "ScreenshotNotice.h"
+#include "WindowMemory.h"
 #include "engine/LoadError.h"
 #include "engine/Log.h"
 #include "engine/replay/Replays.h"
@@ -121,6 +122,8 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     engine::DisplayOptions shown =
         displayOptions(options, options.fullscreen.value_or(settings->getInt(fullscreenKey) != 0));
     shown.icon = resources.root() / "art" / "app-icon.svg";
+    if (!options.headless)
+        shown.place = storedWindowPlace(*settings);
     try {
         stage = std::make_unique<engine::Stage>(shown, resources.root() / "art", !options.headless,
                                                 textsOfFirstScene(resources, options, replay));
@@ -360,6 +363,8 @@ int GameRun::play() {
         }
     }
     runtime->replays().finish();
+    if (const std::optional<engine::ScreenRect> place = stage->display().windowPlace())
+        storeWindowPlace(*settings, *place);
     if (clicks && clicks->unplayed()) {
         engine::logError("--click: the run ended before \"" + clicks->unplayed()->objectName + "\" was due");
         allDone = false;

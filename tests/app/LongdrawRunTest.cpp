@@ -1,4 +1,5 @@
 #include "TestFolder.h"
+#include "VirtualDisplay.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -280,6 +281,43 @@ TEST_F(Longdraw, TheWindowedGameWithoutADisplaySaysSoAndExitsWithStatusTwo) {
     EXPECT_THAT(run.errors, testing::HasSubstr("display")) << run.output;
     EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
     EXPECT_FALSE(fs::exists(folder / "data" / "longdraw" / "prefs.json"));
+}
+
+// A window on a 1024x768 screen opens inside it, shrunk to the screen's width; closed, it leaves its place
+// in the store, and the next run opens where the player left it, unless that no longer fits the screen.
+TEST_F(Longdraw, TheWindowFitsASmallScreenAndOpensWhereItWasLeft) {
+    const VirtualDisplay screen{"1024x768x24"};
+    if (screen.name().empty())
+        GTEST_SKIP() << "no Xvfb";
+    const std::string environment =
+        "-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_RENDER_DRIVER=software DISPLAY=" + screen.name() +
+        " XDG_DATA_HOME=" + (folder / "data").string();
+    const fs::path store = folder / "prefs" / "prefs.json";
+    const auto placeAfterRun = [&](const nlohmann::json& before) {
+        fs::create_directories(store.parent_path());
+        std::ofstream{store} << before.dump();
+        const Outcome run = longdraw("--windowed --scene Sample --frames 3" + prefs(), environment);
+        EXPECT_EQ(run.status, 0) << run.output;
+        const nlohmann::json after = nlohmann::json::parse(readFile(store));
+        return std::vector<int>{after.value("WindowX", -1), after.value("WindowY", -1),
+                                after.value("WindowWidth", -1), after.value("WindowHeight", -1)};
+    };
+    const auto place = [](int x, int y, int width, int height) {
+        return nlohmann::json{
+            {"WindowX", x}, {"WindowY", y}, {"WindowWidth", width}, {"WindowHeight", height}};
+    };
+    const struct Case {
+        const char* what;
+        nlohmann::json stored;
+        std::vector<int> opened;
+    } cases[] = {
+        {"first run: inside the screen, centred", nlohmann::json::object(), {0, 96, 1024, 576}},
+        {"moved and resized by the player", place(40, 150, 800, 450), {40, 150, 800, 450}},
+        {"left on a larger screen", place(-127, 24, 1280, 720), {0, 96, 1024, 576}},
+        {"left on a screen now gone", place(1500, 200, 640, 360), {0, 96, 1024, 576}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(placeAfterRun(c.stored), c.opened) << c.what;
 }
 
 // Debug lines go to the data folder's log file; the terminal stays quiet unless --verbose asks.
