@@ -98,11 +98,15 @@ void SdlDisplay::openWindow(const DisplayOptions& options) {
     if (!window)
         fail("cannot open a window");
     SDL_SetWindowMinimumSize(window, smallestWindow.width, smallestWindow.height);
+    // A page's canvas is sized by the page, and has no place to keep.
+    placed = driver != "emscripten";
     rememberedPlace = options.place;
     wantedSize = {options.width, options.height};
-    // The window manager may tell the frame only once the window is mapped.
-    SDL_PumpEvents();
-    placeWindow();
+    if (placed) {
+        // The window manager may tell the frame only once the window is mapped.
+        SDL_PumpEvents();
+        placeWindow();
+    }
     iconFile = options.icon;
     if (!options.softwareRenderer)
         renderer = SDL_CreateRenderer(
@@ -151,7 +155,7 @@ void SdlDisplay::firstFrameShown() {
         return;
     shown = true;
     // A frame that came late moves a window the player has not moved yet.
-    if (!fullscreen() && bordersOf(window) != placedWith && windowPlace() == placedAt)
+    if (placed && !fullscreen() && bordersOf(window) != placedWith && windowPlace() == placedAt)
         placeWindow();
     // Controllers plugged in already are announced as added at the next poll. Without the subsystem the
     // game still plays by mouse and keys; controllers then report nothing.
@@ -270,7 +274,7 @@ bool SdlDisplay::fullscreen() const {
 }
 
 std::optional<ScreenRect> SdlDisplay::windowPlace() const {
-    if (!windowed || hidden || fullscreen())
+    if (!windowed || !placed || hidden || fullscreen())
         return std::nullopt;
     ScreenRect place;
     SDL_GetWindowPosition(window, &place.x, &place.y);

@@ -55,6 +55,8 @@ private:
     // Set once the first frame is on the screen, with the controllers started; empty when there is none.
     std::filesystem::path iconFile;
     bool shown = false;
+    // Whether the window was placed on the screens (never a page's canvas).
+    bool placed = false;
     // What the window was placed for: a frame reported only once it is on the screen places it again.
     std::optional<ScreenRect> rememberedPlace;
     WindowSize wantedSize;
