@@ -53,6 +53,12 @@ std::pair<std::string, std::variant<int, std::string>> parsePref(const std::stri
     return {key, parseNumber<int>("--pref " + key, value)};
 }
 
+bool parseAdsChoice(const std::string& text) {
+    if (text != "none" && text != "simulated")
+        throw UsageError("--ads: \"" + text + "\" is neither none nor simulated");
+    return text == "simulated";
+}
+
 ScriptedClick parseClick(const std::string& text) {
     const auto at = text.rfind('@');
     if (at == std::string::npos || at == 0)
@@ -81,6 +87,8 @@ constexpr const char* prefKeys = R"(Settings keys the game reads (for --pref):
   FirstShotHintSeen       1 once the hint on how to throw has been shown (it shows in the first duel)
   LastCheckDate           "yyyy-MM-dd HH:mm:ss" in UTC, the time of the last check for a newer version
   WindowFullscreen        1 to open in fullscreen
+  WindowX, WindowY, WindowWidth, WindowHeight
+                          where the window was last (screen points); kept when it still fits a display
   MusicVolume             0 to 100 (default 100)
   EffectsVolume           0 to 100 (default 100)
   SoundMuted              1 mutes every sound
@@ -215,6 +223,10 @@ private:
                 o.settingsFile = v;
             },
             "assets/Setting/GameSetting.json");
+        valued(
+            "--ads", "none|simulated", "show no ads (every request finds none) or simulated test ads",
+            [&o](const std::string& v) { o.simulatedAds = parseAdsChoice(v); },
+            "the settings asset's \"desktopAds\", else none");
         valued("--screenshot", "FILE", "write a PNG of the last frame",
                [&o](const std::string& v) { o.screenshot = v; });
         valued(

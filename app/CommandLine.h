@@ -35,6 +35,8 @@ struct Options {
     std::optional<std::filesystem::path> prefsFolder;
     std::vector<std::pair<std::string, std::variant<int, std::string>>> prefs;
     std::optional<std::filesystem::path> settingsFile;
+    // --ads: true for the simulated test ads, false for none; unset, the settings asset decides.
+    std::optional<bool> simulatedAds;
     std::optional<std::filesystem::path> screenshot;
     int width = 1280;
     int height = 720;

@@ -4,6 +4,7 @@
 #include "GameParts.h"
 #include "RunReport.h"
 #include "ScreenshotNotice.h"
+#include "WindowMemory.h"
 #include "engine/LoadError.h"
 #include "engine/Log.h"
 #include "engine/replay/Replays.h"
@@ -116,8 +117,13 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
         }
 
     const std::optional<nlohmann::json> settingsAsset = resources.load("Setting/GameSetting");
-    desktop = std::make_unique<platform::DesktopPlatform>(
-        platform::DesktopPlatform::adOptions(settingsAsset ? &*settingsAsset : nullptr, options.headless));
+    // A replay meets the ads the recorded run met, so it spends the same frames behind them; recordings
+    // older than the note were all made with the simulated ones.
+    constexpr const char* simulatedAdsNote = "simulatedAds";
+    const platform::DesktopAdOptions adOptions = platform::DesktopPlatform::adOptions(
+        settingsAsset ? &*settingsAsset : nullptr, options.headless,
+        replay ? std::optional<bool>{replay->notes.value(simulatedAdsNote, true)} : options.simulatedAds);
+    desktop = std::make_unique<platform::DesktopPlatform>(adOptions);
     dataFolder = chooseDataFolder();
     if (!engine::openLogFile(dataFolder / logFileName))
         engine::logError("cannot write the log file " + (dataFolder / logFileName).string());
@@ -125,6 +131,8 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     engine::DisplayOptions shown =
         displayOptions(options, options.fullscreen.value_or(settings->getInt(fullscreenKey) != 0));
     shown.icon = resources.root() / "art" / "app-icon.svg";
+    if (!options.headless)
+        shown.place = storedWindowPlace(*settings);
     try {
         stage = std::make_unique<engine::Stage>(shown, resources.root() / "art", !options.headless,
                                                 textsOfFirstScene(resources, options, replay));
@@ -161,7 +169,8 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     if (!options.scene && runtime->buildScenes().empty())
         throw engine::LoadError("the build list assets/scenes/build.json names no scene");
     match::recordMatches(*runtime, dataFolder / "replays", stamp);
-    runtime->replays().noteOnRecordings({{botClosedAds, options.bot}});
+    runtime->replays().noteOnRecordings(
+        {{botClosedAds, options.bot}, {simulatedAdsNote, adOptions.simulated}});
     const std::string firstScene =
         replay ? replay->scene : options.scene.value_or(runtime->buildScenes().front());
     if (replay)
@@ -365,6 +374,8 @@ int GameRun::play() {
         engine::logError("The replay " + options.replay->string() + " did not play as it was recorded");
         allDone = false;
     }
+    if (const std::optional<engine::ScreenRect> place = stage->display().windowPlace())
+        storeWindowPlace(*settings, *place);
     if (clicks && clicks->unplayed()) {
         engine::logError("--click: the run ended before \"" + clicks->unplayed()->objectName + "\" was due");
         allDone = false;

@@ -9,7 +9,8 @@
   const notice = document.getElementById("notice");
 
   // What the address may ask of the game: "?bot" lets the bot play the human's side, "?seed=N" fixes its
-  // random draws, "?scene=NAME" starts at a scene of the build list. Nothing else from the address reaches it.
+  // random draws, "?scene=NAME" starts at a scene of the build list, "?ads=simulated" shows the simulated test
+  // ads. Nothing else from the address reaches it.
   const query = new URLSearchParams(location.search);
   const args = [];
   if (query.has("bot")) args.push("--bot");
@@ -17,6 +18,7 @@
   if (seed && /^[0-9]{1,18}$/.test(seed)) args.push("--seed", seed);
   const scene = query.get("scene");
   if (scene && /^[A-Za-z]{1,40}$/.test(scene)) args.push("--scene", scene);
+  if (query.get("ads") === "simulated") args.push("--ads", "simulated");
 
   // The boot bar: the pack's download is most of the wait; the last step is starting the game.
   const progress = [];

@@ -23,6 +23,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // clang-format off
@@ -43,10 +44,12 @@ const std::filesystem::path settingsFolder = "/prefs";
 constexpr std::size_t keptFrameTimes = 600;
 
 // What a page address may ask: "?bot" lets the bot play the human's side, "?seed=N" fixes the random draws,
-// "?scene=NAME" starts at that scene of the build list instead of the first. The page's tests may also hand
-// a settings asset of their own (--settings-asset JSON), which no address can.
+// "?scene=NAME" starts at that scene of the build list instead of the first, "?ads=simulated" shows the
+// simulated test ads (else the settings asset decides, and as shipped a page shows none). The page's tests
+// may also hand a settings asset of their own (--settings-asset JSON), which no address can.
 struct PageOptions {
     bool bot = false;
+    std::optional<bool> simulatedAds;
     std::optional<std::uint64_t> seed;
     std::optional<std::string> scene;
     std::optional<std::string> settingsAsset;
@@ -60,6 +63,8 @@ PageOptions readArguments(int argc, char** argv) {
             options.bot = true;
         else if (argument == "--seed" && i + 1 < argc)
             options.seed = std::strtoull(argv[++i], nullptr, 10);
+        else if (argument == "--ads" && i + 1 < argc)
+            options.simulatedAds = std::string_view{argv[++i]} == "simulated";
         else if (argument == "--scene" && i + 1 < argc)
             options.scene = argv[++i];
         else if (argument == "--settings-asset" && i + 1 < argc)
@@ -111,8 +116,8 @@ WebGame::WebGame(const PageOptions& options) {
         resources.replaceData("Setting/GameSetting", std::move(asset));
     }
     const std::optional<nlohmann::json> settingsAsset = resources.load("Setting/GameSetting");
-    web = std::make_unique<platform::WebPlatform>(
-        platform::adOptionsFromSettings(settingsAsset ? &*settingsAsset : nullptr, false));
+    web = std::make_unique<platform::WebPlatform>(platform::adOptionsFromSettings(
+        settingsAsset ? &*settingsAsset : nullptr, false, options.simulatedAds));
     settings = std::make_unique<engine::SettingsStore>(settingsFolder);
     settings->deferWrites();
 

@@ -27,8 +27,9 @@ void DesktopAdNetwork::startLoading(const std::shared_ptr<Ad>& ad) {
     if (ad->format() == AdFormat::Banner &&
         std::find(bannerViews.begin(), bannerViews.end(), ad) == bannerViews.end())
         bannerViews.push_back(ad);
-    const bool fills = isTestUnit(ad->unit()) ||
-                       std::uniform_real_distribution<double>{0, 1}(random) < chosen.otherUnitsFillRate;
+    const bool fills = chosen.simulated &&
+                       (isTestUnit(ad->unit()) ||
+                        std::uniform_real_distribution<double>{0, 1}(random) < chosen.otherUnitsFillRate);
     after(chosen.fillSeconds, [this, ad, fills] {
         if (fills)
             postLoaded(ad);
@@ -103,11 +104,31 @@ std::vector<const Ad*> DesktopAdNetwork::banners() const {
     return shown;
 }
 
-DesktopAdOptions adOptionsFromSettings(const nlohmann::json* settingsAsset, bool headless) {
+namespace {
+
+std::optional<bool> simulatedInAsset(const nlohmann::json& settingsAsset) {
+    const auto found = settingsAsset.find("desktopAds");
+    if (found == settingsAsset.end())
+        return std::nullopt;
+    if (*found == "simulated")
+        return true;
+    if (*found == "none")
+        return false;
+    engine::log("Setting/GameSetting: desktopAds: expected \"none\" or \"simulated\", found " +
+                found->dump());
+    return std::nullopt;
+}
+
+} // namespace
+
+DesktopAdOptions adOptionsFromSettings(const nlohmann::json* settingsAsset, bool headless,
+                                       std::optional<bool> simulatedAsked) {
     DesktopAdOptions options;
     if (headless)
         options.selfCloseSeconds = headlessAdSeconds;
-    if (!settingsAsset || !settingsAsset->is_object() || !settingsAsset->contains("desktopAdFillRate"))
+    const bool readable = settingsAsset && settingsAsset->is_object();
+    options.simulated = simulatedAsked.value_or(readable && simulatedInAsset(*settingsAsset).value_or(false));
+    if (!readable || !settingsAsset->contains("desktopAdFillRate"))
         return options;
     const nlohmann::json& rate = (*settingsAsset)["desktopAdFillRate"];
     if (rate.is_number() && rate.get<double>() >= 0 && rate.get<double>() <= 1)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -13,6 +14,9 @@ namespace platform {
 class Device;
 
 struct DesktopAdOptions {
+    // Test ads drawn over the game. Off, every load answers "no fill": the desktop and the browser have no
+    // ad network, so a player's run shows no ad; the simulated ones are for trying the ad placements.
+    bool simulated = false;
     // Seconds of real time.
     double initializeSeconds = 0.5;
     double fillSeconds = 0.8;
@@ -20,16 +24,21 @@ struct DesktopAdOptions {
     // A shown full-screen or rewarded ad closes itself after this long (after its reward); 0 leaves it to
     // the player. Runs without a window set it, so they never hang.
     double selfCloseSeconds = 0;
-    // The share of loads of units other than the test units that fill; the rest fail with "No fill".
+    // The share of simulated loads of units other than the test units that fill; the rest fail with
+    // "No fill".
     double otherUnitsFillRate = 1;
     std::uint32_t seed = 1;
 };
 
-// The options for a run: a headless one closes its ads itself; the settings asset may give the fill rate of
-// units other than the test units as "desktopAdFillRate" (0 to 1).
-DesktopAdOptions adOptionsFromSettings(const nlohmann::json* settingsAsset, bool headless);
+// The options for a run: a headless one closes its ads itself. The settings asset may ask for the simulated
+// ads with "desktopAds": "simulated" ("none" is the default), and give the fill rate of units other than
+// the test units as "desktopAdFillRate" (0 to 1). `simulatedAsked`, the command line's choice, overrides
+// the asset's.
+DesktopAdOptions adOptionsFromSettings(const nlohmann::json* settingsAsset, bool headless,
+                                       std::optional<bool> simulatedAsked = std::nullopt);
 
-// The ad network of a desktop, simulated: initialisation completes after a short delay, the test units
+// The ad network of a desktop: unless simulated, initialisation completes and every load fails with
+// "No fill". Simulated, initialisation completes after a short delay, the test units
 // fill after a short latency (other units as often as the fill rate says), a shown full-screen or rewarded
 // ad covers the game until it is closed, a rewarded ad counts down to its reward first, and a loaded banner
 // stays on screen until destroyed. Time moves on only through advance(). While an ad covers the game the

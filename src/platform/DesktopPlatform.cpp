@@ -23,8 +23,9 @@ std::unique_ptr<DesktopAdOverlay> DesktopPlatform::showAds(engine::Runtime& runt
     return std::make_unique<DesktopAdOverlay>(*network, runtime, device, assets);
 }
 
-DesktopAdOptions DesktopPlatform::adOptions(const nlohmann::json* settingsAsset, bool headless) {
-    return adOptionsFromSettings(settingsAsset, headless);
+DesktopAdOptions DesktopPlatform::adOptions(const nlohmann::json* settingsAsset, bool headless,
+                                            std::optional<bool> simulatedAsked) {
+    return adOptionsFromSettings(settingsAsset, headless, simulatedAsked);
 }
 
 } // namespace platform

@@ -10,7 +10,7 @@
 namespace platform {
 
 // The desktop's services for one run of the app: the system's device, no store, libcurl for HTTP and
-// the simulated ad network, whose ads showAds() puts on screen.
+// the desktop's ad network (no fill unless simulated), whose ads showAds() puts on screen.
 class DesktopPlatform {
 public:
     explicit DesktopPlatform(DesktopAdOptions ads);
@@ -22,9 +22,9 @@ public:
     std::unique_ptr<DesktopAdOverlay> showAds(engine::Runtime& runtime, engine::RenderDevice& device,
                                               const std::filesystem::path& assets);
 
-    // The options for a run: a headless one closes its ads itself; the settings asset may give the fill
-    // rate of units other than the test units as "desktopAdFillRate" (0 to 1).
-    static DesktopAdOptions adOptions(const nlohmann::json* settingsAsset, bool headless);
+    // The options for a run (adOptionsFromSettings).
+    static DesktopAdOptions adOptions(const nlohmann::json* settingsAsset, bool headless,
+                                      std::optional<bool> simulatedAsked);
 
 private:
     DesktopAdNetwork* network = nullptr;

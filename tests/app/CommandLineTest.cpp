@@ -64,6 +64,7 @@ TEST(CommandLine, BadFlagsAreNamedInOneLine) {
         {{"--seed", "18446744073709551616"}, "out of range"},
         {{"--pref", "PlayerCoins=3000000000"}, "out of range (-2147483648 to 2147483647)"},
         {{"--frames", "-3"}, "out of range"},
+        {{"--ads", "real"}, "--ads: \"real\" is neither none nor simulated"},
     };
     for (const Case& c : cases) {
         try {
@@ -144,6 +145,8 @@ TEST(CommandLine, EveryFlagReadsAsBeforeInBothSpellings) {
         {{"--pref", "A=\"\""},
          [](const Options& o) { return std::get<std::string>(o.prefs.at(0).second).empty(); }},
         {{"--settings", "s.json"}, [](const Options& o) { return o.settingsFile == "s.json"; }},
+        {{"--ads", "simulated"}, [](const Options& o) { return o.simulatedAds == true; }},
+        {{"--ads", "none"}, [](const Options& o) { return o.simulatedAds == false; }},
         {{"--screenshot", "a.png"}, [](const Options& o) { return o.screenshot == "a.png"; }},
         {{"--size", "16x8192"}, [](const Options& o) { return o.width == 16 && o.height == 8192; }},
         {{"--report", "r.json"}, [](const Options& o) { return o.report == "r.json"; }},
@@ -158,7 +161,7 @@ TEST(CommandLine, EveryFlagReadsAsBeforeInBothSpellings) {
         {{"--verbose"}, [](const Options& o) { return o.verbose; }},
         {{},
          [](const Options& o) {
-             return !o.verbose && !o.headless && !o.fullscreen && o.frameDelta == 1.0 / 60;
+             return !o.verbose && !o.headless && !o.fullscreen && !o.simulatedAds && o.frameDelta == 1.0 / 60;
          }},
         // The last of repeated or opposite flags holds, as it did.
         {{"--scene", "A", "--scene", "B"}, [](const Options& o) { return o.scene == "B"; }},
@@ -183,9 +186,9 @@ TEST(CommandLine, EveryFlagReadsAsBeforeInBothSpellings) {
 
 TEST(CommandLine, HelpNamesTheScenesTheKeysAndEveryExitStatus) {
     const std::string help = usageText({"Boot", "Menu", "Game"});
-    for (const char* wanted :
-         {"--dt SECONDS", "(default: 1/60)", "(default: 1280x720)", "Boot, Menu, Game", "PlayerCoins",
-          "LONGDRAW_ASSETS", "XDG_DATA_HOME", "  0  ", "  1  ", "  2  ", "--verbose", "--version", "Escape"})
+    for (const char* wanted : {"--dt SECONDS", "(default: 1/60)", "(default: 1280x720)", "Boot, Menu, Game",
+                               "PlayerCoins", "--ads none|simulated", "LONGDRAW_ASSETS", "XDG_DATA_HOME",
+                               "  0  ", "  1  ", "  2  ", "--verbose", "--version", "Escape"})
         EXPECT_NE(help.find(wanted), std::string::npos) << wanted;
     EXPECT_NE(usageText({}).find("not found"), std::string::npos);
     EXPECT_EQ(versionText().rfind("longdraw ", 0), 0u);

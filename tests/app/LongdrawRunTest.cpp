@@ -1,5 +1,6 @@
 #include "ReplayFiles.h"
 #include "TestFolder.h"
+#include "VirtualDisplay.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -172,22 +173,62 @@ TEST_F(Longdraw, AHeadlessScreenshotDrawsOnlyTheFrameItSaves) {
 // the game meets the ad, which is a miss.
 TEST_F(Longdraw, AClickLandsAtItsTimeOfTheRunAndOneBehindAnAdIsAMiss) {
     const fs::path report = folder / "report.json";
-    const Outcome late = longdraw("--headless --scene Menu --seed 3 --seconds 22 --click ComputerBTN@1"
-                                  " --click PauseButton@21" +
-                                  prefs() + " --report " + report.string());
+    const Outcome late =
+        longdraw("--headless --ads simulated --scene Menu --seed 3 --seconds 22 --click ComputerBTN@1"
+                 " --click PauseButton@21" +
+                 prefs() + " --report " + report.string());
     ASSERT_EQ(late.status, 0) << late.output;
     const nlohmann::json facts = nlohmann::json::parse(readFile(report));
     EXPECT_EQ(facts["scene"], "Game");
     EXPECT_LT(facts["timeSinceLevelLoad"].get<double>(), 16) << "the duel had begun behind the ad";
     EXPECT_THAT(readFile(report), testing::HasSubstr("\"Resume\"")) << "the pause panel is open";
 
-    const Outcome covered = longdraw("--headless --scene Menu --seed 3 --seconds 8 --click ComputerBTN@1"
+    const Outcome covered = longdraw("--headless --ads simulated --scene Menu --seed 3 --seconds 8"
+                                     " --click ComputerBTN@1"
                                      " --click PauseButton@3" +
                                      prefs());
     EXPECT_EQ(covered.status, 1) << covered.output;
     EXPECT_THAT(covered.errors,
                 testing::HasSubstr("--click: \"PauseButton\" was due at 3 s, while an ad covered the game"));
     EXPECT_EQ(std::count(covered.errors.begin(), covered.errors.end(), '\n'), 1) << covered.errors;
+}
+
+// A player's run has no ad network: the duel's full-screen ad is asked for, finds none, and the pause button
+// at 3 s lands. The simulated test ads come only when the command line or the settings asset asks, and
+// then the ad covers the game at 3 s.
+TEST_F(Longdraw, APlayersRunShowsNoTestAdAndTheSimulatedOnesComeOnlyWhenAskedFor) {
+    const fs::path simulatedAsset = folder / "simulated.json";
+    std::ofstream{simulatedAsset}
+        << R"({"type": "GameSetting", "isTesting": true, "desktopAds": "simulated"})";
+    const struct Case {
+        std::string flags;
+        bool covered;
+    } cases[] = {
+        {"", false},
+        {"--ads none", false},
+        {"--ads simulated", true},
+        {"--settings " + simulatedAsset.string(), true},
+        {"--settings " + simulatedAsset.string() + " --ads none", false},
+    };
+    for (const Case& c : cases) {
+        const fs::path report = folder / "report.json";
+        fs::remove(report);
+        const Outcome run = longdraw("--headless --scene Menu --seed 3 --seconds 8 --click ComputerBTN@1"
+                                     " --click PauseButton@3 " +
+                                     c.flags + prefs() + " --report " + report.string());
+        if (c.covered) {
+            EXPECT_EQ(run.status, 1) << c.flags << run.output;
+            EXPECT_THAT(run.errors, testing::HasSubstr("while an ad covered the game")) << c.flags;
+            continue;
+        }
+        ASSERT_EQ(run.status, 0) << c.flags << run.output;
+        EXPECT_THAT(readFile(report), testing::HasSubstr("\"Resume\""))
+            << c.flags << ": the pause panel is open";
+        const std::string log = readFile(folder / "prefs" / "longdraw.log");
+        EXPECT_THAT(log, testing::HasSubstr("ADS No fill.")) << c.flags << ": the duel's ad was asked for";
+        EXPECT_THAT(log, testing::HasSubstr("fail: Error code 3: No fill."))
+            << c.flags << ": and the rewarded";
+    }
 }
 
 TEST_F(Longdraw, BadFlagsOrDataExitWithStatusTwoAndTouchNothing) {
@@ -275,6 +316,43 @@ TEST_F(Longdraw, TheWindowedGameWithoutADisplaySaysSoAndExitsWithStatusTwo) {
     EXPECT_THAT(run.errors, testing::HasSubstr("display")) << run.output;
     EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
     EXPECT_FALSE(fs::exists(folder / "data" / "longdraw" / "prefs.json"));
+}
+
+// A window on a 1024x768 screen opens inside it, shrunk to the screen's width; closed, it leaves its place
+// in the store, and the next run opens where the player left it, unless that no longer fits the screen.
+TEST_F(Longdraw, TheWindowFitsASmallScreenAndOpensWhereItWasLeft) {
+    const VirtualDisplay screen{"1024x768x24"};
+    if (screen.name().empty())
+        GTEST_SKIP() << "no Xvfb";
+    const std::string environment =
+        "-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_RENDER_DRIVER=software DISPLAY=" + screen.name() +
+        " XDG_DATA_HOME=" + (folder / "data").string();
+    const fs::path store = folder / "prefs" / "prefs.json";
+    const auto placeAfterRun = [&](const nlohmann::json& before) {
+        fs::create_directories(store.parent_path());
+        std::ofstream{store} << before.dump();
+        const Outcome run = longdraw("--windowed --scene Sample --frames 3" + prefs(), environment);
+        EXPECT_EQ(run.status, 0) << run.output;
+        const nlohmann::json after = nlohmann::json::parse(readFile(store));
+        return std::vector<int>{after.value("WindowX", -1), after.value("WindowY", -1),
+                                after.value("WindowWidth", -1), after.value("WindowHeight", -1)};
+    };
+    const auto place = [](int x, int y, int width, int height) {
+        return nlohmann::json{
+            {"WindowX", x}, {"WindowY", y}, {"WindowWidth", width}, {"WindowHeight", height}};
+    };
+    const struct Case {
+        const char* what;
+        nlohmann::json stored;
+        std::vector<int> opened;
+    } cases[] = {
+        {"first run: inside the screen, centred", nlohmann::json::object(), {0, 96, 1024, 576}},
+        {"moved and resized by the player", place(40, 150, 800, 450), {40, 150, 800, 450}},
+        {"left on a larger screen", place(-127, 24, 1280, 720), {0, 96, 1024, 576}},
+        {"left on a screen now gone", place(1500, 200, 640, 360), {0, 96, 1024, 576}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(placeAfterRun(c.stored), c.opened) << c.what;
 }
 
 // Debug lines go to the data folder's log file; the terminal stays quiet unless --verbose asks.

@@ -1,9 +1,12 @@
 #include "platform/DesktopAdNetwork.h"
 
+#include "engine/Log.h"
 #include "platform/ScriptedDevice.h"
 #include "platform/TestAdUnits.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +16,7 @@ using platform::AdFormat;
 
 class DesktopAdNetworkTest : public testing::Test {
 protected:
-    platform::DesktopAdNetwork& network(platform::DesktopAdOptions options = {}) {
+    platform::DesktopAdNetwork& network(platform::DesktopAdOptions options = {.simulated = true}) {
         made = std::make_unique<platform::DesktopAdNetwork>(device, options);
         return *made;
     }
@@ -33,6 +36,7 @@ protected:
 
 TEST_F(DesktopAdNetworkTest, InitialisationAndFillsCompleteAfterTheirDelays) {
     platform::DesktopAdOptions options;
+    options.simulated = true;
     options.initializeSeconds = 0.5;
     options.fillSeconds = 0.8;
     auto& ads = network(options);
@@ -57,6 +61,7 @@ TEST_F(DesktopAdNetworkTest, InitialisationAndFillsCompleteAfterTheirDelays) {
 TEST_F(DesktopAdNetworkTest, OtherUnitsFillAsOftenAsTheFillRateSays) {
     for (const double rate : {0.0, 1.0, 0.5}) {
         platform::DesktopAdOptions options;
+        options.simulated = true;
         options.otherUnitsFillRate = rate;
         auto& ads = network(options);
         int loaded = 0;
@@ -121,4 +126,66 @@ TEST_F(DesktopAdNetworkTest, OneAdCoversTheGameAtATimeAndTheDeviceLosesFocusMean
     ads.closeCovering();
     EXPECT_TRUE(device.hasFocus());
     EXPECT_EQ(ads.covering(), nullptr);
+}
+
+// A player's desktop has no ad network: it starts, and every ad of every format, the test units' too,
+// finds none; nothing covers the game and no banner shows.
+TEST_F(DesktopAdNetworkTest, WithoutSimulationEveryLoadFindsNoAdAndNothingShows) {
+    auto& ads = network(platform::DesktopAdOptions{});
+    bool ready = false;
+    ads.initialize([&] { ready = true; });
+    frames(10);
+    ASSERT_TRUE(ready) << "the ad service goes on to its requests";
+    const std::vector<std::shared_ptr<platform::Ad>> requested{
+        ads.createBanner(std::string{platform::testBannerUnit}, platform::standardBanner,
+                         platform::AdPosition::Bottom),
+        ads.createInterstitial(std::string{platform::testInterstitialUnit}),
+        ads.createRewarded(std::string{platform::testRewardedUnit}),
+        ads.createInterstitial("ca-app-pub-0000000000000000/0000000000"),
+    };
+    std::vector<std::string> failures;
+    for (const auto& ad : requested) {
+        ad->events.failedToLoad = [&](platform::Ad&, const platform::AdError& error) {
+            failures.push_back(error.message);
+        };
+        ad->load();
+        ad->show();
+    }
+    frames(20);
+    EXPECT_EQ(failures, std::vector<std::string>(requested.size(), "No fill."));
+    for (const auto& ad : requested) {
+        ad->show();
+        EXPECT_FALSE(ad->isLoaded());
+    }
+    frames(5);
+    EXPECT_EQ(ads.covering(), nullptr);
+    EXPECT_TRUE(ads.banners().empty());
+    EXPECT_TRUE(device.hasFocus());
+}
+
+// The simulated ads come only when asked for: by the command line, else by the settings asset.
+TEST(DesktopAdOptions, SimulatedAdsOnlyWhenAskedForAndTheCommandLineWins) {
+    struct Case {
+        nlohmann::json asset;
+        std::optional<bool> asked;
+        bool simulated;
+        bool warned;
+    } cases[] = {
+        {{{"isTesting", true}}, std::nullopt, false, false},
+        {{{"desktopAds", "simulated"}}, std::nullopt, true, false},
+        {{{"desktopAds", "none"}}, std::nullopt, false, false},
+        {{{"desktopAds", "simulated"}}, false, false, false},
+        {{{"desktopAds", "none"}}, true, true, false},
+        {{{"isTesting", true}}, true, true, false},
+        {{{"desktopAds", true}}, std::nullopt, false, true},
+        {{{"desktopAds", "Simulated"}}, std::nullopt, false, true},
+        {nlohmann::json::array(), std::nullopt, false, false},
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture log;
+        const platform::DesktopAdOptions options = platform::adOptionsFromSettings(&c.asset, false, c.asked);
+        EXPECT_EQ(options.simulated, c.simulated) << c.asset.dump();
+        EXPECT_EQ(log.contains("desktopAds: expected \"none\" or \"simulated\""), c.warned) << c.asset.dump();
+    }
+    EXPECT_FALSE(platform::adOptionsFromSettings(nullptr, true).simulated) << "no asset";
 }

@@ -200,11 +200,10 @@ try {
   check("sound starts at the first touch", audioBefore === "suspended" && audioAfter === "running",
     `before ${audioBefore}, after ${audioAfter}`);
 
-  // The mode button asks for a full-screen ad: the player closes it.
-  const close = await until("the ad's close button", () => pointOf(page, "#ad-close"), 10).catch(() => null);
-  if (close) await page.touchscreen.tap(close.x, close.y);
-  check("the test ad over the duel closes at a tap", close !== null &&
-    (await until("the ad to close", async () => (await pointOf(page, "#ad-close")) === null, 5).catch(() => false)));
+  // The mode button asks for a full-screen ad; a player's page has no ad network, so none comes (checked
+  // after the throw below, by when the request has failed).
+  const adSeen = () => pointOf(page, "#ad-close");
+  let playersAd = await adSeen();
 
   // A drag back and down from the middle of the screen throws, once the player's turn has come.
   const session = await browser.newCDPSession(page);
@@ -217,6 +216,10 @@ try {
     thrown = await until("a throw", async () => throwsBefore() > before, 1.5).catch(() => false);
   }
   check("a drag throws", thrown, logged.filter((line) => line.startsWith("shootPower:")).slice(-1)[0] || "no throw logged");
+  playersAd = playersAd || (await adSeen());
+  const noFill = logged.filter((line) => line.startsWith("ADS "));
+  check("a player's page shows no test ad and its ad requests fail in the log", playersAd === null && noFill.length > 0,
+    noFill[0] || "no failed request logged");
   await page.waitForTimeout(300);
   looksDrawn("duel", await blankness(page, join(shots, "duel.png")));
   const during = await state(page);
@@ -317,7 +320,8 @@ try {
     const nowhere = `http://127.0.0.1:${closed.address().port}/config.json`;
     await new Promise((done) => closed.close(done));
 
-    // A page whose settings asset fetches the configuration from `url`, its mode button tapped.
+    // A page whose settings asset fetches the configuration from `url`, on the simulated ad network, its mode
+    // button tapped.
     const configured = async (url) => {
       const other = await browser.newPage();
       const lines = [];
@@ -328,7 +332,7 @@ try {
         Object.defineProperty(window, "Module", { configurable: true, get: () => module,
           set: (value) => { value.arguments.push("--settings-asset", asset); module = value; } });
       }, JSON.stringify({ type: "GameSetting", isTesting: false, isDebuging: true, DataURL: url }));
-      await other.goto(address + "?scene=Menu");
+      await other.goto(address + "?ads=simulated&scene=Menu");
       await until("the configured page's menu", async () => {
         const s = await state(other);
         return s && s.scene === "Menu" && s;
@@ -347,6 +351,9 @@ try {
     check("a served remote configuration is fetched and its ads come up",
       configServer.requests === 1 && adShown !== null && served.started,
       `${configServer.requests} request(s), ${adShown ? "its full-screen ad shown" : "no ad"}`);
+    if (adShown) await served.page.touchscreen.tap(adShown.x, adShown.y);
+    check("the test ad over the duel closes at a tap", adShown !== null &&
+      (await until("the ad to close", async () => (await pointOf(served.page, "#ad-close")) === null, 5).catch(() => false)));
     await served.page.close();
     configServer.close();
 

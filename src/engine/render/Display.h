@@ -2,6 +2,7 @@
 
 #include "engine/Input.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/WindowPlace.h"
 
 #include <filesystem>
 #include <memory>
@@ -22,9 +23,12 @@ enum class DisplayMode {
 
 struct DisplayOptions {
     DisplayMode mode = DisplayMode::Window;
-    // A window's size in screen points; for offscreen and none, the output in pixels.
+    // A window's size in screen points, shrunk to fit the screen it opens on; for offscreen and none, the
+    // output in pixels.
     int width = 1280;
     int height = 720;
+    // Where the window was when last closed: it opens there again if that still fits a display.
+    std::optional<ScreenRect> place{};
     bool fullscreen = false;
     bool vsync = true;
     // Draw with SDL's software renderer even where OpenGL is available: nothing to start up, slower per quad.
@@ -72,6 +76,9 @@ public:
     // Borderless on the whole desktop, or back to a window; nothing without a window.
     virtual void setFullscreen(bool fullscreen) = 0;
     virtual bool fullscreen() const = 0;
+    // The window's place on the screens now, to open there next time; none without a window, or while it
+    // is fullscreen or minimised.
+    virtual std::optional<ScreenRect> windowPlace() const { return std::nullopt; }
     // The window is minimised: nothing drawn would be seen. Never without a window.
     virtual bool minimised() const { return false; }
     // Sleeps until an event arrives or `seconds` pass, for a loop with nothing to draw.

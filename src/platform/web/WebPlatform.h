@@ -9,7 +9,7 @@
 namespace platform {
 
 // A browser's services for one page of the game: the page as the device, fetch for HTTP, the desktop's
-// store stand-ins and its simulated ad network, whose ads showAds() puts on screen.
+// store stand-ins and its ad network (no fill unless simulated), whose ads showAds() puts on screen.
 class WebPlatform {
 public:
     explicit WebPlatform(DesktopAdOptions ads);

@@ -229,8 +229,8 @@ TEST_F(RemoteHttp, ALaunchInDebugModeFetchesTheDocumentAndAModeChoiceAtFiveSecon
     writeSetting({{"isTesting", false}, {"isDebuging", true}, {"DataURL", server.address("/apps/doc.json")}});
     platform::PlatformParts parts;
     auto scriptedDevice = std::make_unique<platform::ScriptedDevice>();
-    auto simulated =
-        std::make_unique<platform::DesktopAdNetwork>(*scriptedDevice, platform::DesktopAdOptions{});
+    auto simulated = std::make_unique<platform::DesktopAdNetwork>(
+        *scriptedDevice, platform::DesktopAdOptions{.simulated = true});
     platform::DesktopAdNetwork& network = *simulated;
     parts.device = std::move(scriptedDevice);
     parts.ads = std::move(simulated);

@@ -55,6 +55,7 @@ protected:
         auto scriptedDevice = std::make_unique<platform::ScriptedDevice>();
         device = scriptedDevice.get();
         platform::DesktopAdOptions options;
+        options.simulated = true;
         options.selfCloseSeconds = selfCloseSeconds;
         auto simulated = std::make_unique<platform::DesktopAdNetwork>(*device, options);
         network = simulated.get();

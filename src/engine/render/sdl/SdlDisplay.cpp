@@ -6,12 +6,33 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace engine {
 
 namespace {
 
 [[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what + ": " + SDL_GetError()); }
+
+// The smallest window the game can still be played in.
+constexpr WindowSize smallestWindow{320, 180};
+
+std::vector<ScreenRect> usableAreas() {
+    std::vector<ScreenRect> areas;
+    for (int index = 0; index < SDL_GetNumVideoDisplays(); ++index) {
+        SDL_Rect area{};
+        if (SDL_GetDisplayUsableBounds(index, &area) == 0)
+            areas.push_back({area.x, area.y, area.w, area.h});
+    }
+    return areas;
+}
+
+WindowBorders bordersOf(SDL_Window* window) {
+    WindowBorders borders;
+    if (SDL_GetWindowBordersSize(window, &borders.top, &borders.left, &borders.bottom, &borders.right) != 0)
+        return {};
+    return borders;
+}
 
 } // namespace
 
@@ -76,7 +97,16 @@ void SdlDisplay::openWindow(const DisplayOptions& options) {
                               options.width, options.height, flags);
     if (!window)
         fail("cannot open a window");
-    SDL_SetWindowMinimumSize(window, 320, 180);
+    SDL_SetWindowMinimumSize(window, smallestWindow.width, smallestWindow.height);
+    // A page's canvas is sized by the page, and has no place to keep.
+    placed = driver != "emscripten";
+    rememberedPlace = options.place;
+    wantedSize = {options.width, options.height};
+    if (placed) {
+        // The window manager may tell the frame only once the window is mapped.
+        SDL_PumpEvents();
+        placeWindow();
+    }
     iconFile = options.icon;
     if (!options.softwareRenderer)
         renderer = SDL_CreateRenderer(
@@ -113,10 +143,20 @@ void SdlDisplay::openSoftwareSurface(const DisplayOptions& options) {
         fail("cannot draw offscreen");
 }
 
+void SdlDisplay::placeWindow() {
+    placedWith = bordersOf(window);
+    placedAt = fitWindow(rememberedPlace, wantedSize, smallestWindow, placedWith, usableAreas());
+    SDL_SetWindowSize(window, placedAt.width, placedAt.height);
+    SDL_SetWindowPosition(window, placedAt.x, placedAt.y);
+}
+
 void SdlDisplay::firstFrameShown() {
     if (!windowed || shown)
         return;
     shown = true;
+    // A frame that came late moves a window the player has not moved yet.
+    if (placed && !fullscreen() && bordersOf(window) != placedWith && windowPlace() == placedAt)
+        placeWindow();
     // Controllers plugged in already are announced as added at the next poll. Without the subsystem the
     // game still plays by mouse and keys; controllers then report nothing.
     controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
@@ -231,6 +271,15 @@ void SdlDisplay::setFullscreen(bool on) {
 
 bool SdlDisplay::fullscreen() const {
     return windowed && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+std::optional<ScreenRect> SdlDisplay::windowPlace() const {
+    if (!windowed || !placed || hidden || fullscreen())
+        return std::nullopt;
+    ScreenRect place;
+    SDL_GetWindowPosition(window, &place.x, &place.y);
+    SDL_GetWindowSize(window, &place.width, &place.height);
+    return place;
 }
 
 std::string SdlDisplay::rendererName() const {

@@ -26,6 +26,7 @@ public:
     DisplayEvents pollEvents() override;
     void setFullscreen(bool fullscreen) override;
     bool fullscreen() const override;
+    std::optional<ScreenRect> windowPlace() const override;
     bool minimised() const override { return hidden; }
     void waitForEvents(double seconds) override;
     std::string rendererName() const override;
@@ -36,6 +37,8 @@ public:
 private:
     SdlDisplay() = default;
     void openWindow(const DisplayOptions& options);
+    // Puts the window where `fitWindow` says, with the frame the window manager reports now.
+    void placeWindow();
     bool openOffscreenOpenGl(const DisplayOptions& options);
     void openSoftwareSurface(const DisplayOptions& options);
     void closeVideo();
@@ -52,6 +55,13 @@ private:
     // Set once the first frame is on the screen, with the controllers started; empty when there is none.
     std::filesystem::path iconFile;
     bool shown = false;
+    // Whether the window was placed on the screens (never a page's canvas).
+    bool placed = false;
+    // What the window was placed for: a frame reported only once it is on the screen places it again.
+    std::optional<ScreenRect> rememberedPlace;
+    WindowSize wantedSize;
+    WindowBorders placedWith;
+    ScreenRect placedAt;
     std::unique_ptr<SdlRenderDevice> renderDevice;
     SdlInput pointerInput;
 };
