@@ -360,7 +360,11 @@ int GameRun::play() {
             display.firstFrameShown();
         }
         presentedOnce = presentedOnce || !skipped;
-        if (!options.headless) {
+        if (options.headless && desktop->services().http().awaitingReply()) {
+            // A reply from outside comes in the wall clock's time: while one is awaited a headless run keeps
+            // to real time, so it meets the reply at the moment of the game a player would.
+            std::this_thread::sleep_for(std::chrono::duration<double>(delta - (secondsNow() - frameStart)));
+        } else if (!options.headless) {
             const bool still = runtime->clock().timeScale() == 0;
             const double rest = pacer.sleepAfter(secondsNow() - frameStart, still);
             if (still && rest > 0)

@@ -187,9 +187,12 @@ Pending<HttpReply> CurlHttpClient::get(const std::string& address) {
         api.globalInit(CURL_GLOBAL_DEFAULT);
         curlStarted = true;
     }
-    workers.emplace_back([&api, reply, address, protocol, limits = limits, cancelled = cancelled] {
-        reply.complete(fetch(api, address, protocol, limits, *cancelled));
-    });
+    ++*inFlight;
+    workers.emplace_back(
+        [&api, reply, address, protocol, limits = limits, cancelled = cancelled, inFlight = inFlight] {
+            reply.complete(fetch(api, address, protocol, limits, *cancelled));
+            --*inFlight;
+        });
     return reply;
 }
 

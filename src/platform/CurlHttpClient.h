@@ -23,10 +23,13 @@ public:
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
     Pending<HttpReply> get(const std::string& address) override;
+    bool awaitingReply() const override { return *inFlight > 0; }
 
 private:
     HttpLimits limits;
     std::shared_ptr<std::atomic<bool>> cancelled = std::make_shared<std::atomic<bool>>(false);
+    // Requests whose worker has not finished.
+    std::shared_ptr<std::atomic<int>> inFlight = std::make_shared<std::atomic<int>>(0);
     std::mutex workersLock;
     std::vector<std::thread> workers;
     // Guarded by workersLock.

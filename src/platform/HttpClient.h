@@ -34,6 +34,9 @@ class HttpClient {
 public:
     virtual ~HttpClient() = default;
     virtual Pending<HttpReply> get(const std::string& address) = 0;
+    // Whether a reply is still on its way over the network. Replies come in the wall clock's time, so a run
+    // that steps its own time faster keeps to the wall's pace meanwhile.
+    virtual bool awaitingReply() const { return false; }
 };
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "ReplayFiles.h"
 #include "TestFolder.h"
+#include "TestServer.h"
 #include "VirtualDisplay.h"
 
 #include <cstdio>
@@ -228,6 +229,32 @@ TEST_F(Longdraw, APlayersRunShowsNoTestAdAndTheSimulatedOnesComeOnlyWhenAskedFor
         EXPECT_THAT(log, testing::HasSubstr("ADS No fill.")) << c.flags << ": the duel's ad was asked for";
         EXPECT_THAT(log, testing::HasSubstr("fail: Error code 3: No fill."))
             << c.flags << ": and the rewarded";
+    }
+}
+
+// A headless run steps its time far faster than the wall clock, but a configuration comes over the network
+// in the wall's time: the ads are asked for however late in the run's own time the reply would have come.
+TEST_F(Longdraw, AHeadlessRunMeetsASlowConfigurationAsAPlayerWould) {
+    TestServer server{std::make_unique<httplib::Server>()};
+    server.routes().Get("/config.json", [](const httplib::Request&, httplib::Response& response) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        response.set_content(R"({"gB": "unit/banner", "gI": "unit/full", "gR": "unit/reward"})",
+                             "application/json");
+    });
+    server.start();
+    const fs::path asset = folder / "remote.json";
+    std::ofstream{asset} << nlohmann::json{{"type", "GameSetting"},
+                                           {"isTesting", false},
+                                           {"isDebuging", true},
+                                           {"DataURL", server.address("/config.json")}};
+    for (const char* scene : {"ComputerBTN", "HuntingBTN"}) {
+        const Outcome run =
+            longdraw("--headless --scene Menu --seed 3 --seconds 8 --click " + std::string{scene} +
+                     "@1 --verbose --settings " + asset.string() + prefs());
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_THAT(run.output, testing::HasSubstr("Load Data......")) << scene;
+        EXPECT_THAT(run.output, testing::HasSubstr("Banner RRR")) << scene << ": the banner was asked for";
+        EXPECT_THAT(run.output, testing::HasSubstr("Interstitial RRR")) << scene;
     }
 }
 
