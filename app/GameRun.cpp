@@ -3,6 +3,7 @@
 #include "FramePacer.h"
 #include "GameParts.h"
 #include "RunReport.h"
+#include "ScreenshotFile.h"
 #include "ScreenshotNotice.h"
 #include "engine/LoadError.h"
 #include "engine/Log.h"
@@ -73,13 +74,6 @@ std::vector<std::string> textsOfFirstScene(const engine::Resources& resources, c
     return texts;
 }
 
-std::string timestamp() {
-    const std::time_t now = std::time(nullptr);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", std::localtime(&now));
-    return text;
-}
-
 } // namespace
 
 std::filesystem::path gameAssetsFolder(const Options& options, const std::filesystem::path& executable) {
@@ -93,6 +87,7 @@ std::filesystem::path gameAssetsFolder(const Options& options, const std::filesy
 }
 
 GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable) : options(chosen) {
+    outputFifos = std::make_unique<OutputFifos>(options);
     engine::Resources resources{gameAssetsFolder(options, executable)};
     if (const char* font = std::getenv(appName.variable("FONT").c_str()); font && *font)
         resources.setFont(font);
@@ -227,7 +222,8 @@ std::filesystem::path GameRun::chooseDataFolder() {
 }
 
 bool GameRun::finished(std::uint64_t frames, double seconds) const {
-    if (quitRequested || runtime->quitRequested())
+    // A click that missed leaves the script lost: the run ends there, saved and reported as any other.
+    if (quitRequested || runtime->quitRequested() || (clicks && clicks->missed()))
         return true;
     if (options.frames && frames >= *options.frames)
         return true;
@@ -320,10 +316,6 @@ int GameRun::play() {
             clicks->frameCovered();
         ++frames;
         seconds += delta;
-        if (clicks && clicks->missed()) {
-            engine::logError("--click: " + *clicks->missed());
-            return 1;
-        }
         const bool last = finished(frames, seconds);
         if (last && options.screenshot) {
             if (display.device().showsNothing()) {
@@ -333,7 +325,10 @@ int GameRun::play() {
             }
             allDone = saveScreenshot(*options.screenshot, false);
         } else if (events.screenshotRequested) {
-            saveScreenshot(dataFolder / ("screenshot-" + timestamp() + ".png"), true);
+            std::error_code ignored;
+            if (const auto file = reserveScreenshotFile(dataFolder, std::time(nullptr));
+                file && !saveScreenshot(*file, true))
+                std::filesystem::remove(*file, ignored);
         }
         const bool skipped = drawOnlyTheLast && display.device().showsNothing();
         framesDrawn += !display.device().showsNothing();
@@ -354,7 +349,10 @@ int GameRun::play() {
         }
     }
     runtime->replays().finish();
-    if (clicks && clicks->unplayed()) {
+    if (clicks && clicks->missed()) {
+        engine::logError("--click: " + *clicks->missed());
+        allDone = false;
+    } else if (clicks && clicks->unplayed()) {
         engine::logError("--click: the run ended before \"" + clicks->unplayed()->objectName + "\" was due");
         allDone = false;
     }
