@@ -8,6 +8,7 @@
 #include "engine/LoadError.h"
 #include "engine/Log.h"
 #include "engine/replay/Replays.h"
+#include "engine/ui/TextRasterizer.h"
 #include "game/frontend/PlayerSettings.h"
 #include "game/match/MatchReplays.h"
 
@@ -74,6 +75,20 @@ std::vector<std::string> textsOfFirstScene(const engine::Resources& resources, c
     return texts;
 }
 
+// Once a run: every drawer of texts would fall back to another font without a word.
+void warnAboutFonts(const engine::Resources& resources) {
+    const std::filesystem::path& chosen = resources.font();
+    const std::filesystem::path used = engine::ui::TextRasterizer::findFont(resources.root(), chosen);
+    if (used.empty())
+        return; // the drawers say that no font is found
+    if (!chosen.empty() && used != chosen)
+        engine::logError(appName.variable("FONT") + ": " + chosen.string() + " is not a file; using " +
+                         used.string());
+    else if (chosen.empty() && engine::ui::TextRasterizer::findDisplayFont(resources.root()).empty())
+        engine::logError("no Quicksand-Bold.ttf found (install fonts-quicksand); titles are drawn in " +
+                         used.string());
+}
+
 } // namespace
 
 std::filesystem::path gameAssetsFolder(const Options& options, const std::filesystem::path& executable) {
@@ -91,6 +106,8 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     engine::Resources resources{gameAssetsFolder(options, executable)};
     if (const char* font = std::getenv(appName.variable("FONT").c_str()); font && *font)
         resources.setFont(font);
+    if (!options.headless || options.screenshot)
+        warnAboutFonts(resources);
     if (options.settingsFile)
         resources.replace("Setting/GameSetting", *options.settingsFile);
     const std::uint64_t seed = options.seed.value_or(std::random_device{}());

@@ -189,6 +189,33 @@ TEST_F(Longdraw, BadFlagsOrDataExitWithStatusTwoAndTouchNothing) {
     EXPECT_FALSE(fs::exists("prefs.json")) << "an empty --prefs wrote into the current folder";
 }
 
+// Data the game can do without (a settings field of the wrong type, a chosen font that is not there) is
+// one warning on standard error, not a line in the log file alone, and the run goes on with the default.
+TEST_F(Longdraw, UsableButWrongDataIsOneWarningOnStandardErrorAndTheRunGoesOn) {
+    std::ofstream{folder / "typed.json"} << R"({"isTesting": "yes"})";
+    std::ofstream{folder / "listed.json"} << "[1]";
+    struct Warned {
+        std::string environment;
+        std::string arguments;
+        std::string line;
+    };
+    const Warned cases[] = {
+        {"", "--settings " + (folder / "typed.json").string(),
+         "Setting/GameSetting: isTesting: expected true or false, found \"yes\"; keeping the default"},
+        {"", "--settings " + (folder / "listed.json").string(),
+         "Setting/GameSetting: expected a JSON object, found [1]; using the defaults"},
+        {"LONGDRAW_FONT=/no/such/font.ttf", "--screenshot " + (folder / "shot.png").string(),
+         "LONGDRAW_FONT: /no/such/font.ttf is not a file; using "},
+    };
+    for (const Warned& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const Outcome run = longdraw("--headless --frames 3" + prefs() + " " + c.arguments, c.environment);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_THAT(run.errors, testing::StartsWith(c.line));
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    }
+}
+
 TEST_F(Longdraw, ARunThatCannotDoWhatItWasAskedExitsWithStatusOne) {
     for (const std::string& arguments :
          {std::string{"--click Nowhere@0"}, std::string{"--screenshot /no/such/folder/shot.png"},
