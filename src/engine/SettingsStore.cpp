@@ -297,12 +297,15 @@ Json jsonOf(const Values& values) {
 
 nlohmann::json SettingsStore::values() const { return jsonOf(entries); }
 
-bool SettingsStore::save() { return write(); }
+bool SettingsStore::save() { return write() || (!owedKeys().empty() && writeEachOwedKey()); }
 
 bool SettingsStore::resumeWrites() {
     writesDeferred = false;
-    if (!unsaved || write())
-        return true;
+    return !unsaved || write() || writeEachOwedKey();
+}
+
+bool SettingsStore::writeEachOwedKey() {
+    // A deletion of everything cannot be split.
     if (pendingClear)
         return false;
     const std::vector<std::string> keys = owedKeys();

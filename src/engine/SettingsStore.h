@@ -74,7 +74,8 @@ public:
     nlohmann::json values() const;
 
     // Writes the file now, with this store's unwritten changes over what is on disk; the game calls it at
-    // quit. False if the write failed (logged).
+    // quit. When that write fails, each owed key is tried on its own, as resumeWrites does, so a prize is
+    // saved though a long text beside it cannot be. False if any key is still owed (logged).
     bool save();
 
     // From now on changes stay in memory, owed to the file, until save(): for a folder whose copy on disk
@@ -113,6 +114,9 @@ private:
     bool write(const std::string* onlyKey = nullptr);
     void forget(const std::string* onlyKey);
     void writeUnlessDeferred();
+    // After a failed write of everything: each owed key in a write of its own, when there are two or more.
+    // True when nothing is owed any more.
+    bool writeEachOwedKey();
     // Every key with a set, delete, add or larger value not yet written, in key order.
     std::vector<std::string> owedKeys() const;
 

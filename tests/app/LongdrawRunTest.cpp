@@ -314,20 +314,52 @@ TEST_F(Longdraw, AHeadlessRunRemovesTheFoldersKilledRunsLeftAndNothingElse) {
 }
 
 // A disk that fills up, for any user: past a file-size limit every write fails as on a full disk, whether
-// the shell ignores the limit's signal or leaves it to the game. The report goes through a pipe, which the
-// limit does not touch.
+// the shell ignores the limit's signal or leaves it to the game. What fits is saved, key by key, a hunt's
+// prize among it; what does not, a prize still owed among it, is named on standard error and in the report,
+// which goes through a pipe the limit does not touch.
 TEST_F(Longdraw, SettingsThatCannotBeSavedAreExitOneAndTheReportNamesThem) {
-    for (const char* signal : {"trap '' XFSZ\n", ""}) {
-        SCOPED_TRACE(*signal ? "the signal ignored by the shell" : "the signal left to the game");
+    const std::string big(9000, 'x');
+    const std::string bigPref = " --pref PlayerCoins=40 --pref 'Big=\"" + big + "\"'";
+    const std::string hunt = " --scene BirdHunt --pref GAMEMODE=2 --bot --seed 4 --seconds 120";
+    struct FullDisk {
+        const char* why;
+        const char* limit;
+        std::string arguments;
+        std::vector<std::string> unsaved;
+        std::vector<std::string> saved;
+    };
+    const FullDisk cases[] = {
+        {"the signal ignored by the shell",
+         "ulimit -f 4; trap '' XFSZ",
+         " --scene Sample --frames 3" + bigPref,
+         {"Big"},
+         {"PlayerCoins"}},
+        {"the signal left to the game",
+         "ulimit -f 4",
+         " --scene Sample --frames 3" + bigPref,
+         {"Big"},
+         {"PlayerCoins"}},
+        {"a hunt's prize beside a text too long",
+         "ulimit -f 4",
+         hunt + bigPref,
+         {"Big"},
+         {"BirdHuntBestScore", "GAMEMODE", "PlayerCoins"}},
+        {"a hunt's prize on a disk that takes nothing",
+         "ulimit -f 0",
+         hunt,
+         {"BirdHuntBestScore", "GAMEMODE", "PlayerCoins"},
+         {}},
+    };
+    for (const FullDisk& c : cases) {
+        SCOPED_TRACE(c.why);
         fs::remove_all(folder / "prefs");
         const fs::path script = folder / "full-disk.sh";
-        std::ofstream{script} << "ulimit -f 4\n" + std::string{signal} + "exec \"$@\" 3>&1 >/dev/null 2>" +
-                                     (folder / "stderr.txt").string() + "\n";
-        const std::string big(9000, 'x');
-        const std::string command =
-            "sh " + script.string() + " " + LONGDRAW_EXECUTABLE +
-            " --headless --scene Sample --frames 3 --pref PlayerCoins=40 --pref 'Big=\"" + big + "\"'" +
-            prefs() + " --report /dev/fd/3";
+        // Only the game is under the limit: its standard error goes through a pipe to a file outside it.
+        std::ofstream{script} << "set -o pipefail\n{ (" + std::string{c.limit} +
+                                     "; exec \"$@\" 3>&4 >/dev/null) 2>&1 | cat >" +
+                                     (folder / "stderr.txt").string() + "; } 4>&1\n";
+        const std::string command = "bash " + script.string() + " " + LONGDRAW_EXECUTABLE + " --headless" +
+                                    c.arguments + prefs() + " --report /dev/fd/3";
         std::string report;
         FILE* pipe = popen(command.c_str(), "r");
         char buffer[4096];
@@ -336,13 +368,22 @@ TEST_F(Longdraw, SettingsThatCannotBeSavedAreExitOneAndTheReportNamesThem) {
         const int raw = pclose(pipe);
         const std::string errors = readFile(folder / "stderr.txt");
         EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << errors;
-        // The coins fit under the limit and were saved; the big text never was.
-        EXPECT_THAT(errors, testing::HasSubstr("The settings of this run were not saved (Big)"));
+        std::string keys;
+        for (const std::string& key : c.unsaved)
+            keys += (keys.empty() ? "" : ", ") + key;
+        EXPECT_THAT(errors, testing::HasSubstr("The settings of this run were not saved (" + keys + ")"));
         const nlohmann::json facts = nlohmann::json::parse(report);
-        EXPECT_EQ(facts["unsavedSettings"], (nlohmann::json{"Big"}));
-        EXPECT_EQ(facts["settings"]["Big"], big) << "what the run had, though it was not saved";
-        std::ifstream saved{folder / "prefs" / "prefs.json"};
-        EXPECT_EQ(nlohmann::json::parse(saved), (nlohmann::json{{"PlayerCoins", 40}}));
+        EXPECT_EQ(facts["unsavedSettings"], nlohmann::json(c.unsaved));
+        const std::string file = readFile(folder / "prefs" / "prefs.json");
+        const nlohmann::json onDisk = file.empty() ? nlohmann::json::object() : nlohmann::json::parse(file);
+        std::vector<std::string> saved;
+        for (const auto& [key, value] : onDisk.items())
+            saved.push_back(key);
+        EXPECT_EQ(saved, c.saved);
+        if (!c.saved.empty()) {
+            EXPECT_EQ(facts["settings"]["PlayerCoins"], onDisk["PlayerCoins"])
+                << "the prize paid is not the one saved";
+        }
     }
 }
 
