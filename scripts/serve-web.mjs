@@ -5,7 +5,16 @@
 //
 // Also imported by the browser tests, which serve on a port of their own.
 import { createServer } from "node:http";
-import { closeSync, constants, createReadStream, fstatSync, openSync, realpathSync } from "node:fs";
+import {
+  closeSync,
+  constants,
+  createReadStream,
+  existsSync,
+  fstatSync,
+  openSync,
+  realpathSync,
+  statSync,
+} from "node:fs";
 import { extname, join, normalize, resolve, sep } from "node:path";
 import { pathToFileURL } from "node:url";
 
@@ -100,6 +109,10 @@ if (import.meta.url === pathToFileURL(process.argv[1]).href) {
   const folder = args[0];
   if (!folder || folder.startsWith("--")) {
     console.error("usage: node scripts/serve-web.mjs FOLDER [--host ADDRESS] [--port N]");
+    process.exit(2);
+  }
+  if (!existsSync(folder) || !statSync(folder).isDirectory()) {
+    console.error(`serve-web: no folder ${folder}`);
     process.exit(2);
   }
   const host = option("--host", "127.0.0.1");
