@@ -3,11 +3,13 @@
 #include "FramePacer.h"
 #include "GameParts.h"
 #include "RunReport.h"
+#include "ScreenshotFile.h"
 #include "ScreenshotNotice.h"
 #include "WindowMemory.h"
 #include "engine/LoadError.h"
 #include "engine/Log.h"
 #include "engine/replay/Replays.h"
+#include "engine/ui/TextRasterizer.h"
 #include "game/frontend/PlayerSettings.h"
 #include "game/match/MatchReplays.h"
 
@@ -78,11 +80,18 @@ std::vector<std::string> textsOfFirstScene(const engine::Resources& resources, c
     return texts;
 }
 
-std::string timestamp() {
-    const std::time_t now = std::time(nullptr);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", std::localtime(&now));
-    return text;
+// Once a run: every drawer of texts would fall back to another font without a word.
+void warnAboutFonts(const engine::Resources& resources) {
+    const std::filesystem::path& chosen = resources.font();
+    const std::filesystem::path used = engine::ui::TextRasterizer::findFont(resources.root(), chosen);
+    if (used.empty())
+        return; // the drawers say that no font is found
+    if (!chosen.empty() && used != chosen)
+        engine::logError(appName.variable("FONT") + ": " + chosen.string() + " is not a file; using " +
+                         used.string());
+    else if (chosen.empty() && engine::ui::TextRasterizer::findDisplayFont(resources.root()).empty())
+        engine::logError("no Quicksand-Bold.ttf found (install fonts-quicksand); titles are drawn in " +
+                         used.string());
 }
 
 } // namespace
@@ -98,9 +107,12 @@ std::filesystem::path gameAssetsFolder(const Options& options, const std::filesy
 }
 
 GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable) : options(chosen) {
+    outputFifos = std::make_unique<OutputFifos>(options);
     engine::Resources resources{gameAssetsFolder(options, executable)};
     if (const char* font = std::getenv(appName.variable("FONT").c_str()); font && *font)
         resources.setFont(font);
+    if (!options.headless || options.screenshot)
+        warnAboutFonts(resources);
     if (options.settingsFile)
         resources.replace("Setting/GameSetting", *options.settingsFile);
     const std::uint64_t seed = options.seed.value_or(std::random_device{}());
@@ -243,7 +255,8 @@ std::filesystem::path GameRun::chooseDataFolder() {
 }
 
 bool GameRun::finished(std::uint64_t frames, double seconds) const {
-    if (quitRequested || runtime->quitRequested())
+    // A click that missed leaves the script lost: the run ends there, saved and reported as any other.
+    if (quitRequested || runtime->quitRequested() || (clicks && clicks->missed()))
         return true;
     if (options.frames && frames >= *options.frames)
         return true;
@@ -336,10 +349,6 @@ int GameRun::play() {
             clicks->frameCovered();
         ++frames;
         seconds += delta;
-        if (clicks && clicks->missed()) {
-            engine::logError("--click: " + *clicks->missed());
-            return 1;
-        }
         const bool last = finished(frames, seconds);
         if (last && options.screenshot) {
             if (display.device().showsNothing()) {
@@ -349,7 +358,10 @@ int GameRun::play() {
             }
             allDone = saveScreenshot(*options.screenshot, false);
         } else if (events.screenshotRequested) {
-            saveScreenshot(dataFolder / ("screenshot-" + timestamp() + ".png"), true);
+            std::error_code ignored;
+            if (const auto file = reserveScreenshotFile(dataFolder, std::time(nullptr));
+                file && !saveScreenshot(*file, true))
+                std::filesystem::remove(*file, ignored);
         }
         const bool skipped = drawOnlyTheLast && display.device().showsNothing();
         framesDrawn += !display.device().showsNothing();
@@ -380,7 +392,10 @@ int GameRun::play() {
     }
     if (const std::optional<engine::ScreenRect> place = stage->display().windowPlace())
         storeWindowPlace(*settings, *place);
-    if (clicks && clicks->unplayed()) {
+    if (clicks && clicks->missed()) {
+        engine::logError("--click: " + *clicks->missed());
+        allDone = false;
+    } else if (clicks && clicks->unplayed()) {
         engine::logError("--click: the run ended before \"" + clicks->unplayed()->objectName + "\" was due");
         allDone = false;
     }

@@ -2,6 +2,7 @@
 
 #include "Bot.h"
 #include "CommandLine.h"
+#include "OutputFifos.h"
 #include "ScriptedClicks.h"
 #include "TemporaryFolder.h"
 #include "engine/Runtime.h"
@@ -46,6 +47,7 @@ private:
     bool saveScreenshot(const std::filesystem::path& file, bool announce);
 
     const Options& options;
+    std::unique_ptr<OutputFifos> outputFifos;
     std::unique_ptr<TemporaryFolder> ownFolder;
     std::filesystem::path dataFolder;
     std::unique_ptr<platform::DesktopPlatform> desktop;

@@ -4,6 +4,7 @@
 #include "engine/LoadError.h"
 #include "engine/Log.h"
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -35,6 +36,10 @@ std::filesystem::path executablePath(const char* argv0) {
 
 int main(int argc, char** argv) {
     returnLargeBlocksToTheSystem();
+    // Past a file-size limit, or into a pipe whose reader has gone, a write then fails (EFBIG, EPIPE) and
+    // is reported as an unsaved file, instead of a signal ending the game without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
     Options options;
     try {
         options = parseCommandLine({argv + 1, argv + argc});

@@ -187,9 +187,15 @@ std::string kindOf(mode_t mode) {
 } // namespace
 
 std::optional<std::string> writeWholeFile(const std::filesystem::path& path, std::string_view contents) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // O_NONBLOCK: a FIFO no one reads would otherwise hold the open forever. Writes then block as usual.
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == ENXIO)
+        return "open " + path.string() + ": no one is reading the FIFO";
     if (fd < 0)
         return "open " + path.string() + ": " + std::strerror(errno);
+    if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     const bool written = writeAll(fd, contents) == 0;
     const int writeError = errno;
     // Some file systems report a full disk only when the file is closed.

@@ -52,8 +52,9 @@ std::optional<WriteError> writeFileAtomically(const std::filesystem::path& targe
 std::string temporaryPrefix(const std::filesystem::path& target);
 
 // Writes `contents` to `path` (made or emptied; any kind of file, so a report may go to /dev/stdout) and
-// closes it. A short write or a failing close is a failure, so nothing is called written that is not.
-// Returns what went wrong ("write /tmp/r.json: No space left on device"), or nothing.
+// closes it. A FIFO that no one reads is a failure at once, not a wait. A short write or a failing close is a
+// failure, so nothing is called written that is not. Returns what went wrong ("write /tmp/r.json: No space
+// left on device"), or nothing.
 std::optional<std::string> writeWholeFile(const std::filesystem::path& path, std::string_view contents);
 
 // Why a whole-file read gave nothing.

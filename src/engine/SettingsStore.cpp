@@ -223,6 +223,7 @@ void SettingsStore::change(std::string_view key, std::optional<Value> value) {
     pending.insert_or_assign(std::string(key), std::move(value));
     // A set after an add replaces what the add owed.
     pendingAdds.erase(std::string(key));
+    pendingLarger.erase(std::string(key));
     writeUnlessDeferred();
 }
 
@@ -240,6 +241,17 @@ int SettingsStore::addInt(std::string_view key, int amount) {
     // What memory shows until the write has read the file; the write replaces it by the file's value plus
     // what is owed.
     entries.insert_or_assign(std::string(key), saturated(intOr0(entries, key) + amount));
+    writeUnlessDeferred();
+    return getInt(key);
+}
+
+int SettingsStore::keepLargerInt(std::string_view key, int candidate) {
+    int& owed = pendingLarger.try_emplace(std::string(key), candidate).first->second;
+    owed = std::max(owed, candidate);
+    const auto found = entries.find(key);
+    const int* held = found == entries.end() ? nullptr : std::get_if<int>(&found->second);
+    if (!held || *held < candidate)
+        entries.insert_or_assign(std::string(key), candidate);
     writeUnlessDeferred();
     return getInt(key);
 }
@@ -266,6 +278,7 @@ void SettingsStore::deleteAll() {
     entries.clear();
     pending.clear();
     pendingAdds.clear();
+    pendingLarger.clear();
     pendingClear = true;
     writeUnlessDeferred();
 }
@@ -284,19 +297,18 @@ Json jsonOf(const Values& values) {
 
 nlohmann::json SettingsStore::values() const { return jsonOf(entries); }
 
-bool SettingsStore::save() { return write(); }
+bool SettingsStore::save() { return write() || (!owedKeys().empty() && writeEachOwedKey()); }
 
 bool SettingsStore::resumeWrites() {
     writesDeferred = false;
-    if (!unsaved || write())
-        return true;
+    return !unsaved || write() || writeEachOwedKey();
+}
+
+bool SettingsStore::writeEachOwedKey() {
+    // A deletion of everything cannot be split.
     if (pendingClear)
         return false;
-    std::set<std::string> keys;
-    for (const auto& [key, value] : pending)
-        keys.insert(key);
-    for (const auto& [key, amount] : pendingAdds)
-        keys.insert(key);
+    const std::vector<std::string> keys = owedKeys();
     if (keys.size() < 2)
         return keys.empty();
     bool allWritten = true;
@@ -312,13 +324,19 @@ void SettingsStore::writeUnlessDeferred() {
         write();
 }
 
-std::vector<std::string> SettingsStore::unsavedKeys() const {
-    std::vector<std::string> keys;
-    if (!unsaved)
-        return keys;
+std::vector<std::string> SettingsStore::owedKeys() const {
+    std::set<std::string, std::less<>> keys;
     for (const auto& [key, value] : pending)
-        keys.push_back(key);
-    return keys;
+        keys.insert(key);
+    for (const auto& [key, amount] : pendingAdds)
+        keys.insert(key);
+    for (const auto& [key, candidate] : pendingLarger)
+        keys.insert(key);
+    return {keys.begin(), keys.end()};
+}
+
+std::vector<std::string> SettingsStore::unsavedKeys() const {
+    return unsaved ? owedKeys() : std::vector<std::string>{};
 }
 
 SettingsStore::Values SettingsStore::withOwed(Values base, const std::string* onlyKey) const {
@@ -330,6 +348,14 @@ SettingsStore::Values SettingsStore::withOwed(Values base, const std::string* on
         else if (const auto found = base.find(key); found != base.end())
             base.erase(found);
     }
+    for (const auto& [key, candidate] : pendingLarger) {
+        if (onlyKey && key != *onlyKey)
+            continue;
+        const auto found = base.find(key);
+        const int* held = found == base.end() ? nullptr : std::get_if<int>(&found->second);
+        if (!held || *held < candidate)
+            base.insert_or_assign(key, candidate);
+    }
     for (const auto& [key, amount] : pendingAdds)
         if (!onlyKey || key == *onlyKey)
             base.insert_or_assign(key, saturated(intOr0(base, key) + amount));
@@ -340,10 +366,12 @@ void SettingsStore::forget(const std::string* onlyKey) {
     if (onlyKey) {
         pending.erase(*onlyKey);
         pendingAdds.erase(*onlyKey);
+        pendingLarger.erase(*onlyKey);
         return;
     }
     pending.clear();
     pendingAdds.clear();
+    pendingLarger.clear();
     pendingClear = false;
 }
 
@@ -380,13 +408,14 @@ bool SettingsStore::write(const std::string* onlyKey) {
         if (!onlyKey)
             written = entries;
     } else {
-        // Memory already holds the adds when there is no file to add to; the other owed keys go in writes
-        // of their own.
+        // Memory already holds the adds and the larger values when there is no file to compare with; the
+        // other owed keys go in writes of their own.
         written = entries;
         if (onlyKey) {
             std::erase_if(written, [&](const auto& entry) {
                 return entry.first != *onlyKey &&
-                       (pending.contains(entry.first) || pendingAdds.contains(entry.first));
+                       (pending.contains(entry.first) || pendingAdds.contains(entry.first) ||
+                        pendingLarger.contains(entry.first));
             });
         }
     }
@@ -406,7 +435,7 @@ bool SettingsStore::write(const std::string* onlyKey) {
     if (!error) {
         storeIsGood = true;
         forget(onlyKey);
-        unsaved = !pending.empty() || !pendingAdds.empty() || pendingClear;
+        unsaved = !pending.empty() || !pendingAdds.empty() || !pendingLarger.empty() || pendingClear;
         return true;
     }
     unsaved = true;

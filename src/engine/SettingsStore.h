@@ -60,6 +60,11 @@ public:
     // Returns the new value, which getInt gives from now on. If the write fails, the amount stays owed and
     // the next write adds it.
     int addInt(std::string_view key, int amount);
+    // Raises the integer under `key` to `candidate` unless the file holds a larger one now, under the
+    // folder lock as addInt, so a best score kept by two copies at once is the higher of the two (a
+    // missing key or a text is replaced). Returns the value kept. If the write fails, the candidate stays
+    // owed and the next write tries it again.
+    int keepLargerInt(std::string_view key, int candidate);
     void setString(std::string_view key, std::string value);
     bool hasKey(std::string_view key) const;
     void deleteKey(std::string_view key);
@@ -69,7 +74,8 @@ public:
     nlohmann::json values() const;
 
     // Writes the file now, with this store's unwritten changes over what is on disk; the game calls it at
-    // quit. False if the write failed (logged).
+    // quit. When that write fails, each owed key is tried on its own, as resumeWrites does, so a prize is
+    // saved though a long text beside it cannot be. False if any key is still owed (logged).
     bool save();
 
     // From now on changes stay in memory, owed to the file, until save(): for a folder whose copy on disk
@@ -86,7 +92,8 @@ public:
     // True while memory holds values the file does not: after a failed write, after loading a backup, or
     // after a deferred change.
     bool hasUnsavedChanges() const { return unsaved; }
-    // The keys whose values (or deletion) the file does not hold yet, in key order.
+    // The keys whose values (or deletion) the file does not hold yet, an amount still owed to an add
+    // among them, in key order.
     std::vector<std::string> unsavedKeys() const;
 
     const std::filesystem::path& storePath() const { return store; }
@@ -107,6 +114,11 @@ private:
     bool write(const std::string* onlyKey = nullptr);
     void forget(const std::string* onlyKey);
     void writeUnlessDeferred();
+    // After a failed write of everything: each owed key in a write of its own, when there are two or more.
+    // True when nothing is owed any more.
+    bool writeEachOwedKey();
+    // Every key with a set, delete, add or larger value not yet written, in key order.
+    std::vector<std::string> owedKeys() const;
 
     std::filesystem::path folder;
     std::filesystem::path store;
@@ -118,6 +130,8 @@ private:
     // Amounts added since the last write, per key: applied over the file's value (or a pending set) at
     // the next write.
     std::map<std::string, std::int64_t, std::less<>> pendingAdds;
+    // Candidates to keep if larger, per key: applied after a pending set and before the adds.
+    std::map<std::string, int, std::less<>> pendingLarger;
     bool pendingClear = false;
     bool unsaved = false;
     bool writesDeferred = false;

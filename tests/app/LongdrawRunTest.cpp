@@ -3,7 +3,10 @@
 #include "TestServer.h"
 #include "VirtualDisplay.h"
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
@@ -12,7 +15,10 @@
 #include <sched.h>
 #include <sstream>
 #include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -267,7 +273,7 @@ TEST_F(Longdraw, BadFlagsOrDataExitWithStatusTwoAndTouchNothing) {
     std::ofstream{broken / "scenes" / "build.json"} << R"(["Broken"])";
     std::ofstream{broken / "scenes" / "Broken.json"}
         << R"({"objects": [{"name": "Thing", "components": [{"type": "NoSuchComponent"}]}]})";
-    for (const std::string arguments :
+    for (const std::string& arguments :
          {std::string{"--frames"}, std::string{"--bogus"}, std::string{"--scene Nowhere"},
           "--assets " + broken.string(), std::string{"--balance 0"}, std::string{"--csv x.csv"},
           std::string{"--settings /no/such/file.json"}, std::string{"--assets /no/such/folder"},
@@ -286,8 +292,35 @@ TEST_F(Longdraw, BadFlagsOrDataExitWithStatusTwoAndTouchNothing) {
     EXPECT_FALSE(fs::exists("prefs.json")) << "an empty --prefs wrote into the current folder";
 }
 
+// Data the game can do without (a settings field of the wrong type, a chosen font that is not there) is
+// one warning on standard error, not a line in the log file alone, and the run goes on with the default.
+TEST_F(Longdraw, UsableButWrongDataIsOneWarningOnStandardErrorAndTheRunGoesOn) {
+    std::ofstream{folder / "typed.json"} << R"({"isTesting": "yes"})";
+    std::ofstream{folder / "listed.json"} << "[1]";
+    struct Warned {
+        std::string environment;
+        std::string arguments;
+        std::string line;
+    };
+    const Warned cases[] = {
+        {"", "--settings " + (folder / "typed.json").string(),
+         "Setting/GameSetting: isTesting: expected true or false, found \"yes\"; keeping the default"},
+        {"", "--settings " + (folder / "listed.json").string(),
+         "Setting/GameSetting: expected a JSON object, found [1]; using the defaults"},
+        {"LONGDRAW_FONT=/no/such/font.ttf", "--screenshot " + (folder / "shot.png").string(),
+         "LONGDRAW_FONT: /no/such/font.ttf is not a file; using "},
+    };
+    for (const Warned& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const Outcome run = longdraw("--headless --frames 3" + prefs() + " " + c.arguments, c.environment);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_THAT(run.errors, testing::StartsWith(c.line));
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    }
+}
+
 TEST_F(Longdraw, ARunThatCannotDoWhatItWasAskedExitsWithStatusOne) {
-    for (const std::string arguments :
+    for (const std::string& arguments :
          {std::string{"--click Nowhere@0"}, std::string{"--screenshot /no/such/folder/shot.png"},
           std::string{"--report /no/such/folder/report.json"}, std::string{"--report /dev/full"},
           std::string{"--screenshot /dev/full"}, "--report " + folder.string()}) {
@@ -298,31 +331,163 @@ TEST_F(Longdraw, ARunThatCannotDoWhatItWasAskedExitsWithStatusOne) {
     }
 }
 
-// A disk that fills up, for any user: past a file-size limit (with its signal ignored) every write fails
-// as on a full disk. The report goes through a pipe, which the limit does not touch.
+// An output that is a FIFO: one no one reads stops the run before it starts, as any file that cannot be used
+// would, instead of leaving it waiting at its end; one with a reader gets the output.
+TEST_F(Longdraw, AnOutputFifoWithoutAReaderIsExitTwoAndOneWithAReaderGetsTheOutput) {
+    const fs::path fifo = folder / "out.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const char* flag : {"--report", "--screenshot"}) {
+        SCOPED_TRACE(flag);
+        // Under a time limit, so a run that waits fails here instead of stalling the suite.
+        const Outcome run =
+            longdraw("--headless --frames 3" + prefs() + " " + flag + " " + fifo.string(), "timeout 60");
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_EQ(run.errors,
+                  std::string{"longdraw: "} + flag + ": " + fifo.string() + " is a FIFO no one reads\n");
+    }
+    const fs::path received = folder / "received.json";
+    const std::string command = "cat " + fifo.string() + " >" + received.string() + " & timeout 60 " +
+                                LONGDRAW_EXECUTABLE + " --headless --frames 3" + prefs() + " --report " +
+                                fifo.string() + "; status=$?; wait; exit $status";
+    ASSERT_EQ(std::system(("sh -c '" + command + "'").c_str()), 0);
+    EXPECT_EQ(nlohmann::json::parse(readFile(received))["frames"], 3);
+}
+
+// A click whose object never came ends the run where it was due, but as any run ends: the settings are
+// saved, the report and the match's recording are written, and one line names the click.
+TEST_F(Longdraw, AClickThatNeverCameEndsTheRunSavedReportedAndRecorded) {
+    const fs::path report = folder / "report.json";
+    const Outcome run = longdraw("--headless --scene BirdHunt --pref GAMEMODE=2 --pref PlayerCoins=5 --seed 3"
+                                 " --seconds 20 --click Nowhere@2" +
+                                 prefs() + " --report " + report.string());
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(run.errors, "--click: no UI object \"Nowhere\" on screen\n");
+    const nlohmann::json facts = nlohmann::json::parse(readFile(report));
+    EXPECT_NEAR(facts["timeSinceLevelLoad"].get<double>(), 2, 0.1) << "the run went on past the miss";
+    EXPECT_THAT(readFile(folder / "prefs" / "prefs.json"), testing::HasSubstr("\"PlayerCoins\": 5"));
+    ASSERT_TRUE(fs::is_directory(folder / "prefs" / "replays"));
+    EXPECT_FALSE(fs::is_empty(folder / "prefs" / "replays")) << "the hunt's recording was not kept";
+}
+
+// The temporary folders of killed headless runs are removed by the next one; those of runs still going, a
+// link, and folders of another name stay.
+TEST_F(Longdraw, AHeadlessRunRemovesTheFoldersKilledRunsLeftAndNothingElse) {
+    const fs::path tmp = folder / "tmp";
+    const fs::path outside = folder / "outside";
+    fs::create_directories(outside);
+    std::ofstream{outside / "keep.txt"} << "not the game's";
+    const auto now = fs::file_time_type::clock::now();
+    struct Left {
+        const char* name;
+        bool lockFile;
+        std::chrono::hours age;
+        bool removed;
+    };
+    const Left cases[] = {
+        {"longdraw-run-killed", true, std::chrono::hours{1}, true},
+        {"longdraw-run-oldbld", false, std::chrono::hours{48}, true},
+        {"longdraw-run-newbld", false, std::chrono::hours{1}, false},
+        {"longdraw-run-runner", true, std::chrono::hours{1}, false}, // locked below: a run still going
+        {"longdraw-run-longer-name", true, std::chrono::hours{1}, false},
+    };
+    int held = -1;
+    for (const Left& left : cases) {
+        const fs::path made = tmp / left.name;
+        fs::create_directories(made);
+        std::ofstream{made / "prefs.json"} << "{}";
+        fs::create_directory_symlink(outside, made / "link");
+        if (left.lockFile)
+            std::ofstream{made / "owner.lock"};
+        if (std::string_view{left.name} == "longdraw-run-runner") {
+            held = ::open((made / "owner.lock").c_str(), O_RDONLY | O_CLOEXEC);
+            ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        }
+        fs::last_write_time(made, now - left.age);
+    }
+    fs::create_directory_symlink(outside, tmp / "longdraw-run-linked");
+    fs::last_write_time(outside, now - std::chrono::hours{48});
+
+    const Outcome run = longdraw("--headless --frames 2", "TMPDIR=" + tmp.string());
+    ::close(held);
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const Left& left : cases)
+        EXPECT_EQ(fs::exists(tmp / left.name), !left.removed) << left.name;
+    EXPECT_TRUE(fs::is_symlink(tmp / "longdraw-run-linked"));
+    EXPECT_TRUE(fs::exists(outside / "keep.txt")) << "a link was followed";
+}
+
+// A disk that fills up, for any user: past a file-size limit every write fails as on a full disk, whether
+// the shell ignores the limit's signal or leaves it to the game. What fits is saved, key by key, a hunt's
+// prize among it; what does not, a prize still owed among it, is named on standard error and in the report,
+// which goes through a pipe the limit does not touch.
 TEST_F(Longdraw, SettingsThatCannotBeSavedAreExitOneAndTheReportNamesThem) {
-    const fs::path script = folder / "full-disk.sh";
-    std::ofstream{script} << "ulimit -f 4\ntrap '' XFSZ\nexec \"$@\" 3>&1 >/dev/null 2>" +
-                                 (folder / "stderr.txt").string() + "\n";
     const std::string big(9000, 'x');
-    const std::string command = "sh " + script.string() + " " + LONGDRAW_EXECUTABLE +
-                                " --headless --scene Sample --frames 3 --pref PlayerCoins=40 --pref 'Big=\"" +
-                                big + "\"'" + prefs() + " --report /dev/fd/3";
-    std::string report;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    while (const std::size_t read = fread(buffer, 1, sizeof buffer, pipe))
-        report.append(buffer, read);
-    const int raw = pclose(pipe);
-    const std::string errors = readFile(folder / "stderr.txt");
-    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << errors;
-    // The coins fit under the limit and were saved; the big text never was.
-    EXPECT_THAT(errors, testing::HasSubstr("The settings of this run were not saved (Big)"));
-    const nlohmann::json facts = nlohmann::json::parse(report);
-    EXPECT_EQ(facts["unsavedSettings"], (nlohmann::json{"Big"}));
-    EXPECT_EQ(facts["settings"]["Big"], big) << "what the run had, though it was not saved";
-    std::ifstream saved{folder / "prefs" / "prefs.json"};
-    EXPECT_EQ(nlohmann::json::parse(saved), (nlohmann::json{{"PlayerCoins", 40}}));
+    const std::string bigPref = " --pref PlayerCoins=40 --pref 'Big=\"" + big + "\"'";
+    const std::string hunt = " --scene BirdHunt --pref GAMEMODE=2 --bot --seed 4 --seconds 120";
+    struct FullDisk {
+        const char* why;
+        const char* limit;
+        std::string arguments;
+        std::vector<std::string> unsaved;
+        std::vector<std::string> saved;
+    };
+    const FullDisk cases[] = {
+        {"the signal ignored by the shell",
+         "ulimit -f 4; trap '' XFSZ",
+         " --scene Sample --frames 3" + bigPref,
+         {"Big"},
+         {"PlayerCoins"}},
+        {"the signal left to the game",
+         "ulimit -f 4",
+         " --scene Sample --frames 3" + bigPref,
+         {"Big"},
+         {"PlayerCoins"}},
+        {"a hunt's prize beside a text too long",
+         "ulimit -f 4",
+         hunt + bigPref,
+         {"Big"},
+         {"BirdHuntBestScore", "GAMEMODE", "PlayerCoins"}},
+        {"a hunt's prize on a disk that takes nothing",
+         "ulimit -f 0",
+         hunt,
+         {"BirdHuntBestScore", "GAMEMODE", "PlayerCoins"},
+         {}},
+    };
+    for (const FullDisk& c : cases) {
+        SCOPED_TRACE(c.why);
+        fs::remove_all(folder / "prefs");
+        const fs::path script = folder / "full-disk.sh";
+        // Only the game is under the limit: its standard error goes through a pipe to a file outside it.
+        std::ofstream{script} << "set -o pipefail\n{ (" + std::string{c.limit} +
+                                     "; exec \"$@\" 3>&4 >/dev/null) 2>&1 | cat >" +
+                                     (folder / "stderr.txt").string() + "; } 4>&1\n";
+        const std::string command = "bash " + script.string() + " " + LONGDRAW_EXECUTABLE + " --headless" +
+                                    c.arguments + prefs() + " --report /dev/fd/3";
+        std::string report;
+        FILE* pipe = popen(command.c_str(), "r");
+        char buffer[4096];
+        while (const std::size_t read = fread(buffer, 1, sizeof buffer, pipe))
+            report.append(buffer, read);
+        const int raw = pclose(pipe);
+        const std::string errors = readFile(folder / "stderr.txt");
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << errors;
+        std::string keys;
+        for (const std::string& key : c.unsaved)
+            keys += (keys.empty() ? "" : ", ") + key;
+        EXPECT_THAT(errors, testing::HasSubstr("The settings of this run were not saved (" + keys + ")"));
+        const nlohmann::json facts = nlohmann::json::parse(report);
+        EXPECT_EQ(facts["unsavedSettings"], nlohmann::json(c.unsaved));
+        const std::string file = readFile(folder / "prefs" / "prefs.json");
+        const nlohmann::json onDisk = file.empty() ? nlohmann::json::object() : nlohmann::json::parse(file);
+        std::vector<std::string> saved;
+        for (const auto& [key, value] : onDisk.items())
+            saved.push_back(key);
+        EXPECT_EQ(saved, c.saved);
+        if (!c.saved.empty()) {
+            EXPECT_EQ(facts["settings"]["PlayerCoins"], onDisk["PlayerCoins"])
+                << "the prize paid is not the one saved";
+        }
+    }
 }
 
 TEST_F(Longdraw, AHeadlessRunLeavesThePlayersSettingsAloneUnlessToldAndCleansUp) {

@@ -473,6 +473,91 @@ TEST_F(SettingsStoreTest, TwoCopiesAddingToOneKeyLoseNoAmount) {
     EXPECT_EQ(SettingsStore(folder).getInt("PlayerCoins"), 1000 + rounds * (75 + 600));
 }
 
+// Two copies of the game end hunts at once, each from a store loaded before the other's scores: the file
+// keeps the highest score either kept, and each copy's answer is never below its own score.
+TEST_F(SettingsStoreTest, TwoCopiesKeepingTheLargerKeepTheHighest) {
+    constexpr int rounds = 150;
+    std::vector<pid_t> children;
+    for (const int offset : {0, 1}) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            bool ok = true;
+            {
+                engine::LogCapture quiet;
+                SettingsStore store(folder);
+                // One copy's scores run high while the other's run low, and the other way round.
+                for (int round = 0; round < rounds; ++round) {
+                    const int score = offset == 0 ? round : 2 * rounds - round;
+                    const int kept = store.keepLargerInt("BirdHuntBestScore", score);
+                    ok = ok && kept >= score && store.getInt("BirdHuntBestScore") == kept;
+                }
+                ok = ok && quiet.text().empty();
+            }
+            ::_exit(ok ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a copy kept a lower score";
+    }
+    EXPECT_EQ(SettingsStore(folder).getInt("BirdHuntBestScore"), 2 * rounds);
+}
+
+// What keeping the larger compares with: the file as it is now, not the store's memory; a text or a missing
+// key is replaced; a candidate whose write failed stays owed, is named as unsaved and is kept by the next
+// write unless the file has a larger one by then.
+TEST_F(SettingsStoreTest, KeepingTheLargerComparesWithTheFileAndAFailedOneIsOwed) {
+    struct LargerCase {
+        const char* why;
+        std::optional<nlohmann::json> onFile;
+        int candidate;
+        int kept;
+    };
+    const LargerCase cases[] = {
+        {"a higher score on file", 21, 16, 21},
+        {"a lower score on file", 16, 21, 21},
+        {"no score on file", std::nullopt, 16, 16},
+        {"a text on file", "many", 16, 16},
+        {"a negative candidate over nothing", std::nullopt, -3, -3},
+    };
+    for (const LargerCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        fs::remove_all(folder);
+        SettingsStore stale(folder);
+        {
+            SettingsStore other(folder);
+            if (c.onFile && c.onFile->is_string())
+                other.setString("Best", c.onFile->get<std::string>());
+            else if (c.onFile)
+                other.setInt("Best", c.onFile->get<int>());
+        }
+        EXPECT_EQ(stale.keepLargerInt("Best", c.candidate), c.kept);
+        EXPECT_EQ(SettingsStore(folder).getInt("Best"), c.kept);
+    }
+
+    fs::remove_all(folder);
+    SettingsStore store(folder);
+    store.setWriteFaultForTesting([](WriteStep step) { return step == WriteStep::Write ? ENOSPC : 0; });
+    {
+        engine::LogCapture quiet;
+        EXPECT_EQ(store.keepLargerInt("Best", 16), 16) << "memory shows the score kept";
+        EXPECT_EQ(store.addInt("PlayerCoins", 100), 100);
+    }
+    EXPECT_EQ(store.unsavedKeys(), (std::vector<std::string>{"Best", "PlayerCoins"}))
+        << "a score or a prize still owed is unsaved";
+    SettingsStore(folder).setInt("Best", 12);
+    store.setWriteFaultForTesting({});
+    EXPECT_TRUE(store.save());
+    EXPECT_TRUE(store.unsavedKeys().empty());
+    const SettingsStore after(folder);
+    EXPECT_EQ(after.getInt("Best"), 16) << "the owed score is above the file's";
+    EXPECT_EQ(after.getInt("PlayerCoins"), 100);
+    SettingsStore(folder).setInt("Best", 30);
+    EXPECT_EQ(store.keepLargerInt("Best", 20), 30) << "memory held 16, the file 30";
+}
+
 TEST_F(SettingsStoreTest, AnAddSaturatesAtTheIntegerRange) {
     struct AddCase {
         int stored;

@@ -108,6 +108,40 @@ TEST(TextureLibrary, EmptyCutOffAndHostileArtIsALoadErrorNamingTheFile) {
     }
 }
 
+// A few bytes may declare a picture of gigabytes: art larger than any screen needs is a load error naming
+// the file before anything is rasterised, whatever unit or box it states its size in; art of a sane size
+// stated only by its box is drawn at that size.
+TEST(TextureLibrary, ArtDeclaringAHugeSizeIsALoadErrorBeforeItIsDrawn) {
+    const std::filesystem::path art = testFolder() / "art";
+    std::filesystem::create_directories(art);
+    const auto svg = [&](const char* name, const char* root) {
+        std::ofstream{art / (std::string{name} + ".svg")} << "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                                          << root
+                                                          << "><rect width=\"9\" height=\"9\"/></svg>";
+    };
+    const std::pair<const char*, const char*> cases[] = {
+        {"Square", R"(width="20000" height="20000")"}, {"Tall", R"(width="10" height="40000px")"},
+        {"Vast", R"(width="1e30" height="1e30")"},     {"Metric", R"(width="6000mm" height="6000mm")"},
+        {"Boxed", R"(viewBox="0 0 30000 30000")"},     {"Relative", R"(width="100%" height="100%")"},
+    };
+    for (const auto& [name, root] : cases)
+        svg(name, root);
+    svg("SmallBox", R"(viewBox="0 0 72 36")");
+    NullRenderDevice device;
+    TextureLibrary textures{device, art};
+    for (const auto& [name, root] : cases) {
+        SCOPED_TRACE(name);
+        const std::string problem =
+            std::string_view{name} == "Relative" ? "states no size" : "is too large to draw";
+        EXPECT_THAT([&] { textures.get(name); },
+                    testing::ThrowsMessage<engine::LoadError>(
+                        AllOf(HasSubstr((art / (std::string{name} + ".svg")).string()), HasSubstr(problem))));
+    }
+    const engine::Texture& small = textures.get("SmallBox");
+    EXPECT_EQ(small.width(), 72);
+    EXPECT_EQ(small.height(), 36);
+}
+
 TEST(TextureLibrary, ArtAddedAfterItsPageWentToTheDeviceIsDrawnFromThere) {
     auto display = engine::Display::open(
         {.mode = engine::DisplayMode::Offscreen, .width = 640, .height = 360, .softwareRenderer = true});

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -88,8 +90,33 @@ Image toImage(SDL_Surface* surface, const std::filesystem::path& file) {
     return image;
 }
 
-// A number in pixels ("64" or "64px") of the root element's attribute; empty when it has no such plain size.
-std::optional<float> rootSize(std::string_view svg, std::string_view attribute) {
+// The largest picture art may be drawn as: each side a GPU texture takes, and 256 MiB of RGBA pixels, far
+// beyond the largest art of ours on the largest screen, far below what a hostile file could ask for.
+constexpr int maxDrawnSide = 16384;
+constexpr std::int64_t maxDrawnPixels = std::int64_t{64} << 20;
+
+void checkDrawnSize(const std::filesystem::path& file, double width, double height) {
+    if (width <= maxDrawnSide && height <= maxDrawnSide &&
+        width * height <= static_cast<double>(maxDrawnPixels))
+        return;
+    throw LoadError(file.string() + ": is too large to draw (" + std::to_string(std::llround(width)) + "x" +
+                    std::to_string(std::llround(height)) + " pixels; art may take at most " +
+                    std::to_string(maxDrawnSide) + " on a side and " + std::to_string(maxDrawnPixels) +
+                    " pixels)");
+}
+
+// Pixels per unit of an SVG length, as the rasteriser reads them (96 per inch); nothing for a relative one.
+std::optional<double> pixelsPer(std::string_view unit) {
+    const std::pair<std::string_view, double> units[] = {
+        {"", 1}, {"px", 1}, {"pt", 96.0 / 72}, {"pc", 16}, {"in", 96}, {"cm", 96 / 2.54}, {"mm", 96 / 25.4}};
+    for (const auto& [name, pixels] : units)
+        if (unit == name)
+            return pixels;
+    return std::nullopt;
+}
+
+// The root element's attribute, as its text.
+std::optional<std::string_view> rootAttribute(std::string_view svg, std::string_view attribute) {
     const auto root = svg.find("<svg");
     if (root == std::string_view::npos)
         return std::nullopt;
@@ -101,15 +128,51 @@ std::optional<float> rootSize(std::string_view svg, std::string_view attribute) 
         if ((before != ' ' && before != '\n' && before != '\t' && before != '\r') || !rest.starts_with("=\""))
             continue;
         rest.remove_prefix(2);
-        rest = rest.substr(0, rest.find('"'));
-        if (rest.ends_with("px"))
-            rest.remove_suffix(2);
-        const std::optional<float> value = wholeNumber(rest);
-        if (!value || *value <= 0)
-            return std::nullopt;
-        return value;
+        return rest.substr(0, rest.find('"'));
     }
     return std::nullopt;
+}
+
+// A number in pixels ("64" or "64px") of the root element's attribute; empty when it has no such plain size.
+std::optional<float> rootSize(std::string_view svg, std::string_view attribute) {
+    std::optional<std::string_view> text = rootAttribute(svg, attribute);
+    if (!text)
+        return std::nullopt;
+    if (text->ends_with("px"))
+        text->remove_suffix(2);
+    const std::optional<float> value = wholeNumber(*text);
+    if (!value || *value <= 0)
+        return std::nullopt;
+    return value;
+}
+
+// How large an SVG that does not state its size in plain pixels would be drawn at its own size, at most:
+// its width and height in any absolute unit, or its viewBox, whichever is larger. Nothing when it states
+// neither, as then only drawing it would tell.
+std::optional<std::pair<double, double>> ownSizeBound(std::string_view svg) {
+    const auto length = [&](std::string_view attribute) -> double {
+        const std::optional<std::string_view> text = rootAttribute(svg, attribute);
+        if (!text)
+            return 0;
+        const std::string copy{*text};
+        char* end = nullptr;
+        const double value = std::strtod(copy.c_str(), &end);
+        const std::optional<double> unit = pixelsPer(std::string_view{end});
+        return unit && value > 0 ? value * *unit : 0;
+    };
+    double width = length("width"), height = length("height");
+    if (const std::optional<std::string_view> box = rootAttribute(svg, "viewBox")) {
+        std::string numbers{*box};
+        std::replace(numbers.begin(), numbers.end(), ',', ' ');
+        double minX = 0, minY = 0, boxWidth = 0, boxHeight = 0;
+        if (std::sscanf(numbers.c_str(), "%lf %lf %lf %lf", &minX, &minY, &boxWidth, &boxHeight) == 4) {
+            width = std::max(width, boxWidth);
+            height = std::max(height, boxHeight);
+        }
+    }
+    if (width <= 0 || height <= 0)
+        return std::nullopt;
+    return std::pair{width, height};
 }
 
 Image draw(const ArtDrawing& drawing) {
@@ -135,7 +198,9 @@ std::future<Image> drawOn(RasterWorkers& workers, ArtDrawing drawing) {
 }
 
 int pixels(float artPixels, float scale) {
-    return std::max(1, static_cast<int>(std::lround(artPixels * scale)));
+    // Past the largest drawable side it only needs to stay past it (and an int).
+    const float drawn = std::min(artPixels * scale, 2.0f * maxDrawnSide);
+    return std::max(1, static_cast<int>(std::lround(drawn)));
 }
 
 float viewScale(const RenderDevice& device, float fallback) {
@@ -163,6 +228,7 @@ ArtAhead::ArtAhead(const std::filesystem::path& artFolder, const std::vector<std
                 continue;
             drawing.width = pixels(*width, scale);
             drawing.height = pixels(*height, scale);
+            checkDrawnSize(drawing.file, drawing.width, drawing.height);
             Picture& picture = pictures[name];
             picture.width = drawing.width;
             picture.height = drawing.height;
@@ -229,6 +295,10 @@ std::variant<TextureLibrary::Drawing, Image> TextureLibrary::prepare(const std::
             entry.artSize = {*width, *height};
     // Only a size the file does not state plainly costs a drawing at its own size first.
     if (entry.artSize.x <= 0) {
+        const auto bound = ownSizeBound(drawing.svg);
+        if (!bound)
+            throw LoadError(drawing.file.string() + ": states no size (a width and a height, or a viewBox)");
+        checkDrawnSize(drawing.file, bound->first, bound->second);
         own = loadSvg(drawing.svg, 0, 0);
         if (!own)
             throw LoadError(drawing.file.string() + ": not an SVG image (" + IMG_GetError() + ")");
@@ -236,6 +306,7 @@ std::variant<TextureLibrary::Drawing, Image> TextureLibrary::prepare(const std::
     }
     drawing.width = pixels(entry.artSize.x, scale);
     drawing.height = pixels(entry.artSize.y, scale);
+    checkDrawnSize(drawing.file, drawing.width, drawing.height);
     if (own && own->w == drawing.width && own->h == drawing.height)
         return toImage(own, drawing.file);
     SDL_FreeSurface(own);

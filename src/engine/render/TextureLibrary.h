@@ -55,9 +55,11 @@ private:
 // that gets a page of its own). An SVG that states its size is rasterised on worker threads while the
 // caller goes on (loading the rest of a scene), and packed when it is first drawn, in the order asked for. An
 // SVG's own width and height are its size in pixels in a game view `referenceHeight` pixels high; in a taller
-// or shorter view it is drawn at that many times the size, so it stays crisp. The library owns its textures:
-// their addresses hold for its lifetime. It must be destroyed before the device. It is the texture half of an
-// AssetLibrary: forward AssetLibrary::texture to texture().
+// or shorter view it is drawn at that many times the size, so it stays crisp. Art that would be drawn larger
+// than a GPU texture's side or 256 MiB, or that states no size at all (neither width and height nor a
+// viewBox), is a load error before anything is drawn: a few bytes must not ask for gigabytes. The library
+// owns its textures: their addresses hold for its lifetime. It must be destroyed before the device. It is the
+// texture half of an AssetLibrary: forward AssetLibrary::texture to texture().
 class TextureLibrary {
 public:
     static constexpr float referenceHeight = 720;

@@ -248,12 +248,10 @@ Routine GameController::finishTheGame(int res) {
         if (uiBirdhuntStatPanel)
             uiBirdhuntStatPanel->setActive(true);
         show(uiStatBirdHits, "Birds Hit: " + std::to_string(birdsHit));
-        const int best = store.getInt(match::bestScoreKey);
+        // Compared with the file, not with what this copy read at its start: another copy may have
+        // kept a higher score since.
+        const int best = store.keepLargerInt(match::bestScoreKey, birdsHit);
         show(uiStatBestScore, "Best Score: " + std::to_string(best));
-        if (best < birdsHit) {
-            store.setInt(match::bestScoreKey, birdsHit);
-            show(uiStatBestScore, "Best Score: " + std::to_string(birdsHit));
-        }
     } else if (gameMode == match::twoPlayersMode) {
         show(uiGameStateLabel, res == 1 ? "Player 1 wins!" : "Player 2 wins!");
     } else {

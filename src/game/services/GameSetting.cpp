@@ -32,14 +32,16 @@ template <class T> void readField(const nlohmann::json& document, const char* ke
 
 void GameSetting::read(const nlohmann::json& document, std::string_view source) {
     if (!document.is_object()) {
-        engine::log(std::string{source} + ": expected a JSON object, found " + engine::describe(document));
+        engine::logError(std::string{source} + ": expected a JSON object, found " +
+                         engine::describe(document) + "; using the defaults");
         return;
     }
     const auto field = [&](const char* key, auto& member) {
         try {
             readField(document, key, member);
         } catch (const BadField& error) {
-            engine::log(std::string{source} + ": " + key + ": " + error.what());
+            engine::logError(std::string{source} + ": " + key + ": " + error.what() +
+                             "; keeping the default");
         }
     };
     field("isTesting", isTesting);

@@ -34,7 +34,7 @@ public:
     // The boot screen's progress bar.
     engine::Color LoadFillColor{0, 0, 0, 0};
 
-    // Takes the saved fields from the document; a field of the wrong type keeps its value, with a log line
-    // naming `source` and the field.
+    // Takes the saved fields from the document; a field of the wrong type keeps its value, with a line on
+    // standard error naming `source` and the field.
     void read(const nlohmann::json& document, std::string_view source);
 };

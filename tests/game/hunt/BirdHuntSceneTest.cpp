@@ -155,6 +155,32 @@ TEST_F(BirdHunt, AHuntPlayedByTheBotHitsBirdsButNotAllAndPaysForThem) {
     EXPECT_EQ(settings.getInt("PlayerCoins"), 100 * hits);
 }
 
+// Two copies of the game hunt at once on one folder: the one ending with fewer hits keeps the other's higher
+// score, on disk and on its result panel; the one ending with more keeps its own.
+TEST_F(BirdHunt, AHuntEndingBesideAnotherCopyKeepsTheHigherBestScore) {
+    struct Rival {
+        int otherCopysBest;
+        int hits;
+        int kept;
+    };
+    for (const Rival rival : {Rival{21, 16, 21}, Rival{16, 21, 21}}) {
+        SCOPED_TRACE(rival.otherCopysBest);
+        load();
+        run(1);
+        engine::SettingsStore(settings.storePath().parent_path())
+            .setInt("BirdHuntBestScore", rival.otherCopysBest);
+        GameController::birdsHit = rival.hits;
+        GameController::gameTimer = 0;
+        while (!runtime.find("Canvas/ResultPanel")->activeInHierarchy() &&
+               runtime.clock().timeSinceLevelLoad() < 10)
+            run(1);
+        EXPECT_EQ(text("Canvas/ResultPanel/Card/Stats/BestScore"),
+                  "Best Score: " + std::to_string(rival.kept));
+        EXPECT_EQ(engine::SettingsStore(settings.storePath().parent_path()).getInt("BirdHuntBestScore"),
+                  rival.kept);
+    }
+}
+
 struct Removal {
     const char* why;
     engine::Vec3 from, velocity;
