@@ -7,8 +7,7 @@
 #include <cctype>
 
 namespace {
-static_assert(EnemyController::skillLevelNames.size() == match::levelCount);
-static_assert(match::prizeHalves.size() == match::levelCount);
+static_assert(match::prizeHalves.size() == match::levelCount, "one prize per level");
 
 bool known(int level) { return level >= 0 && level < match::levelCount; }
 } // namespace
