@@ -6,28 +6,13 @@
 #include "engine/replay/Recording.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
 namespace {
 
 const engine::ReplayStamp stamp{.format = "longdraw-replay", .version = "1", .build = "b", .data = "d"};
-
-// The file a body of these bytes would be, with its checksum (FNV-1a, as the reader checks it).
-std::string sealed(std::string_view body) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const unsigned char c : body) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    char checksum[17];
-    std::snprintf(checksum, sizeof checksum, "%016llx", static_cast<unsigned long long>(hash));
-    return nlohmann::json{{"checksum", checksum}, {"recording", body}}.dump(
-        -1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
 
 void read(std::string_view text) {
     try {
@@ -51,6 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)quiet;
     const std::string_view text{reinterpret_cast<const char*>(data), size};
     read(text);
-    read(sealed(text));
+    read(engine::Recording::seal(text));
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "engine/replay/Fingerprint.h"
 
 #include "engine/AtomicFile.h"
+#include "engine/Fnv1a.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -27,27 +28,22 @@ std::string hexOf(const unsigned char* bytes, std::size_t size) {
     return hex.str();
 }
 
-// FNV-1a, 64 bits.
 class Hash {
 public:
     void add(std::string_view bytes) {
-        for (const unsigned char c : bytes) {
-            value ^= c;
-            value *= 1099511628211ull;
-        }
+        hash.add(bytes);
         // A separator, so "ab" + "c" and "a" + "bc" differ.
-        value ^= 0xff;
-        value *= 1099511628211ull;
+        hash.add("\xff");
     }
     std::string hex() const {
         unsigned char bytes[8];
         for (int i = 0; i < 8; ++i)
-            bytes[i] = static_cast<unsigned char>(value >> (56 - 8 * i));
+            bytes[i] = static_cast<unsigned char>(hash.value() >> (56 - 8 * i));
         return hexOf(bytes, sizeof bytes);
     }
 
 private:
-    std::uint64_t value = 14695981039346656037ull;
+    Fnv1a hash;
 };
 
 #ifdef HAS_ELF_NOTES

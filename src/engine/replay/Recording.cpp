@@ -1,6 +1,7 @@
 #include "engine/replay/Recording.h"
 
 #include "engine/AtomicFile.h"
+#include "engine/Fnv1a.h"
 #include "engine/Log.h"
 #include "engine/replay/RawTexts.h"
 
@@ -27,15 +28,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-std::string checksumOf(const std::string& text) {
-    // FNV-1a: enough to tell a file that was cut short or edited by hand from one we wrote.
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const unsigned char c : text) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
+std::string checksumOf(std::string_view text) {
+    // Enough to tell a file that was cut short or edited by hand from one we wrote.
+    Fnv1a hash;
+    hash.add(text);
     std::ostringstream hex;
-    hex << std::hex << std::setw(16) << std::setfill('0') << hash;
+    hex << std::hex << std::setw(16) << std::setfill('0') << hash.value();
     return hex.str();
 }
 
@@ -263,8 +261,15 @@ std::string Recording::serialise() const {
               {"notes", escapeTexts(notes)}};
     if (firstFrameSettings.is_object())
         body["firstFrameSettings"] = escapeTexts(firstFrameSettings);
-    const std::string text = body.dump();
-    return json{{"checksum", checksumOf(text)}, {"recording", text}}.dump() + "\n";
+    return seal(body.dump());
+}
+
+std::string Recording::seal(std::string_view body) {
+    // Bytes that are not UTF-8 are written replaced, so their checksum no longer matches and they are
+    // refused.
+    return json{{"checksum", checksumOf(body)}, {"recording", body}}.dump(-1, ' ', false,
+                                                                          json::error_handler_t::replace) +
+           "\n";
 }
 
 Recording Recording::parse(std::string_view fileText, const ReplayStamp& expected,

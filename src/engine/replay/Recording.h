@@ -73,6 +73,8 @@ struct Recording {
 
     // The file's contents: JSON, with a checksum over the rest.
     std::string serialise() const;
+    // The file text that holds a recording's body text: the body with the checksum the reader checks.
+    static std::string seal(std::string_view body);
     // Throws ReplayError naming `source` when the text is damaged or was stamped other than `expected`. A
     // recording from before stamps carried fingerprints is checked by its tag and version alone.
     static Recording parse(std::string_view text, const ReplayStamp& expected, const std::string& source);

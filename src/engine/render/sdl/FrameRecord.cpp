@@ -1,5 +1,7 @@
 #include "engine/render/sdl/FrameRecord.h"
 
+#include "engine/Fnv1a.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -17,18 +19,12 @@ bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
 static_assert(sizeof(SDL_Vertex) == 20, "vertices are compared as bytes");
 
 std::uint64_t hashOf(const SDL_Vertex* vertices, std::uint64_t serial, std::uint64_t version) {
-    // FNV-1a over the three vertices and the texture's identity.
-    std::uint64_t hash = 14695981039346656037ull;
-    const auto mix = [&hash](const void* data, std::size_t size) {
-        for (const auto byte : std::span{static_cast<const unsigned char*>(data), size}) {
-            hash ^= byte;
-            hash *= 1099511628211ull;
-        }
-    };
-    mix(vertices, 3 * sizeof(SDL_Vertex));
-    mix(&serial, sizeof serial);
-    mix(&version, sizeof version);
-    return hash;
+    // The three vertices and the texture's identity.
+    Fnv1a hash;
+    hash.add(vertices, 3 * sizeof(SDL_Vertex));
+    hash.add(&serial, sizeof serial);
+    hash.add(&version, sizeof version);
+    return hash.value();
 }
 
 // Changed rectangles closer than this are drawn as one.
