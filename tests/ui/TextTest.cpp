@@ -167,16 +167,22 @@ TEST_F(UiTest, AWorldLabelFollowsItsObjectThroughTheMainCamera) {
 }
 
 TEST(TextRasterizer, DisplayTextsTakeTheRoundedFontWhereItIsAndAnOutlineGrowsTheGlyphsOnEverySide) {
+    using engine::ui::FontFace;
     engine::ui::TextRasterizer fonts{{}, {}};
     ASSERT_TRUE(fonts.hasFont());
-    const engine::Image body = fonts.rasterize("Duel 25", 40, 0);
-    const engine::Image display = fonts.rasterize("Duel 25", 40, 0, engine::ui::FontFace::Display);
+    const engine::Image body = fonts.rasterize("Duel 25", 40, 0, FontFace::Body);
+    const engine::Image display = fonts.rasterize("Duel 25", 40, 0);
     if (engine::ui::TextRasterizer::findDisplayFont({}).empty()) {
         EXPECT_FALSE(fonts.hasDisplayFont());
         EXPECT_EQ(display.rgba, body.rgba) << "the body font stands in";
     } else {
         EXPECT_TRUE(fonts.hasDisplayFont());
         EXPECT_NE(display.rgba, body.rgba);
+        // A letter the rounded face lacks sends the whole text to the body face, never to a missing box.
+        EXPECT_EQ(fonts.faceFor("Duel 25", FontFace::Display), FontFace::Display);
+        EXPECT_EQ(fonts.faceFor("Next \u25b6", FontFace::Display), FontFace::Body);
+        EXPECT_EQ(fonts.rasterize("Next \u25b6", 40, 0).rgba,
+                  fonts.rasterize("Next \u25b6", 40, 0, FontFace::Body).rgba);
     }
     const engine::Image ringed = fonts.rasterize("Duel 25", 40, 0, engine::ui::FontFace::Display, 3);
     EXPECT_EQ(ringed.width, display.width + 6);

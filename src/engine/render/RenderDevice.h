@@ -51,6 +51,8 @@ public:
     virtual PixelRect output() const = 0;
     // The 16:9 game view inside the output, letterboxed; everything of the game is drawn inside it.
     virtual PixelRect gameView() const = 0;
+    // Device pixels per screen point (a CSS pixel on a page): 2 on a high-density screen, else 1.
+    virtual float pixelsPerPoint() const { return 1; }
 
     virtual std::unique_ptr<DeviceTexture> createTexture(const Image& image) = 0;
     // A texture `height` pixels high (at least the image's) with `top` in its top rows; what the rows

@@ -2,6 +2,7 @@
 
 #include "engine/Fields.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 
@@ -12,6 +13,7 @@ void Slider::fields(Fields& f) {
     f("maxValue", maxValue);
     f("value", current);
     f("fillImage", fillImage);
+    f("handleRect", handleRect);
 }
 
 void Slider::awake() { setValue(current); }
@@ -20,6 +22,8 @@ void Slider::setValue(float value) {
     current = std::clamp(value, std::min(minValue, maxValue), std::max(minValue, maxValue));
     if (fillImage)
         fillImage->fillAmount = normalizedValue();
+    if (handleRect)
+        handleRect->anchorMin.x = handleRect->anchorMax.x = normalizedValue();
 }
 
 float Slider::normalizedValue() const {

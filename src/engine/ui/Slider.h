@@ -5,9 +5,11 @@
 namespace engine::ui {
 
 class Image;
+class RectTransform;
 
 // A bar showing a value between a minimum and a maximum through the fill fraction of its fill image
-// (progress bars). It takes no pointer input.
+// (progress bars), and where a handle is given, by the handle standing at the value along the bar. It
+// takes no pointer input.
 class Slider : public Component {
 public:
     static constexpr std::string_view typeId = "Slider";
@@ -19,9 +21,12 @@ public:
     float maxValue = 1;
     // The image whose fill shows the value; may be null.
     Ref<Image> fillImage;
+    // The thumb, a child of the bar whose anchors are moved to the value's point of the bar's width; may be
+    // null.
+    Ref<RectTransform> handleRect;
 
     float value() const { return current; }
-    // Clamps to minValue..maxValue and shows it on the fill image at once.
+    // Clamps to minValue..maxValue and shows it on the fill image and the handle at once.
     void setValue(float value);
     // The value as a fraction of the range, 0..1.
     float normalizedValue() const;

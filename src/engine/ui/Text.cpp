@@ -4,6 +4,7 @@
 #include "engine/Runtime.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine::ui {
 
@@ -27,6 +28,12 @@ void Text::fields(Fields& f) {
     f("outlineWidth", outlineWidth);
     f("shadowColor", shadowColor);
     f("shadowOffset", shadowOffset);
+}
+
+int Text::pixelSize(float unitScale, float pixelsPerPoint) const {
+    const long scaled = std::lround(fontSize * unitScale);
+    return static_cast<int>(scaled <= 0 ? 0
+                                        : std::max(scaled, std::lround(minimumPointSize * pixelsPerPoint)));
 }
 
 void Text::onEnable() { gameObject().runtime().texts().add(*this); }

@@ -9,12 +9,12 @@
 
 namespace engine::ui {
 
-// A text label, in the body font or the display font, with an optional outline or drop shadow so it reads on
-// art. Under a canvas it is placed in its UI object's rectangle by its
-// alignment; outside every canvas it is a world-space label: its object's world position, seen through the
-// main camera, is the label's anchor point (a RectTransform on it then gives its size and offset in
-// reference pixels), and it is drawn under the screen canvases at a constant size on screen.
-// Lines break only at '\n'; a text longer than its rectangle runs over it.
+// A text label, in the interface's rounded font (or the plain body font), with an optional outline or drop
+// shadow so it reads on art. Under a canvas it is placed in its UI object's rectangle by its alignment;
+// outside every canvas it is a world-space label: its object's world position, seen through the main camera,
+// is the label's anchor point (a RectTransform on it then gives its size and offset in reference pixels), and
+// it is drawn under the screen canvases at a constant size on screen. Lines break only at '\n'; a text longer
+// than its rectangle runs over it.
 class Text : public Component {
 public:
     static constexpr std::string_view typeId = "Text";
@@ -36,19 +36,26 @@ public:
     };
 
     std::string text;
-    // The height of the font's em square, in reference pixels.
+    // The height of the font's em square, in reference pixels; never drawn below minimumPointSize.
     float fontSize = 14;
     Color color{1};
     Alignment alignment = Alignment::MiddleCenter;
     // Whether the label's rectangle catches the pointer; world-space labels never do.
     bool raycastTarget = true;
-    FontFace font = FontFace::Body;
+    FontFace font = FontFace::Display;
     // A ring of `outlineWidth` reference pixels round the glyphs, drawn under them; none while transparent.
     Color outlineColor{0, 0, 0, 0};
     float outlineWidth = 2;
     // A copy of the text drawn under it, `shadowOffset` reference pixels away (y up); none while transparent.
     Color shadowColor{0, 0, 0, 0};
     Vec2 shadowOffset{2, -3};
+
+    // The least em a text is drawn at, in screen points (CSS pixels on a page): a phone held sideways
+    // halves the reference size, which would leave small labels unreadable.
+    static constexpr float minimumPointSize = 12;
+    // The em in pixels on a view of `unitScale` pixels per reference pixel and `pixelsPerPoint` pixels per
+    // screen point.
+    int pixelSize(float unitScale, float pixelsPerPoint) const;
 
     // -1, 0 or 1: left, centre or right; bottom, middle or top.
     int horizontalAlignment() const { return static_cast<int>(alignment) % 3 - 1; }

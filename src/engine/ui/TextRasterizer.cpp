@@ -25,6 +25,22 @@ TTF_Font* openFace(const std::filesystem::path& file) {
     return face;
 }
 
+// The code points of UTF-8 text; a malformed byte stands for itself.
+std::vector<Uint32> codePoints(const std::string& text) {
+    std::vector<Uint32> points;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const int extra = lead >= 0xf0 ? 3 : lead >= 0xe0 ? 2 : lead >= 0xc0 ? 1 : 0;
+        Uint32 point = extra == 0 ? lead : lead & (0x3fu >> extra);
+        std::size_t next = at + 1;
+        for (int i = 0; i < extra && next < text.size(); ++i, ++next)
+            point = (point << 6) | (static_cast<unsigned char>(text[next]) & 0x3fu);
+        points.push_back(point);
+        at = next;
+    }
+    return points;
+}
+
 bool isFile(const std::filesystem::path& candidate) {
     std::error_code ignored;
     return std::filesystem::is_regular_file(candidate, ignored);
@@ -71,9 +87,18 @@ bool TextRasterizer::hasFont() const { return font != nullptr; }
 
 bool TextRasterizer::hasDisplayFont() const { return display != nullptr; }
 
+FontFace TextRasterizer::faceFor(const std::string& text, FontFace face) const {
+    if (face == FontFace::Body || !display)
+        return FontFace::Body;
+    for (const Uint32 point : codePoints(text))
+        if (point != '\n' && !TTF_GlyphIsProvided32(display->face, point))
+            return FontFace::Body;
+    return FontFace::Display;
+}
+
 engine::Image TextRasterizer::rasterize(const std::string& text, int pixelSize, int horizontalAlignment,
                                         FontFace face, int outline) {
-    Font* chosen = face == FontFace::Display && display ? display.get() : font.get();
+    Font* chosen = faceFor(text, face) == FontFace::Display ? display.get() : font.get();
     if (!chosen || text.empty() || pixelSize <= 0)
         return {};
     if (chosen->pixelSize != pixelSize && TTF_SetFontSize(chosen->face, pixelSize) == 0)

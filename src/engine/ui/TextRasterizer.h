@@ -9,8 +9,8 @@
 
 namespace engine::ui {
 
-// Turns texts into pixels with SDL2_ttf: DejaVu Sans for body text, a rounded display font for titles and
-// numbers. One per UI renderer; main thread only.
+// Turns texts into pixels with SDL2_ttf: a rounded display font for the interface, DejaVu Sans as the plain
+// body font. One per UI renderer; main thread only.
 class TextRasterizer {
 public:
     // Looks for the fonts at once (see findFont, findDisplayFont); without a body font every text
@@ -28,9 +28,12 @@ public:
     // every side (the image is 2n larger each way): drawn under the plain text n pixels up and left of it,
     // it rings the text. An empty image for an empty text or without a font.
     engine::Image rasterize(const std::string& text, int pixelSize, int horizontalAlignment,
-                            FontFace face = FontFace::Body, int outline = 0);
+                            FontFace face = FontFace::Display, int outline = 0);
     // Whether display texts get the display font rather than the body font.
     bool hasDisplayFont() const;
+    // The font the text is drawn in when `face` is asked for: the body font for a display text while the
+    // display font is missing or lacks one of its letters, so that a text never mixes a letter's box in.
+    FontFace faceFor(const std::string& text, FontFace face) const;
 
     // The first that exists of: `chosen` (when not empty), ASSETS/fonts/DejaVuSans.ttf, and the places
     // Linux distributions install DejaVu Sans to. Empty when there is none.

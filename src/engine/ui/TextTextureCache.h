@@ -30,7 +30,7 @@ public:
 
     // The texture of the text, made on first use; null when there is nothing to draw.
     const DeviceTexture* texture(const std::string& text, int pixelSize, int horizontalAlignment,
-                                 FontFace face = FontFace::Body, int outline = 0);
+                                 FontFace face = FontFace::Display, int outline = 0);
     // Drops the textures not asked for since the last sweep.
     void sweep();
 

@@ -107,19 +107,24 @@ void UiRenderer::drawImage(const UiElement& element, Color tint) {
         drawQuad(nullptr, rect, {uLeft, 0}, {uRight, 1}, color);
 }
 
-void UiRenderer::drawText(const UiElement& element) {
+std::pair<const DeviceTexture*, int> UiRenderer::textTexture(const UiElement& element) {
     const Text* text = element.object->getComponent<Text>();
-    if (!text || !text->enabled() || text->text.empty())
-        return;
-    Color color = text->color;
-    color.a *= element.alpha;
-    const int pixelSize = static_cast<int>(std::lround(text->fontSize * element.unitScale));
-    if (color.a <= 0 || pixelSize <= 0)
-        return;
-    const int align = text->horizontalAlignment();
-    const DeviceTexture* texture = textTextures->texture(text->text, pixelSize, align, text->font);
+    if (!text || !text->enabled() || text->text.empty() || text->color.a * element.alpha <= 0)
+        return {nullptr, 0};
+    const int pixelSize = text->pixelSize(element.unitScale, device.pixelsPerPoint());
+    if (pixelSize <= 0)
+        return {nullptr, 0};
+    return {textTextures->texture(text->text, pixelSize, text->horizontalAlignment(), text->font), pixelSize};
+}
+
+void UiRenderer::drawText(const UiElement& element) {
+    const auto [texture, pixelSize] = textTexture(element);
     if (!texture)
         return;
+    const Text* text = element.object->getComponent<Text>();
+    Color color = text->color;
+    color.a *= element.alpha;
+    const int align = text->horizontalAlignment();
     // Placed in layout space, so a scaled button grows its label with it.
     const Rect box = element.layout;
     const Vec2 size{static_cast<float>(texture->width()), static_cast<float>(texture->height())};
@@ -175,6 +180,21 @@ std::vector<std::pair<std::string, std::string>> UiRenderer::visibleTexts() cons
             texts.emplace_back(element.object->name, text->text);
     }
     return texts;
+}
+
+std::vector<DrawnText> UiRenderer::drawnTexts() {
+    std::vector<DrawnText> drawn;
+    const UiLayout now = layout();
+    for (const UiElement& element : now.elements()) {
+        const auto [texture, pixelSize] = textTexture(element);
+        if (!texture)
+            continue;
+        const Text& text = *element.object->getComponent<Text>();
+        const Vec2 size{static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+        drawn.push_back({element.object, text.text, pixelSize, rasterizer->faceFor(text.text, text.font),
+                         element.rect(), element.unitScale, size * glm::abs(element.scale)});
+    }
+    return drawn;
 }
 
 std::optional<Vec2> UiRenderer::centreOf(std::string_view nameOrPath) const {

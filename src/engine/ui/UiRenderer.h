@@ -2,6 +2,7 @@
 
 #include "engine/Math.h"
 #include "engine/Runtime.h"
+#include "engine/ui/FontFace.h"
 #include "engine/ui/UiLayout.h"
 
 #include <memory>
@@ -22,6 +23,20 @@ class Button;
 class TextRasterizer;
 class TextTextureCache;
 struct UiElement;
+
+// A text as the renderer draws it this frame. Transient.
+struct DrawnText {
+    const GameObject* object = nullptr;
+    std::string text;
+    // Pixels to the em, and the font it is drawn in.
+    int pixelSize = 0;
+    FontFace face = FontFace::Display;
+    // Its object's rectangle and the drawn glyphs' size, game-view pixels; game-view pixels per reference
+    // pixel.
+    Rect box;
+    float unitScale = 1;
+    Vec2 size{0};
+};
 
 // Lays out and draws the UI of one runtime: world-space labels, then every enabled screen canvas. It joins
 // the runtime's drawers when made (after the world renderer, so the UI lies over the world) and its UI
@@ -47,6 +62,8 @@ public:
     bool pointerOverUi() const;
     // Every text that would be drawn now, in drawing order: the name of its object and the text.
     std::vector<std::pair<std::string, std::string>> visibleTexts() const;
+    // Every text that would be drawn now, as it would be drawn, in drawing order.
+    std::vector<DrawnText> drawnTexts();
     // The centre of a laid-out UI object, found by name or path; empty when it is not shown.
     std::optional<Vec2> centreOf(std::string_view nameOrPath) const;
 
@@ -56,6 +73,8 @@ private:
     void drawElement(const UiElement& element, const Button* underPointer);
     void drawImage(const UiElement& element, Color tint);
     void drawText(const UiElement& element);
+    // The texture of the element's text and its em in pixels; null when it draws nothing.
+    std::pair<const DeviceTexture*, int> textTexture(const UiElement& element);
     void drawFocusRing(const Rect& around);
     void drawQuad(const DeviceTexture* texture, const Rect& rect, Vec2 uvTopLeft, Vec2 uvBottomRight,
                   Color color);

@@ -17,6 +17,8 @@ void DifficultyRow::fields(engine::Fields& f) {
     f("sceneLevel", sceneLevel);
     f("currentColor", currentColor);
     f("otherColor", otherColor);
+    f("currentTexture", currentTexture);
+    f("otherTexture", otherTexture);
 }
 
 void DifficultyRow::awake() {
@@ -64,6 +66,10 @@ void DifficultyRow::choose(int level) {
 
 void DifficultyRow::highlight(int level) {
     for (std::size_t i = 0; i < buttons.size(); ++i)
-        if (auto* image = buttons[i] ? buttons[i]->getComponent<engine::ui::Image>() : nullptr)
-            image->color = static_cast<int>(i) == level ? currentColor : otherColor;
+        if (auto* image = buttons[i] ? buttons[i]->getComponent<engine::ui::Image>() : nullptr) {
+            const bool current = static_cast<int>(i) == level;
+            image->color = current ? currentColor : otherColor;
+            if (engine::Texture* art = current ? currentTexture : otherTexture)
+                image->texture = art;
+        }
 }

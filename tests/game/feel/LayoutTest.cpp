@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextRasterizer.h"
 #include "engine/ui/UiLayout.h"
+#include "engine/ui/UiRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -179,7 +180,7 @@ TEST_P(ScreenShapes, TheMenuLeavesBothDemoFiguresInSightAndEveryLevelNameInsideI
         const engine::ui::UiElement& button = *layout.find(*runtime.find(level));
         const engine::GameObject& label = *runtime.find(std::string{level} + "Label");
         const auto& text = *label.getComponent<engine::ui::Text>();
-        const int pixelSize = static_cast<int>(std::lround(text.fontSize * button.unitScale));
+        const int pixelSize = text.pixelSize(button.unitScale, 1);
         const float width = static_cast<float>(fonts.rasterize(text.text, pixelSize, 0, text.font).width);
         // A few reference pixels of the button's art show on either side of the name.
         EXPECT_LE(width + 8 * button.unitScale, button.rect().size().x)
@@ -190,4 +191,62 @@ TEST_P(ScreenShapes, TheMenuLeavesBothDemoFiguresInSightAndEveryLevelNameInsideI
 INSTANTIATE_TEST_SUITE_P(Phones, ScreenShapes,
                          testing::Values(Shape{1280, 720}, Shape{2340, 1080}, Shape{1024, 768},
                                          Shape{2520, 1080}, Shape{2560, 1080}, Shape{3440, 1440}),
+                         describe);
+
+class TypeOnScreens : public ScreenShapes {};
+
+// Every text of the menu, the duel and their panels is drawn in the rounded face, at least 12 pixels to the
+// em (the screens here have one pixel per point), and a text that fits its box at its own size still fits
+// it at that least size.
+TEST_P(TypeOnScreens, EveryTextIsRoundedLegibleAndInsideItsBox) {
+    struct Scene {
+        const char* name;
+        // Seconds to play first: the duel's HUD comes in after its opening.
+        double seconds;
+        std::vector<const char*> open;
+        std::vector<const char*> click;
+    };
+    const Scene scenes[] = {
+        {"Menu", 1, {}, {}}, {"Menu", 1, {}, {"SettingsButton"}}, {"Menu", 1, {}, {"QuitButton"}},
+        {"Game", 4, {}, {}}, {"Game", 4, {}, {"PauseButton"}},    {"Game", 4, {"Canvas/ResultPanel"}, {}},
+    };
+    engine::ui::TextRasterizer fonts{{}, {}};
+    if (!fonts.hasDisplayFont())
+        GTEST_SKIP() << "no rounded font to draw with";
+    for (const Scene& scene : scenes) {
+        SCOPED_TRACE(std::string{scene.name} +
+                     (scene.click.empty() ? "" : std::string{" after "} + scene.click[0]) +
+                     (scene.open.empty() ? "" : std::string{" with "} + scene.open[0]));
+        load(scene.name, 1);
+        run(static_cast<int>(scene.seconds * 60));
+        for (const char* panel : scene.open)
+            runtime.find(panel)->setActive(true);
+        for (const char* button : scene.click)
+            click(button);
+        run(30);
+        const std::vector<engine::ui::DrawnText> texts = drawers->ui.drawnTexts();
+        EXPECT_GE(texts.size(), 4u) << "the walk found what the player reads";
+        for (const engine::ui::DrawnText& text : texts) {
+            const std::string what = text.object->name + " \"" + text.text + "\" " +
+                                     std::to_string(text.size.x) + " in " + std::to_string(text.box.size().x);
+            EXPECT_GE(text.pixelSize, engine::ui::Text::minimumPointSize) << what;
+            // A letter the rounded face lacks (a pointer's arrow) sends its text to the body face.
+            EXPECT_EQ(text.face, fonts.faceFor(text.text, engine::ui::FontFace::Display)) << what;
+            const auto& label = *text.object->getComponent<engine::ui::Text>();
+            const engine::Image own = fonts.rasterize(
+                text.text, static_cast<int>(std::lround(label.fontSize * text.unitScale)), 0, label.font);
+            const engine::Vec2 room = text.box.size() + engine::Vec2{1};
+            if (static_cast<float>(own.width) <= room.x) {
+                EXPECT_LE(text.size.x, room.x) << what << " runs out of its box at the least size";
+            }
+            if (static_cast<float>(own.height) <= room.y) {
+                EXPECT_LE(text.size.y, room.y) << what << " runs out of its box at the least size";
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, TypeOnScreens,
+                         testing::Values(Shape{780, 360}, Shape{1280, 720}, Shape{1024, 768},
+                                         Shape{2340, 1080}),
                          describe);

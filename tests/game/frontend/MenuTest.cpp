@@ -6,6 +6,8 @@
 #include "game/frontend/DifficultyRow.h"
 #include "game/frontend/MenuController.h"
 
+#include <set>
+
 namespace {
 
 class Menu : public FrontendTest {};
@@ -74,13 +76,24 @@ TEST_F(Menu, ALevelChosenOnTheDuelCardIsKeptAndHighlighted) {
         run(1);
         return runtime.find("DifficultyRow")->getComponent<DifficultyRow>();
     }();
+    // The chosen level stands out in its own bright art; no level is tinted dark, which reads as disabled.
+    const auto expectChosenLook = [this, row](std::string_view chosen) {
+        ASSERT_TRUE(row->currentTexture && row->otherTexture && row->currentTexture != row->otherTexture);
+        for (const char* level : {"EasyLevel", "NormalLevel", "HardLevel", "DeadeyeLevel"}) {
+            const auto& image = *runtime.find(level)->getComponent<engine::ui::Image>();
+            EXPECT_EQ(image.texture, level == chosen ? row->currentTexture : row->otherTexture) << level;
+            EXPECT_GE(std::min({image.color.r, image.color.g, image.color.b, image.color.a}), 0.9f) << level;
+        }
+    };
     EXPECT_FALSE(settings.hasKey("EnemySkill")) << "looking chose nothing";
+    expectChosenLook("EasyLevel");
     EXPECT_EQ(tint("EasyLevel"), row->currentColor);
     EXPECT_EQ(tint("HardLevel"), row->otherColor);
     click("HardLevel");
     EXPECT_EQ(settings.getInt("EnemySkill", -1), 2);
     EXPECT_EQ(tint("HardLevel"), row->currentColor);
     EXPECT_EQ(tint("EasyLevel"), row->otherColor);
+    expectChosenLook("HardLevel");
     EXPECT_EQ(runtime.activeSceneName(), "Menu") << "a level is no mode: the menu stays";
 
     runtime.loadSceneNow("Menu");
@@ -88,4 +101,16 @@ TEST_F(Menu, ALevelChosenOnTheDuelCardIsKeptAndHighlighted) {
     EXPECT_EQ(tint("HardLevel"), runtime.find("DifficultyRow")->getComponent<DifficultyRow>()->currentColor);
     click("DeadeyeLevel");
     EXPECT_EQ(settings.getInt("EnemySkill", -1), 3);
+}
+
+TEST_F(Menu, EachModeCardShowsItsOwnIcon) {
+    runtime.loadSceneNow("Menu");
+    run(1);
+    std::set<const engine::Texture*> icons;
+    for (const char* card : {"ComputerBTNIcon", "TwoPlayersBTNIcon", "HuntingBTNIcon"}) {
+        const engine::Texture* icon = runtime.find(card)->getComponent<engine::ui::Image>()->texture;
+        EXPECT_NE(icon, nullptr) << card;
+        icons.insert(icon);
+    }
+    EXPECT_EQ(icons.size(), 3u) << "no two modes share a picture";
 }

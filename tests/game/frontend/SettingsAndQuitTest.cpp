@@ -212,3 +212,27 @@ TEST_F(SettingsAndQuit, ThePausePanelOpensTheSettingsAndEscapeClosesThemBeforeRe
     escape();
     EXPECT_FALSE(PauseManager::isGamePaused);
 }
+
+// Each slider's thumb stands on its bar at the value, from the kept value on and as keys move it.
+TEST_F(SettingsAndQuit, ASlidersThumbStandsOnItsBarAtItsValue) {
+    settings.setInt("MusicVolume", 40);
+    runtime.loadSceneNow("Menu");
+    run(2);
+    click("Canvas/SettingsButton");
+    run(30);
+    const auto expectThumbAt = [this](const char* slider, const char* thumb, float fraction) {
+        const engine::ui::UiLayout layout = engine::ui::UiLayout::of(runtime);
+        const engine::ui::UiElement* knob = layout.find(*runtime.find(thumb));
+        ASSERT_NE(knob, nullptr) << thumb << " is not shown";
+        const engine::ui::Rect bar = layout.find(*runtime.find(slider))->rect();
+        EXPECT_NEAR(knob->rect().centre().x, bar.min.x + fraction * bar.size().x, 1) << thumb;
+        EXPECT_NEAR(knob->rect().centre().y, bar.centre().y, 1) << thumb;
+    };
+    expectThumbAt("SettingsMusic", "SettingsMusicThumb", 0.4f);
+    expectThumbAt("SettingsEffects", "SettingsEffectsThumb", 1);
+    press(Key::Next);
+    for (int i = 0; i < 2; ++i)
+        press(Key::Left);
+    EXPECT_EQ(settings.getInt("MusicVolume"), 20);
+    expectThumbAt("SettingsMusic", "SettingsMusicThumb", 0.2f);
+}

@@ -156,6 +156,15 @@ PixelRect SdlRenderDevice::gameView() const {
     return Screen::letterbox({whole.width, whole.height});
 }
 
+float SdlRenderDevice::pixelsPerPoint() const {
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    int points = 0;
+    if (window)
+        SDL_GetWindowSize(window, &points, nullptr);
+    // An offscreen surface has no screen to be measured against.
+    return points > 0 ? std::max(output().width / static_cast<float>(points), 1.0f) : 1.0f;
+}
+
 std::unique_ptr<DeviceTexture> SdlRenderDevice::createTexture(const Image& image) {
     return std::make_unique<SdlTexture>(*this, renderer, image, image.height, ++texturesMade);
 }

@@ -36,6 +36,7 @@ public:
 
     PixelRect output() const override;
     PixelRect gameView() const override;
+    float pixelsPerPoint() const override;
     std::unique_ptr<DeviceTexture> createTexture(const Image& image) override;
     std::unique_ptr<DeviceTexture> createTextureFromTop(const Image& top, int height) override;
     void updateTexture(DeviceTexture& texture, const Image& image) override;
