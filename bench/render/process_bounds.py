@@ -7,8 +7,9 @@ Both sides read the same scene (the render benchmark's 300 sprites and 20 labels
 its first frame is presented (the game when LONGDRAW_MARK_FIRST_FRAME is set); the process is stopped there,
 so neither the game's settings at exit nor the drivers' teardown count. Both draw through OpenGL offscreen;
 a median of 15 runs each, taken in alternation. The game's headless start-up (no display at all, its own
-assets and first scene) is timed the same way, with its CPU time beside it, against a bound of 20 ms; beside
-it, bare_start, which only loads the libraries the game loads at start and prints the line.
+assets and first scene) is timed the same way, with its CPU time beside it, against bare_start, which links
+the same shared libraries, loads them as the game does at start and prints the line: most of either is the
+dynamic loader's work, which the machine and its library versions set, so the bound is the ratio (1.5).
 Memory is measured over a 1200-frame run on both sides through SDL's software renderer on a surface in
 memory (the game's headless path), whose size does not grow per frame; the offscreen OpenGL driver grows by
 about 0.3 MB per presented frame in a bare program too, which would measure the driver. Both the peak
@@ -103,10 +104,11 @@ def main():
     print(f"start-up to the first presented frame: game {statistics.median(game_times) * 1000:.1f} ms, "
           f"bare {statistics.median(bare_times) * 1000:.1f} ms (medians of 15, OpenGL offscreen)")
     headless_ms = statistics.median(wall for wall, _ in headless_runs) * 1000
+    floor_ms = statistics.median(wall for wall, _ in floor_runs) * 1000
     print(f"headless start-up to the first frame: game {headless_ms:.1f} ms, "
           f"{statistics.median(cpu for _, cpu in headless_runs) * 1000:.1f} ms of CPU; loading its libraries "
-          f"alone {statistics.median(wall for wall, _ in floor_runs) * 1000:.1f} ms, "
-          f"{statistics.median(cpu for _, cpu in floor_runs) * 1000:.1f} ms of CPU (medians of 15)")
+          f"alone {floor_ms:.1f} ms, {statistics.median(cpu for _, cpu in floor_runs) * 1000:.1f} ms of CPU "
+          f"(medians of 15)")
     print(f"peak resident memory of 1200 frames in software: game {game_memory[0] / 1024:.1f} MiB, "
           f"bare {bare_memory[0] / 1024:.1f} MiB ({game_memory[0] / bare_memory[0]:.3f}x)")
     print(f"peak private memory of 1200 frames in software: game {game_memory[1] / 1024:.1f} MiB, "
@@ -116,7 +118,8 @@ def main():
     for what, figure, limit in [("start-up / bare program's start-up (ratio)", startup, 1.5),
                                 ("peak private memory / bare program's (ratio)",
                                  game_memory[1] / bare_memory[1], 1.3),
-                                ("headless start-up to the first frame (ms)", headless_ms, 20)]:
+                                ("headless start-up / loading its libraries alone (ratio)",
+                                 headless_ms / floor_ms, 1.5)]:
         ok = figure <= limit
         held = held and ok
         print(f"{what:<58} {figure:>10.3f} {limit:>8.2f}  {'ok' if ok else 'BROKEN'}")
