@@ -7,10 +7,11 @@ Both sides read the same scene (the render benchmark's 300 sprites and 20 labels
 its first frame is presented (the game when LONGDRAW_MARK_FIRST_FRAME is set); the process is stopped there,
 so neither the game's settings at exit nor the drivers' teardown count. Both draw through OpenGL offscreen;
 a median of 15 runs each, taken in alternation. The game's headless start-up (no display at all, its own
-assets and first scene) is timed the same way, with its CPU time beside it, against bare_start, which links
-the same shared libraries and does the least a headless start must (the game's settings asset, build list
-and first scene read, its two fonts opened, a physics world stepped once): most of either is the dynamic
-loader's work, which the machine and its library versions set, so the bound is the ratio (1.5).
+assets and first scene) is timed the same way (45 runs each), with its CPU time beside it, against
+bare_start, which links the same shared libraries and does the least a headless start must (the game's
+settings asset, build list and first scene read, its two fonts opened, a physics world stepped once): most
+of either is the dynamic loader's work, which the machine and its library versions set, so the bound is
+the ratio (1.5).
 Memory is measured over a 1200-frame run on both sides through SDL's software renderer on a surface in
 memory (the game's headless path), whose size does not grow per frame; the offscreen OpenGL driver grows by
 about 0.3 MB per presented frame in a bare program too, which would measure the driver. Both the peak
@@ -107,9 +108,12 @@ def main():
         for _ in range(15):
             game_times.append(time_to_first_frame(game + ["--frames", "2", "--verbose"])[0])
             bare_times.append(time_to_first_frame([str(BIN / "bare_sdl_frame"), scene, "2"])[0])
-            headless_runs.append(time_to_first_frame(headless, HEADLESS))
-            floor_runs.append(time_to_first_frame([str(BIN / "bare_start"), str(BIN / "assets"), *fonts],
-                                                  HEADLESS))
+            # A headless start takes about 10 ms, so one preemption on a busy machine moves it by a tenth:
+            # three of each per round.
+            for _ in range(3):
+                headless_runs.append(time_to_first_frame(headless, HEADLESS))
+                floor_runs.append(time_to_first_frame([str(BIN / "bare_start"), str(BIN / "assets"), *fonts],
+                                                      HEADLESS))
         game_memory = peak_memory(game + ["--frames", "1200"])
         bare_memory = peak_memory([str(BIN / "bare_sdl_frame"), scene, "1200", "--software", shot])
     finally:
@@ -123,7 +127,7 @@ def main():
     print(f"headless start-up to the first frame: game {headless_ms:.1f} ms, "
           f"{statistics.median(cpu for _, cpu in headless_runs) * 1000:.1f} ms of CPU; a bare headless start "
           f"{floor_ms:.1f} ms, {statistics.median(cpu for _, cpu in floor_runs) * 1000:.1f} ms of CPU "
-          f"(medians of 15)")
+          f"(medians of 45)")
     print(f"peak resident memory of 1200 frames in software: game {game_memory[0] / 1024:.1f} MiB, "
           f"bare {bare_memory[0] / 1024:.1f} MiB ({game_memory[0] / bare_memory[0]:.3f}x)")
     print(f"peak private memory of 1200 frames in software: game {game_memory[1] / 1024:.1f} MiB, "
