@@ -43,8 +43,8 @@ def window_bench(bin_dir, prefix, **settings):
 
 
 def print_bound(name, figure, limit, beside=""):
-    """The bound's line, as the C++ benchmarks print theirs; whether it held."""
+    """The bound's line on a ratio, as the other benchmarks print theirs; whether it held."""
     held = figure <= limit
     print(f"\n{'bound':<58} {'figure':>10} {'limit':>8}")
-    print(f"{name:<58} {figure:>10.1f} {limit:>8.0f}  {'ok' if held else 'BROKEN'}{beside}")
+    print(f"{name:<58} {figure:>10.3f} {limit:>8.2f}  {'ok' if held else 'BROKEN'}{beside}")
     return held

@@ -1,6 +1,7 @@
 # The browser build's libraries: static emscripten builds of the same Debian packages the desktop links,
-# made once by scripts/web-libs.sh into a prefix outside the clone. The targets carry the desktop's names,
-# so the engine, platform and game lists stay the same for both builds.
+# from their sources with Debian's patches applied, made once by scripts/web-libs.sh into a prefix outside
+# the clone. The targets carry the desktop's names, so the engine, platform and game lists stay the same
+# for both builds.
 set(LONGDRAW_WEB_PREFIX "$ENV{LONGDRAW_WEB_PREFIX}" CACHE PATH "The prefix of the browser's libraries")
 if(NOT LONGDRAW_WEB_PREFIX)
   execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/web-libs.sh

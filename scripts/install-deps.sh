@@ -23,6 +23,8 @@ packages=(
   fonts-quicksand
   # Mesa's software OpenGL, so the OpenGL tests and benchmarks run on machines without a GPU.
   libegl1 libegl-mesa0 libgl1-mesa-dri
+  # dpkg-source, which unpacks the browser's libraries' source packages with Debian's patches.
+  dpkg-dev
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the libraries the game links, for the browser, from Debian's source packages, into one static
-# prefix in a cache outside the clone. The prefix is named after the package versions, the emscripten
-# version and this script, so it is built once and rebuilt only when one of them changes.
+# Builds the libraries the game links, for the browser, from Debian's source packages with Debian's
+# patches applied, into one static prefix in a cache outside the clone. The prefix is named after the
+# package versions built (Debian revision included), the emscripten version and this recipe, so it is
+# built once and rebuilt only when one of them changes.
 #
 #   scripts/web-libs.sh          prints the prefix, building it first when missing
 #
@@ -17,14 +18,15 @@ sources=(libsdl2 libsdl2-image libsdl2-mixer freetype libsdl2-ttf bullet)
 
 . "$here/debian-sources.sh"
 
+declare -A version
 key_text=""
 for source in "${sources[@]}"; do
-  version="$(source_version "$source")"
-  if [ -z "$version" ]; then
+  version[$source]="$(source_version "$source")"
+  if [ -z "${version[$source]}" ]; then
     echo "web-libs: apt knows no source package $source (is there a deb-src entry? scripts/source-entries.sh adds one)" >&2
     exit 2
   fi
-  key_text+="$source=$version "
+  key_text+="$source=${version[$source]} "
 done
 key_text+="emscripten=$(cat /usr/share/emscripten/emscripten-version.txt 2>/dev/null) "
 key_text+="recipe=$(cat "$here/web-libs.sh" "$here/web-sdl2-checks.cmake" "$here/debian-sources.sh" | sha256sum | cut -c1-16)"
@@ -44,11 +46,15 @@ partial="$(mktemp -d "$prefix.partial.XXXXXX")"
 trap 'rm -rf "$work" "$partial"' EXIT
 echo "web-libs: building the browser's libraries into $prefix ($key_text)" >&2
 
-fetch_sources "$work" "${sources[@]}" || {
-  echo "web-libs: apt-get source failed for ${sources[*]}" >&2
+# Exactly the versions the key names, so the prefix holds what its name says.
+fetch_sources "$work" $(for source in "${sources[@]}"; do echo "$source=${version[$source]}"; done) || {
+  echo "web-libs: apt-get source failed for ${key_text% }" >&2
   exit 2
 }
-unpack() { unpack_source "$work" "$1"; }
+declare -A patched
+for source in "${sources[@]}"; do
+  patched[$source]="$(unpack_source "$work" "$source" "${version[$source]}")"
+done
 
 common=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$partial" -DBUILD_SHARED_LIBS=OFF
         -DCMAKE_PREFIX_PATH="$partial" -DCMAKE_FIND_ROOT_PATH="$partial")
@@ -75,27 +81,27 @@ build() { # name source-folder cmake-options...
 # SDL's configure asks the compiler hundreds of questions, each a compile and a link: for the versions the
 # recorded answers come from, they are given (minutes on a busy machine, seconds with them).
 sdl_checks=()
-case "$(source_version libsdl2) $(cat /usr/share/emscripten/emscripten-version.txt 2>/dev/null)" in
+case "${version[libsdl2]} $(cat /usr/share/emscripten/emscripten-version.txt 2>/dev/null)" in
   2.26.5+*" "*3.1.6*) sdl_checks=(-C "$here/web-sdl2-checks.cmake") ;;
 esac
 
-build sdl2 "$(unpack libsdl2)" "${sdl_checks[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
-build sdl2-image "$(unpack libsdl2-image)" "${sdl[@]}" -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF \
+build sdl2 "${patched[libsdl2]}" "${sdl_checks[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+build sdl2-image "${patched[libsdl2-image]}" "${sdl[@]}" -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF \
   -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_SVG=ON \
   -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF \
   -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF \
   -DSDL2IMAGE_XV=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF
 # The game's sounds are WAV clips made in code: every decoder but WAV stays out.
-build sdl2-mixer "$(unpack libsdl2-mixer)" "${sdl[@]}" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
+build sdl2-mixer "${patched[libsdl2-mixer]}" "${sdl[@]}" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
   -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
   -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
-build freetype "$(unpack freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+build freetype "${patched[freetype]}" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-build sdl2-ttf "$(unpack libsdl2-ttf)" "${sdl[@]}" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
+build sdl2-ttf "${patched[libsdl2-ttf]}" "${sdl[@]}" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
   -DSDL2TTF_SAMPLES=OFF -DFREETYPE_LIBRARY="$partial/lib/libfreetype.a" \
   -DFREETYPE_INCLUDE_DIRS="$partial/include/freetype2"
 # Bullet: only the three libraries the game links, and their headers where its install puts them.
-bullet_source="$(unpack bullet)"
+bullet_source="${patched[bullet]}"
 started=$SECONDS
 configure bullet "$bullet_source" -DBUILD_BULLET3=OFF -DBUILD_PYBULLET=OFF -DBUILD_CPU_DEMOS=OFF \
   -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \

@@ -8,8 +8,9 @@ first frame is presented when LONGDRAW_MARK_FIRST_FRAME is set; the process is s
 the bare SDL program of the render benchmark (bare_sdl_frame: a window, an OpenGL renderer, 300 sprites and
 20 labels) is timed the same way: what a window through OpenGL costs on this machine at all. Both draw
 through Mesa's software OpenGL on one thread (LP_NUM_THREADS=1); no sound device is opened before the first
-frame. ROUNDS (default 15) runs of each, taken in alternation; the bound is on the game's median: at most
-200 ms. Everything it makes goes at exit. Exits non-zero when the bound is broken.
+frame. ROUNDS (default 15) runs of each, taken in alternation; both link the same shared SDL libraries, and
+the bound is on the ratio of the medians, game to bare program: at most 1.5. Everything it makes goes at
+exit. Exits non-zero when the bound is broken.
 """
 import os
 import signal
@@ -23,7 +24,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
 from virtual_display import print_bound, window_bench  # noqa: E402
 
 BIN = Path(sys.argv[1] if len(sys.argv) > 1 else "build/release/bin").resolve()
-BOUND_MS = 200
+BOUND_RATIO = 1.5
 ROUNDS = int(os.environ.get("ROUNDS", "15"))
 MARK = b"first frame presented"
 
@@ -57,8 +58,8 @@ def main():
     print(f"window first frame: game {game_ms:.1f} ms (from {min(game_runs):.0f} to {max(game_runs):.0f}), "
           f"bare SDL program {bare_ms:.1f} ms (from {min(bare_runs):.0f} to {max(bare_runs):.0f}); "
           f"medians of {ROUNDS}, Xvfb, Mesa's software OpenGL on one thread")
-    held = print_bound("window: first frame presented after start (ms)", game_ms, BOUND_MS,
-                       f"   (bare SDL program {bare_ms:.1f} ms)")
+    held = print_bound("window: first frame / bare program's (ratio)", game_ms / bare_ms, BOUND_RATIO,
+                       f"   (game {game_ms:.1f} ms, bare SDL program {bare_ms:.1f} ms)")
     return 0 if held else 1
 
 if __name__ == "__main__":

@@ -6,11 +6,11 @@ Starts its own virtual X display (Xvfb, 1280x720) and plays `longdraw --windowed
 DUEL_SECONDS (default 20) of wall time, settings in a fresh folder; beside it the bare SDL program of the render
 benchmark (a window, an OpenGL renderer, 300 sprites and 20 labels) draws 3000 frames. Both draw through
 Mesa's software OpenGL on one thread (LP_NUM_THREADS=1), whose driver and LLVM are most of either's
-resident size; the figure is the game's peak resident size less the bare program's, medians of ROUNDS
-(default 3) runs of each taken in alternation. The bound: at most 55 MiB, 30 MiB below the 85.7 MiB the
-game held above the bare program before its art pages and large buffers left memory once used (187.3 MiB
-against 101.6 MiB, measured side by side on one machine). Everything it makes goes at exit. Exits non-zero
-when the bound is broken.
+resident size; both link the same shared SDL libraries. The figure is the ratio of the game's peak resident
+size to the bare program's, medians of ROUNDS (default 3) runs of each taken in alternation. The bound: at
+most 1.5, well below the 1.84 the game held before its art pages and large buffers left memory once used
+(187.3 MiB against 101.6 MiB, measured side by side on one machine). Everything it makes goes at exit. Exits
+non-zero when the bound is broken.
 """
 import os
 import statistics
@@ -22,7 +22,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
 from virtual_display import print_bound, window_bench  # noqa: E402
 
 BIN = Path(sys.argv[1] if len(sys.argv) > 1 else "build/release/bin").resolve()
-BOUND_MIB = 55
+BOUND_RATIO = 1.5
 ROUNDS = int(os.environ.get("ROUNDS", "3"))
 DUEL_SECONDS = os.environ.get("DUEL_SECONDS", "20")
 
@@ -49,7 +49,8 @@ def main():
     game_mib, bare_mib = statistics.median(game_runs), statistics.median(bare_runs)
     print(f"peak resident memory in a window: game's {DUEL_SECONDS} s bot duel {game_mib:.1f} MiB, bare SDL program "
           f"{bare_mib:.1f} MiB; medians of {ROUNDS}, Xvfb, Mesa's software OpenGL on one thread")
-    held = print_bound("window: duel resident above the bare program (MiB)", game_mib - bare_mib, BOUND_MIB)
+    held = print_bound("window: duel resident / bare program's (ratio)", game_mib / bare_mib, BOUND_RATIO,
+                       f"   ({game_mib - bare_mib:.1f} MiB above)")
     return 0 if held else 1
 
 if __name__ == "__main__":

@@ -60,9 +60,11 @@ GlDriverPreload::GlDriverPreload() {
 #endif
 }
 
-GlDriverPreload::~GlDriverPreload() {
+void GlDriverPreload::wait() {
     if (loader.joinable())
         loader.join();
 }
+
+GlDriverPreload::~GlDriverPreload() { wait(); }
 
 } // namespace engine

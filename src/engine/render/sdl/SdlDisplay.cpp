@@ -88,6 +88,9 @@ void SdlDisplay::openWindow(const DisplayOptions& options) {
         throw std::runtime_error("no display to show a window on (SDL found only its \"" + driver +
                                  "\" video driver)");
     windowed = true;
+    // An OpenGL window loads the driver: the preload finishes first, so the two loads never overlap.
+    if (glDriver)
+        glDriver->wait();
     // Made for OpenGL from the start: asked for a GL renderer, SDL would otherwise destroy the window and
     // make it again.
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
