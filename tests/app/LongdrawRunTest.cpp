@@ -3,7 +3,10 @@
 #include "TestServer.h"
 #include "VirtualDisplay.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <chrono>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -146,6 +149,41 @@ TEST_F(Longdraw, AScriptedClickReachesItsButtonAndTheScreenshotShowsTheScene) {
 // Nobody sees a headless run's frames but the one it saves, so that is the only one drawn, however the run
 // ends: at a limit known ahead or by a quit asked within its last frame. A run without a screenshot draws
 // none.
+// The duel's backdrop is drawn in tiles, each an upright quad: where two meet inside a cloud, and at the
+// view's last column, no pixel is left showing the camera's background through every layer.
+TEST_F(Longdraw, TheBackdropsTilesMeetWithoutAGapAndReachTheLastColumn) {
+    const struct Case {
+        const char* size;
+        int column;
+        int top;
+        int bottom;
+    } cases[] = {{"1280x720", 1279, 140, 210}, {"2340x1080", 1918, 240, 320}};
+    for (const Case& c : cases) {
+        const fs::path shot = folder / "backdrop.png";
+        const Outcome run = longdraw("--headless --scene Game --seed 4 --frames 30 --size " +
+                                     std::string{c.size} + " --screenshot " + shot.string() + prefs());
+        ASSERT_EQ(run.status, 0) << run.output;
+        SDL_Surface* loaded = IMG_Load(shot.c_str());
+        ASSERT_NE(loaded, nullptr) << IMG_GetError();
+        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
+        SDL_FreeSurface(loaded);
+        const auto pixel = [rgb](int x, int y) {
+            const auto* at = static_cast<const std::uint8_t*>(rgb->pixels) + y * rgb->pitch + x * 3;
+            return std::array<int, 3>{at[0], at[1], at[2]};
+        };
+        for (int y = c.top; y < c.bottom; ++y) {
+            const auto here = pixel(c.column, y);
+            const auto before = pixel(c.column - 1, y);
+            int change = 0;
+            for (int i = 0; i < 3; ++i)
+                change += std::abs(here[i] - before[i]);
+            EXPECT_LT(change, 40) << c.size << ": column " << c.column << " differs from its neighbour at y "
+                                  << y;
+        }
+        SDL_FreeSurface(rgb);
+    }
+}
+
 TEST_F(Longdraw, AHeadlessScreenshotDrawsOnlyTheFrameItSaves) {
     struct Case {
         const char* ending;

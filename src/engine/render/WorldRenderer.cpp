@@ -177,12 +177,18 @@ void WorldRenderer::submit(const Item& item) {
         const Vec2 uv = texture ? texture->pageUv({s, t}) : Vec2{0};
         return Vertex{onScreen(u, v), sprite.color, uv};
     };
-    const auto addPiece = [&](const Span& x, const Span& y) {
+    const auto addPiece = [&](const Span& x, const Span& y, bool upright) {
         const int first = static_cast<int>(vertices.size());
         vertices.push_back(corner(x.from, y.from, x.textureFrom, y.textureFrom));
         vertices.push_back(corner(x.to, y.from, x.textureTo, y.textureFrom));
         vertices.push_back(corner(x.to, y.to, x.textureTo, y.textureTo));
         vertices.push_back(corner(x.from, y.to, x.textureFrom, y.textureTo));
+        // SDL's software renderer draws an upright quad as a rectangle whose start and width it cuts down to
+        // whole pixels apart: pieces meeting between pixels left a column that neither filled (the view's
+        // last among them). On whole pixels they meet exactly.
+        if (upright)
+            for (auto vertex = vertices.begin() + first; vertex != vertices.end(); ++vertex)
+                vertex->position = glm::round(vertex->position);
         for (const int index : {0, 1, 2, 0, 2, 3})
             indices.push_back(first + index);
     };
@@ -193,12 +199,12 @@ void WorldRenderer::submit(const Item& item) {
             const Vec2 upEnd = onScreen(x.from, y.to);
             // Only an upright piece is cut to the view; a turned one is drawn whole.
             if (std::abs(acrossEnd.y - start.y) >= 0.01f || std::abs(upEnd.x - start.x) >= 0.01f) {
-                addPiece(x, y);
+                addPiece(x, y, false);
                 continue;
             }
             for (const Span& tileX : fitToView(x, start.x, acrossEnd.x, view.x, view.x + view.width))
                 for (const Span& tileY : fitToView(y, start.y, upEnd.y, view.y, view.y + view.height))
-                    addPiece(tileX, tileY);
+                    addPiece(tileX, tileY, true);
         }
 }
 
