@@ -29,6 +29,9 @@ const engine::AppName appName{"longdraw"};
 // so it spends the same frames behind them.
 constexpr const char* botClosedAds = "botClosedAds";
 
+// A skipped replay steps its frames unseen for this long before one is shown, so its bar moves on.
+constexpr double skippingSlice = 0.05;
+
 // In the data folder, with the run before in the same name + ".1".
 constexpr const char* logFileName = "longdraw.log";
 
@@ -260,9 +263,8 @@ bool GameRun::finished(std::uint64_t frames, double seconds) const {
         return true;
     if (options.frames && frames >= *options.frames)
         return true;
-    // A headless replay ends with its last recorded frame, unless told to run on.
-    if (replay && options.headless && !options.frames && !options.seconds &&
-        runtime->replays().framesLeft() == 0)
+    // A replay opened from its file ends the run with its last recorded frame, unless told to run on.
+    if (replay && !options.frames && !options.seconds && runtime->replays().framesLeft() == 0)
         return true;
     // Half a frame of slack, so 1 s at 1/60 s is 60 frames however the sum rounds.
     return options.seconds && seconds + options.frameDelta / 2 >= *options.seconds;
@@ -282,6 +284,32 @@ double GameRun::nextDelta() {
     const double delta = lastFrameStart > 0 ? now - lastFrameStart : options.frameDelta;
     lastFrameStart = now;
     return delta;
+}
+
+bool GameRun::step(double delta) {
+    // A replay at 2x or 4x steps that many recorded frames for each one shown, and a skipped one the rest
+    // as fast as they go; each sees the ads' clock move by its recorded seconds, as the recorded run did, and
+    // only the last is drawn.
+    engine::Replays& replays = runtime->replays();
+    engine::RenderDevice& device = stage->display().device();
+    const bool seen = !device.showsNothing();
+    const double start = secondsNow();
+    for (int steps = 1;; ++steps) {
+        const bool more =
+            replays.framesLeft() > 1 &&
+            (replays.skipping() ? secondsNow() - start < skippingSlice : steps < replays.speed());
+        if (more)
+            device.setFramesSeen(false);
+        else if (steps > 1)
+            device.setFramesSeen(seen);
+        if (ads->coverGame(replays.nextSeconds().value_or(delta))) {
+            device.setFramesSeen(seen);
+            return steps > 1;
+        }
+        runtime->frame(delta);
+        if (!more)
+            return true;
+    }
 }
 
 void GameRun::handle(const engine::DisplayEvents& events) {
@@ -342,10 +370,7 @@ int GameRun::play() {
             display.device().setFramesSeen(lastFrameAhead(frames + 1, seconds + delta));
         if (clicks)
             clicks->setRunSeconds(seconds + delta);
-        const bool covered = ads->coverGame(delta);
-        if (!covered)
-            runtime->frame(delta);
-        else if (clicks)
+        if (!step(delta) && clicks)
             clicks->frameCovered();
         ++frames;
         seconds += delta;
@@ -377,7 +402,8 @@ int GameRun::play() {
             // to real time, so it meets the reply at the moment of the game a player would.
             std::this_thread::sleep_for(std::chrono::duration<double>(delta - (secondsNow() - frameStart)));
         } else if (!options.headless) {
-            const bool still = runtime->clock().timeScale() == 0;
+            // A replay keeps to its recorded frames' pace, also through a pause it recorded.
+            const bool still = runtime->clock().timeScale() == 0 && !runtime->replays().playing();
             const double rest = pacer.sleepAfter(secondsNow() - frameStart, still);
             if (still && rest > 0)
                 display.waitForEvents(rest);

@@ -44,6 +44,8 @@ private:
     std::filesystem::path chooseDataFolder();
     double nextDelta();
     void handle(const engine::DisplayEvents& events);
+    // One shown frame of the game; false when an ad covered it.
+    bool step(double delta);
     bool saveScreenshot(const std::filesystem::path& file, bool announce);
 
     const Options& options;

@@ -25,6 +25,7 @@ bool writeRunReport(const std::filesystem::path& file, engine::Runtime& runtime,
     // A playback's store is its own, never the player's.
     if (const nlohmann::json played = replays.playbackSettings(); !played.is_null())
         report["replay"] = {{"settings", played},
+                            {"checkpointsMet", replays.checkpointsMet()},
                             {"wentItsOwnWay", replays.divergence() ? nlohmann::json(*replays.divergence())
                                                                    : nlohmann::json(nullptr)}};
     if (const auto problem = engine::writeWholeFile(

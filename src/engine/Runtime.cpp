@@ -408,6 +408,11 @@ std::vector<GameObject*> Runtime::findObjectsWithTag(std::string_view tag) const
 }
 
 void Runtime::applicationFocus(bool focused) {
+    if (replayDeck->focusChanged(focused))
+        tellFocus(focused);
+}
+
+void Runtime::tellFocus(bool focused) {
     callEach("onApplicationFocus", [focused](Component& part) { part.onApplicationFocus(focused); });
 }
 

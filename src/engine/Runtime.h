@@ -187,8 +187,10 @@ public:
     std::vector<GameObject*> findObjectsWithTag(std::string_view tag) const;
     std::size_t objectCount() const { return objects.size(); }
 
-    // The window gained or lost focus.
+    // The window gained or lost focus; while a replay plays, the game hears the recorded focus instead.
     void applicationFocus(bool focused);
+    // Tells the game's components of a focus change, bypassing the replays.
+    void tellFocus(bool focused);
 
     // The game asks to end, as closing the window does; the app's loop ends after this frame and saves.
     void quit() { quitAsked = true; }

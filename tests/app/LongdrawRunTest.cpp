@@ -639,7 +639,10 @@ TEST_F(Longdraw, AReplayEndsInTheRecordedMatchsReportAndADamagedOneIsRefused) {
     ASSERT_EQ(replay.status, 0) << replay.output;
     nlohmann::json again = nlohmann::json::parse(readFile(replayed));
     const nlohmann::json first = nlohmann::json::parse(readFile(played));
-    EXPECT_EQ(again["replay"], nlohmann::json({{"settings", first["settings"]}, {"wentItsOwnWay", nullptr}}));
+    EXPECT_GE(again["replay"]["checkpointsMet"], 1);
+    EXPECT_EQ(again["replay"], nlohmann::json({{"checkpointsMet", again["replay"]["checkpointsMet"]},
+                                               {"settings", first["settings"]},
+                                               {"wentItsOwnWay", nullptr}}));
     EXPECT_LT(again["timeSinceLevelLoad"], first["timeSinceLevelLoad"])
         << "frames after the result were kept";
     for (const char* key : {"scene", "settings", "unsavedSettings", "texts"})
@@ -802,4 +805,54 @@ TEST_F(Longdraw, EachLevelOfTheBalanceReportIsHarderThanTheOneBelow) {
     }
     EXPECT_EQ(enemyHits[3], 1) << run.output;
     EXPECT_LT(enemyHits[2], 0.93) << "the hard enemy hits almost as a Deadeye does\n" << run.output;
+}
+
+// A bot's duel played back from its file meets every checkpoint of the recording and ends on the same
+// report, whether headless, at 2x or 4x, skipped from the replay's bar (fewer frames shown, the same frames
+// stepped), or in a window, whose frames take real time and whose focus and hands stay out of the game.
+TEST_F(Longdraw, AReplayPlaysAsRecordedInAWindowAtEachSpeedAndWhenSkipped) {
+    const Outcome duel = longdraw("--headless --scene Game --bot --seed 4 --seconds 15" + prefs());
+    ASSERT_EQ(duel.status, 0) << duel.output;
+    std::vector<fs::path> recordings;
+    for (const auto& entry : fs::directory_iterator(folder / "prefs" / "replays"))
+        recordings.push_back(entry.path());
+    ASSERT_EQ(recordings.size(), 1u);
+    const fs::path report = folder / "replayed.json";
+    const auto replayed = [&](const std::string& how, const std::string& environment = "") {
+        const Outcome run = longdraw(how + " --replay " + recordings[0].string() + " --prefs " +
+                                         (folder / "watcher").string() + " --report " + report.string(),
+                                     environment);
+        EXPECT_EQ(run.status, 0) << how << ": " << run.output;
+        return nlohmann::json::parse(readFile(report));
+    };
+    const nlohmann::json headless = replayed("--headless");
+    ASSERT_EQ(headless["replay"]["wentItsOwnWay"], nullptr);
+    ASSERT_GE(headless["replay"]["checkpointsMet"], 2) << "the recording holds too few checkpoints";
+    const auto sameEnd = [&](const nlohmann::json& other, const char* what) {
+        for (const char* key : {"replay", "scene", "timeSinceLevelLoad", "texts"})
+            EXPECT_EQ(other[key], headless[key]) << what << ": " << key;
+    };
+    const struct Case {
+        const char* what;
+        const char* click;
+        int mostFrames;
+    } cases[] = {
+        {"2x", "ReplayBar/Panel/Speed2@0.2", 500},
+        {"4x", "ReplayBar/Panel/Speed4@0.2", 260},
+        {"skipped", "ReplayBar/Panel/Skip@0.2", 20},
+    };
+    for (const Case& c : cases) {
+        const nlohmann::json faster = replayed(std::string{"--headless --click "} + c.click);
+        sameEnd(faster, c.what);
+        EXPECT_LE(faster["frames"], c.mostFrames) << c.what;
+    }
+
+    const VirtualDisplay screen{"1280x720x24"};
+    if (screen.name().empty())
+        GTEST_SKIP() << "no Xvfb";
+    const nlohmann::json windowed =
+        replayed("--windowed --click ReplayBar/Panel/Speed4@0.2",
+                 "-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_RENDER_DRIVER=software DISPLAY=" + screen.name() +
+                     " XDG_DATA_HOME=" + (folder / "data").string());
+    sameEnd(windowed, "in a window");
 }

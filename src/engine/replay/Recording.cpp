@@ -226,6 +226,14 @@ Recording bodyFrom(const json& body, int version) {
         recording.checkpoints.push_back(
             {integer<std::uint64_t>(member(mark, "frame", "a checkpoint"), "a checkpoint's frame"),
              texts(member(mark, "facts", "a checkpoint"))});
+    // Older recordings kept no focus changes.
+    if (body.contains("focus"))
+        for (const json& change : list(body["focus"], "its focus changes")) {
+            if (!change.is_array() || change.size() != 2)
+                throw Malformed("a focus change is not a pair");
+            recording.focus.push_back({integer<std::uint64_t>(change[0], "a focus change's frame"),
+                                       truth(change[1], "a focus change")});
+        }
     return recording;
 }
 
@@ -237,6 +245,7 @@ void Recording::cutAt(std::uint64_t frames) {
     deltas.resize(frames);
     std::erase_if(changes, [frames](const Change& change) { return change.frame > frames; });
     std::erase_if(checkpoints, [frames](const Checkpoint& mark) { return mark.frame > frames; });
+    std::erase_if(focus, [frames](const FocusChange& change) { return change.frame >= frames; });
 }
 
 std::string Recording::serialise() const {
@@ -246,6 +255,9 @@ std::string Recording::serialise() const {
     json marks = json::array();
     for (const Checkpoint& mark : checkpoints)
         marks.push_back({{"frame", mark.frame}, {"facts", escapeTexts(mark.facts)}});
+    json focused = json::array();
+    for (const FocusChange& change : focus)
+        focused.push_back({change.frame, change.focused});
     json body{{"format", escapeTexts(stamp.format)},
               {"formatVersion", formatVersion},
               {"version", escapeTexts(stamp.version)},
@@ -258,6 +270,7 @@ std::string Recording::serialise() const {
               {"deltas", deltasToJson(deltas)},
               {"input", changed},
               {"checkpoints", marks},
+              {"focus", focused},
               {"notes", escapeTexts(notes)}};
     if (firstFrameSettings.is_object())
         body["firstFrameSettings"] = escapeTexts(firstFrameSettings);

@@ -46,6 +46,11 @@ struct Recording {
         std::uint64_t frame = 0;
         nlohmann::json facts;
     };
+    // The window won or lost the focus after `frame` frames (a lost focus pauses a match).
+    struct FocusChange {
+        std::uint64_t frame = 0;
+        bool focused = true;
+    };
 
     // The longest match a recording holds (some ten hours at 60 frames a second); a file that asks for more
     // is refused, and a match that runs longer is kept to here.
@@ -63,6 +68,7 @@ struct Recording {
     std::vector<double> deltas;
     std::vector<Change> changes;
     std::vector<Checkpoint> checkpoints;
+    std::vector<FocusChange> focus;
     // What the run around the match did that the game never saw (how its ads were closed, say): the
     // app's own notes, kept as given.
     nlohmann::json notes = nlohmann::json::object();

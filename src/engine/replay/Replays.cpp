@@ -111,7 +111,12 @@ double Replays::frameSeconds(double realSeconds) {
         if (played->frame < played->recording.frames()) {
             if (played->frame == 0 && played->recording.firstFrameSettings.is_object())
                 takeValues(runtime.settings(), played->recording.firstFrameSettings);
-            return played->recording.deltas[played->frame++];
+            const std::vector<Recording::FocusChange>& focus = played->recording.focus;
+            while (played->nextFocus < focus.size() && focus[played->nextFocus].frame <= played->frame)
+                runtime.tellFocus(focus[played->nextFocus++].focused);
+            const double seconds = played->recording.deltas[played->frame++];
+            played->secondsPlayed += seconds;
+            return seconds;
         }
         stopPlaying();
     }
@@ -137,6 +142,8 @@ void Replays::frameInput(InputState& input) {
             played->screen = changes[played->nextChange].screen;
             ++played->nextChange;
         }
+        viewer = input;
+        viewerScreen = runtime.screenSize();
         input = played->input;
         runtime.setScreenSize(played->screen);
         return;
@@ -169,12 +176,32 @@ void Replays::checkpoint(const nlohmann::json& facts) {
                        std::to_string(marks[index].frame);
         if (differed)
             logError("The replay went its own way: " + *differed);
+        else
+            ++met;
         return;
     }
     if (taking && takesFrames()) {
         taking->checkpoints.push_back({taking->frames(), facts});
         lastCheckpoint = taking->frames();
     }
+}
+
+bool Replays::focusChanged(bool focused) {
+    if (played)
+        return false;
+    if (taking && takesFrames())
+        taking->focus.push_back({taking->frames(), focused});
+    return true;
+}
+
+void Replays::setSpeed(int framesPerShown) {
+    if (played)
+        played->speed = framesPerShown == 2 || framesPerShown == 4 ? framesPerShown : 1;
+}
+
+void Replays::skipToEnd() {
+    if (played && played->started)
+        played->skipping = true;
 }
 
 void Replays::finalCheckpoint(const nlohmann::json& facts) {
@@ -211,9 +238,12 @@ void Replays::watch(Recording recording) {
     if (played)
         stopPlaying();
     differed.reset();
+    met = 0;
     scratchEnded = nullptr;
     played = Playback{};
     played->recording = std::move(recording);
+    for (const double seconds : played->recording.deltas)
+        played->secondsInAll += seconds;
 }
 
 void Replays::sceneLoading(const std::string& name) {
@@ -234,6 +264,9 @@ void Replays::sceneLoading(const std::string& name) {
         runtime.useSettings(*scratch);
         runtime.randomEngine().seed(played->recording.seed);
         played->started = true;
+        viewer = InputState{};
+        if (startCall)
+            startCall();
         return;
     }
     if (played && played->started)

@@ -3,6 +3,7 @@
 #include "engine/replay/Recording.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -29,6 +30,10 @@ class SettingsStore;
 // every frame the recorded seconds and input instead of the real ones. Once the recorded frames are used up
 // (or another scene loads) the real input and store come back at the start of the next frame. Nothing is
 // recorded while a playback runs.
+//
+// The window's focus is part of a match: a focus lost pauses it. Its changes are recorded between the
+// frames they came between and handed to the game there again; while a playback runs the real window's
+// focus never reaches the game, nor do the viewer's hands, which only the replay's own controls read.
 class Replays {
 public:
     static constexpr int kept = 10;
@@ -49,6 +54,37 @@ public:
     std::uint64_t framesLeft() const {
         return played && played->started ? played->recording.frames() - played->frame : 0;
     }
+    // Recorded frames and their seconds: all of the playback under way, and those handed out so far.
+    std::uint64_t framesInAll() const { return played ? played->recording.frames() : 0; }
+    double secondsInAll() const { return played ? played->secondsInAll : 0; }
+    double secondsPlayed() const { return played ? played->secondsPlayed : 0; }
+    // The seconds of the recorded frame to be handed out next; empty when no playback is under way.
+    std::optional<double> nextSeconds() const {
+        if (!played || !played->started || played->frame >= played->recording.frames())
+            return std::nullopt;
+        return played->recording.deltas[played->frame];
+    }
+    // The checkpoints the latest playback met as recorded, kept after it ended.
+    std::size_t checkpointsMet() const { return met; }
+
+    // The viewer's own hands in this frame of a playback, which the game never sees.
+    const InputState& viewersInput() const { return viewer; }
+    // The size of the view the viewer sees, which the pointer of viewersInput() is in.
+    Vec2 viewersScreen() const { return viewerScreen; }
+    // Recorded frames stepped for each frame shown: 1, 2 or 4. Each is the recorded frame as it was, so a
+    // faster playback ends as the recording does.
+    int speed() const { return played ? played->speed : 1; }
+    void setSpeed(int framesPerShown);
+    // The rest of the playback under way is wanted at once: it is stepped as fast as it goes, unseen.
+    void skipToEnd();
+    bool skipping() const { return played && played->skipping; }
+    // Called as each playback's scene has loaded (the replay's own controls go up there).
+    void onPlaybackStart(std::function<void()> call) { startCall = std::move(call); }
+
+    // The window's focus changed: recorded, or during a playback kept from the game. True when the game
+    // is to hear of it.
+    bool focusChanged(bool focused);
+
     // The recording files kept, oldest first.
     std::vector<std::filesystem::path> keptFiles() const;
 
@@ -86,9 +122,14 @@ private:
         std::uint64_t frame = 0;
         std::size_t nextChange = 0;
         std::size_t nextCheckpoint = 0;
+        std::size_t nextFocus = 0;
         bool started = false;
         InputState input;
         Vec2 screen{0};
+        double secondsInAll = 0;
+        double secondsPlayed = 0;
+        int speed = 1;
+        bool skipping = false;
     };
 
     bool takesFrames() const;
@@ -118,6 +159,10 @@ private:
     nlohmann::json scratchEnded;
     SettingsStore* realStore = nullptr;
     std::optional<std::string> differed;
+    std::size_t met = 0;
+    InputState viewer;
+    Vec2 viewerScreen{0};
+    std::function<void()> startCall;
     int filesWritten = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/Runtime.h"
 #include "engine/replay/Fingerprint.h"
 #include "engine/replay/Replays.h"
+#include "game/match/ReplayBar.h"
 
 engine::ReplayStamp match::replayStamp(const std::filesystem::path& assets) {
     // The tag the files have always carried, so older ones are still told from other JSON.
@@ -15,6 +16,7 @@ engine::ReplayStamp match::replayStamp(const std::filesystem::path& assets) {
 void match::recordMatches(engine::Runtime& runtime, const std::filesystem::path& folder,
                           const engine::ReplayStamp& stamp) {
     runtime.replays().recordInto(folder, stamp, {"Game", "BirdHunt"});
+    runtime.replays().onPlaybackStart([&runtime] { ReplayBar::show(runtime); });
 }
 
 bool match::watchLatestMatch(engine::Runtime& runtime) {

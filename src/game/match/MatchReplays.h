@@ -14,7 +14,8 @@ namespace match {
 // another stamp is refused.
 engine::ReplayStamp replayStamp(const std::filesystem::path& assets);
 
-// Records every duel and hunt of the run into `folder`, the newest ten kept.
+// Records every duel and hunt of the run into `folder`, the newest ten kept; each playback gets the
+// replay's bar (ReplayBar).
 void recordMatches(engine::Runtime& runtime, const std::filesystem::path& folder,
                    const engine::ReplayStamp& stamp);
 

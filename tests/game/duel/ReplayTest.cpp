@@ -3,6 +3,7 @@
 #include "engine/replay/Recording.h"
 #include "engine/replay/Replays.h"
 #include "game/match/MatchReplays.h"
+#include "game/match/PauseManager.h"
 
 namespace {
 
@@ -155,4 +156,54 @@ TEST_F(Replaying, AReplayOfADuelPlayedByKeysThrowsAsTheKeysDid) {
     EXPECT_EQ(again, first);
     EXPECT_EQ(player().arrow, &runtime.prefab("Grenade"));
     EXPECT_FALSE(runtime.replays().divergence()) << *runtime.replays().divergence();
+}
+
+struct ViewerCase {
+    const char* what;
+    // Scripts the viewer's hands over the bar from `frame` on.
+    void (*viewer)(engine::ScriptedInput& hands, std::uint64_t frame, engine::Vec2 skip, engine::Vec2 twice);
+    int speed;
+    bool skipping;
+};
+
+// While a duel plays back, the viewer's Escape (a controller's B), taps on the bar and number keys reach the
+// replay's bar only, and a window losing its focus reaches nothing: the replayed match is never paused and
+// plays on as recorded.
+TEST_F(Replaying, TheViewersHandsAndTheWindowsFocusReachOnlyTheReplaysBar) {
+    match::recordMatches(runtime, settings.storePath().parent_path() / "replays",
+                         match::replayStamp(LONGDRAW_ASSETS));
+    startDuel();
+    run(300);
+    const std::optional<engine::Recording> recorded = runtime.replays().latest();
+    ASSERT_TRUE(recorded);
+    const ViewerCase cases[] = {
+        {"Escape", [](auto& hands, auto f, auto, auto) { hands.pressEscape(f); }, 1, true},
+        {"a tap on Skip", [](auto& hands, auto f, auto skip, auto) { hands.press(f, skip).release(f + 1); },
+         1, true},
+        {"a tap on 2x", [](auto& hands, auto f, auto, auto twice) { hands.press(f, twice).release(f + 1); },
+         2, false},
+        {"the key 4", [](auto& hands, auto f, auto, auto) { hands.pressNumberKey(f, 4); }, 4, false},
+        {"the key 4, then 1",
+         [](auto& hands, auto f, auto, auto) { hands.pressNumberKey(f, 4).pressNumberKey(f + 2, 1); }, 1,
+         false},
+    };
+    for (const ViewerCase& c : cases) {
+        runtime.replays().watch(*recorded);
+        runtime.loadSceneNow("Game");
+        run(2);
+        const auto skip = drawers->ui.centreOf("ReplayBar/Panel/Skip");
+        const auto twice = drawers->ui.centreOf("ReplayBar/Panel/Speed2");
+        ASSERT_TRUE(skip && twice) << c.what << ": the bar is not on screen";
+        runtime.applicationFocus(false);
+        c.viewer(pointer, runtime.clock().frameCount() + 1, *skip, *twice);
+        run(4);
+        runtime.applicationFocus(true);
+        EXPECT_EQ(runtime.replays().speed(), c.speed) << c.what;
+        EXPECT_EQ(runtime.replays().skipping(), c.skipping) << c.what;
+        EXPECT_FALSE(PauseManager::isGamePaused) << c.what << " paused the replayed match";
+        ASSERT_TRUE(runUntil([this] { return runtime.replays().framesLeft() == 0; }, 60 * 30));
+        EXPECT_FALSE(runtime.replays().divergence()) << c.what << ": " << *runtime.replays().divergence();
+        run(1);
+        EXPECT_EQ(runtime.find("ReplayBar"), nullptr) << c.what << ": the bar outlived the replay";
+    }
 }
