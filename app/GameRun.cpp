@@ -119,10 +119,9 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     if (options.settingsFile)
         resources.replace("Setting/GameSetting", *options.settingsFile);
     const std::uint64_t seed = options.seed.value_or(std::random_device{}());
-    const engine::ReplayStamp stamp = match::replayStamp(resources.root());
     if (options.replay)
         try {
-            replay = engine::Recording::load(*options.replay, stamp);
+            replay = engine::Recording::load(*options.replay, match::replayStamp(resources.root()));
             if (const nlohmann::json closed = replay->notes.value(botClosedAds, nlohmann::json(false));
                 !closed.is_boolean())
                 throw engine::ReplayError("the replay " + options.replay->string() +
@@ -183,7 +182,7 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
 
     if (!options.scene && runtime->buildScenes().empty())
         throw engine::LoadError("the build list assets/scenes/build.json names no scene");
-    match::recordMatches(*runtime, dataFolder / "replays", stamp);
+    match::recordMatches(*runtime, dataFolder / "replays", runtime->resources().root());
     runtime->replays().noteOnRecordings(
         {{botClosedAds, options.bot}, {simulatedAdsNote, adOptions.simulated}});
     const std::string firstScene =

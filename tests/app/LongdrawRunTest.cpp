@@ -5,8 +5,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <chrono>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>

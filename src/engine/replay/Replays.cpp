@@ -87,10 +87,12 @@ Replays::~Replays() {
         std::filesystem::remove_all(scratchFolder, error);
 }
 
-void Replays::recordInto(std::filesystem::path into, ReplayStamp made, std::set<std::string> scenes) {
+void Replays::recordInto(std::filesystem::path into, ReplayStamp made, std::set<std::string> scenes,
+                         std::function<std::string()> fingerprint) {
     folder = std::move(into);
     stamp = std::move(made);
     recordedScenes = std::move(scenes);
+    dataFingerprint = std::move(fingerprint);
 }
 
 std::vector<std::filesystem::path> Replays::keptFiles() const {
@@ -277,6 +279,8 @@ void Replays::sceneLoading(const std::string& name) {
         return;
     const std::uint64_t seed = runtime.randomEngine()();
     runtime.randomEngine().seed(seed);
+    if (dataFingerprint)
+        stamp.data = std::exchange(dataFingerprint, nullptr)();
     taking = Recording{};
     taking->stamp = stamp;
     taking->scene = name;

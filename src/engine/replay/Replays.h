@@ -45,7 +45,10 @@ public:
     Replays& operator=(const Replays&) = delete;
 
     // Records the scenes named into `folder` (created when needed), each recording stamped with `stamp`.
-    void recordInto(std::filesystem::path folder, ReplayStamp stamp, std::set<std::string> scenes);
+    // `dataFingerprint`, when given, fills the stamp's data the first time a recording starts: reading the
+    // game data to take it is then left to runs that record.
+    void recordInto(std::filesystem::path folder, ReplayStamp stamp, std::set<std::string> scenes,
+                    std::function<std::string()> dataFingerprint = {});
     // Notes every later recording carries (see Recording::notes).
     void noteOnRecordings(nlohmann::json notes) { runNotes = std::move(notes); }
     bool recording() const { return taking.has_value(); }
@@ -141,6 +144,7 @@ private:
     Runtime& runtime;
     std::filesystem::path folder;
     ReplayStamp stamp;
+    std::function<std::string()> dataFingerprint;
     std::set<std::string> recordedScenes;
     nlohmann::json runNotes = nlohmann::json::object();
     std::optional<Recording> taking;

@@ -5,17 +5,26 @@
 #include "engine/replay/Replays.h"
 #include "game/match/ReplayBar.h"
 
-engine::ReplayStamp match::replayStamp(const std::filesystem::path& assets) {
-    // The tag the files have always carried, so older ones are still told from other JSON.
+namespace {
+// The tag the files have always carried, so older ones are still told from other JSON.
+engine::ReplayStamp stampWithoutData() {
     return {.format = "longdraw-replay",
             .version = LONGDRAW_VERSION,
             .build = engine::programFingerprint(),
-            .data = engine::folderFingerprint(assets)};
+            .data = {}};
+}
+} // namespace
+
+engine::ReplayStamp match::replayStamp(const std::filesystem::path& assets) {
+    engine::ReplayStamp stamp = stampWithoutData();
+    stamp.data = engine::folderFingerprint(assets);
+    return stamp;
 }
 
 void match::recordMatches(engine::Runtime& runtime, const std::filesystem::path& folder,
-                          const engine::ReplayStamp& stamp) {
-    runtime.replays().recordInto(folder, stamp, {"Game", "BirdHunt"});
+                          const std::filesystem::path& assets) {
+    runtime.replays().recordInto(folder, stampWithoutData(), {"Game", "BirdHunt"},
+                                 [assets] { return engine::folderFingerprint(assets); });
     runtime.replays().onPlaybackStart([&runtime] { ReplayBar::show(runtime); });
 }
 

@@ -14,10 +14,11 @@ namespace match {
 // another stamp is refused.
 engine::ReplayStamp replayStamp(const std::filesystem::path& assets);
 
-// Records every duel and hunt of the run into `folder`, the newest ten kept; each playback gets the
-// replay's bar (ReplayBar).
+// Records every duel and hunt of the run into `folder`, the newest ten kept, stamped as replayStamp(assets)
+// says (the data's fingerprint taken when the first match starts); each playback gets the replay's bar
+// (ReplayBar).
 void recordMatches(engine::Runtime& runtime, const std::filesystem::path& folder,
-                   const engine::ReplayStamp& stamp);
+                   const std::filesystem::path& assets);
 
 // Plays the latest match of the run again from its start, over a store of its own; false when there is
 // none to play.

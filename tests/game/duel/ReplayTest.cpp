@@ -75,8 +75,7 @@ class WatchAgain : public Replaying, public testing::WithParamInterface<ReplayCa
 // the player's hand taken off, to the same shots, hits, health, positions and prize, and pays nothing.
 TEST_P(WatchAgain, PlaysTheBotsMatchAgainToTheSameEndAndPaysNothing) {
     const ReplayCase match = GetParam();
-    match::recordMatches(runtime, settings.storePath().parent_path() / "replays",
-                         match::replayStamp(LONGDRAW_ASSETS));
+    match::recordMatches(runtime, settings.storePath().parent_path() / "replays", LONGDRAW_ASSETS);
     settings.setInt("PlayerCoins", 40);
     settings.setInt("GAMEMODE", match.mode);
     Bot bot{runtime, match.seed};
@@ -115,8 +114,7 @@ INSTANTIATE_TEST_SUITE_P(DuelAndHunt, WatchAgain,
 // A duel aimed and thrown with keys and a stick only (the number keys picking the kind) plays back to the
 // same throws, turns and health: the keys are part of the recording as the pointer is.
 TEST_F(Replaying, AReplayOfADuelPlayedByKeysThrowsAsTheKeysDid) {
-    match::recordMatches(runtime, settings.storePath().parent_path() / "replays",
-                         match::replayStamp(LONGDRAW_ASSETS));
+    match::recordMatches(runtime, settings.storePath().parent_path() / "replays", LONGDRAW_ASSETS);
     startDuel();
     const auto nextTurnOfThePlayer = [this] {
         ASSERT_TRUE(
@@ -170,8 +168,7 @@ struct ViewerCase {
 // replay's bar only, and a window losing its focus reaches nothing: the replayed match is never paused and
 // plays on as recorded.
 TEST_F(Replaying, TheViewersHandsAndTheWindowsFocusReachOnlyTheReplaysBar) {
-    match::recordMatches(runtime, settings.storePath().parent_path() / "replays",
-                         match::replayStamp(LONGDRAW_ASSETS));
+    match::recordMatches(runtime, settings.storePath().parent_path() / "replays", LONGDRAW_ASSETS);
     startDuel();
     run(300);
     const std::optional<engine::Recording> recorded = runtime.replays().latest();
