@@ -5,6 +5,7 @@
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "game/match/GameController.h"
 #include "game/match/MatchSettings.h"
 
@@ -27,11 +28,18 @@ constexpr float followBelow = 2;
 constexpr float panSpeed = 0.3f;
 constexpr float panStartDelay = 0.5f;
 constexpr float panHoldAtEnemy = 1;
+// A projectile in flight stays this far below the top of a lowered picture, under the HUD's top row, world
+// units.
+constexpr float followedFromTop = 2;
+// Seconds the picture takes to settle when it is lowered or raised back.
+constexpr float dropSmoothSeconds = 0.05f;
 } // namespace
 
 void CameraController::fields(engine::Fields& f) {
     f("performStartMove", performStartMove);
     f("followSpeedDelay", followSpeedDelay);
+    f("keepClearBelow", keepClearBelow);
+    f("feetBelow", feetBelow);
 }
 
 void CameraController::awake() {
@@ -83,8 +91,36 @@ void CameraController::lateUpdate() {
     // Two unrelated sines rather than random draws, so a shake never changes a seeded match.
     const float fade = shakeSeconds > 0 ? shakeLeft / shakeSeconds : 0;
     const auto now = static_cast<float>(engine::Time::time());
+    drop = dampedStep(drop, clearingDrop(), dropVelocity, dropSmoothSeconds, engine::Time::deltaTime());
     view->viewOffset =
-        shakeStrength * fade * fade * engine::Vec2{std::sin(now * 83.0f), std::cos(now * 61.0f)};
+        shakeStrength * fade * fade * engine::Vec2{std::sin(now * 83.0f), std::cos(now * 61.0f)} -
+        engine::Vec2{0, drop};
+}
+
+float CameraController::clearingDrop() const {
+    if (keepClearBelow <= 0 || match::currentGameMode() == match::birdHuntMode)
+        return 0;
+    const engine::Runtime& runtime = gameObject().runtime();
+    const engine::Vec2 screen = runtime.screenSize();
+    const float perUnit = view->pixelsPerUnit();
+    if (perUnit <= 0)
+        return 0;
+    const float scale = engine::ui::Canvas::fitScale(
+        screen, {engine::ui::Canvas::defaultReferenceWidth, engine::ui::Canvas::defaultReferenceHeight});
+    const float band = (runtime.screenInsets().bottom + keepClearBelow * scale) / perUnit;
+    const engine::Vec2 half = view->halfExtents();
+    const Vec3 at = transform().position();
+    float needed = 0;
+    for (const engine::GameObject* duelist : {player.get(), enemy.get()}) {
+        if (!duelist || !duelist->activeInHierarchy())
+            continue;
+        const Vec3 feet = duelist->transform().position() - Vec3{0, feetBelow, 0};
+        if (std::abs(feet.x - at.x) <= half.x)
+            needed = std::max(needed, at.y - half.y + band - feet.y);
+    }
+    if (followable())
+        needed = std::min(needed, at.y + half.y - followedFromTop - targetToFollow->transform().position().y);
+    return std::max(needed, 0.0f);
 }
 
 void CameraController::shake(float strength) {

@@ -10,7 +10,9 @@ class Camera;
 // The orthographic match camera. In the duel it opens with a pan out to the enemy and back (a tap skips to
 // its end), then starts the match; it follows the projectile in flight with a damped step every frame and
 // glides to the next shooter when asked. Its height stays within 0..25 and its size within 5..6. In the bird
-// hunt it stands still.
+// hunt it stands still. In the duel the picture is lowered, as far as the projectile in flight stays in view,
+// while a duelist in sight would stand in the band at the bottom that a banner and the HUD's bottom row
+// cover, so a hit is seen whole above them.
 class CameraController : public engine::Component {
 public:
     static constexpr std::string_view typeId = "CameraController";
@@ -47,17 +49,27 @@ public:
     void shake(float strength);
     float shakeSeconds = 0.35f;
 
+    // Reference pixels of the HUD above the covered bottom edge of the view that a duelist's feet keep clear
+    // of; 0 keeps none.
+    float keepClearBelow = 0;
+    // World units from a duelist's point down to its feet.
+    float feetBelow = 1.3f;
+
 private:
     void handleCps();
     engine::Routine runDemo();
     engine::Routine smoothFollow(engine::Vec3 p);
     bool followable() const;
+    // World units the picture would have to be lowered by now to keep the duelists in sight clear.
+    float clearingDrop() const;
 
     // The opening move runs, and a tap has asked for its end.
     bool openingUnderWay = false;
     bool skipOpening = false;
     float shakeStrength = 0;
     float shakeLeft = 0;
+    float drop = 0;
+    float dropVelocity = 0;
     engine::Ref<engine::Camera> view;
     engine::Ref<engine::GameObject> player;
     engine::Ref<engine::GameObject> enemy;

@@ -21,8 +21,8 @@ constexpr engine::Color flash{1, 0.45f, 0.45f, 1};
 // The fall to the ground, well inside the second before the result panel.
 constexpr float fallSeconds = 0.5f;
 constexpr float fallenDegrees = 88;
-// The call rises a little above the damage number.
-constexpr engine::Vec3 callAbove{0, 0.7f, 0};
+// The call stands clear above the damage number, also while both pop in at their largest.
+constexpr engine::Vec3 callAbove{0, 1.2f, 0};
 // Popups stand in front of everything of the duel.
 constexpr float popupDepth = -3;
 

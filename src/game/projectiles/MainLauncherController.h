@@ -73,7 +73,8 @@ private:
     engine::Routine resolveContact(engine::Ref<engine::GameObject> touched, engine::Vec3 point);
     void freeze();
     void spawnExplosion(engine::Vec3 at);
-    void spawnBlood(engine::Vec3 at);
+    // A splat at `at` that stays on `figure` (a hit figure's art) as it flinches and falls.
+    void spawnBlood(engine::Vec3 at, engine::Transform& figure);
     void handTurnTo(engine::GameObject* side);
     // Clears the projectile's hold on the turn and hands it on, as a landing would, unless that happened.
     void endTurnAsMiss();

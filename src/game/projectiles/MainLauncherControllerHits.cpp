@@ -129,7 +129,7 @@ engine::Routine MainLauncherController::resolveContact(engine::Ref<engine::GameO
             spawnExplosion(point);
             engine::destroy(gameObject(), 0.01f);
         } else {
-            spawnBlood(point);
+            spawnBlood(point, holdOf(*touched));
         }
         if (target) {
             target->enemyCurrentHealth -= damage;
@@ -146,7 +146,7 @@ engine::Routine MainLauncherController::resolveContact(engine::Ref<engine::GameO
         GameController::isArrowInScene = false;
         turnIsOver = true;
         transform().setParent(&holdOf(*touched), true);
-        spawnBlood(point);
+        spawnBlood(point, holdOf(*touched));
         if (target) {
             target->playerCurrentHealth -= damage;
             target->playRandomHitSound();
@@ -186,10 +186,12 @@ void MainLauncherController::spawnExplosion(Vec3 at) {
     engine::instantiate(*explosionFx, at + towardsCamera, engine::Quat{1, 0, 0, 0}).name = "Explosion";
 }
 
-void MainLauncherController::spawnBlood(Vec3 at) {
+void MainLauncherController::spawnBlood(Vec3 at, engine::Transform& figure) {
     if (!bloodFx)
         return;
     engine::GameObject& blood = engine::instantiate(*bloodFx, at + towardsCamera, engine::Quat{1, 0, 0, 0});
+    // On the figure, so the splat goes down with it rather than hanging where the hit was.
+    blood.transform().setParent(&figure, true);
     blood.name = "BloodFX";
     engine::destroy(blood, 1.5f);
 }

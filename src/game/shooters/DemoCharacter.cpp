@@ -20,6 +20,7 @@ void DemoCharacter::fields(engine::Fields& f) {
     f("enemyShootPosition", enemyShootPosition, engine::required);
     f("shootSfx", shootSfx);
     f("startDelay", startDelay);
+    f("launch", launch);
 }
 
 void DemoCharacter::awake() {
@@ -60,7 +61,7 @@ Routine DemoCharacter::shootArrow() {
     projectile.name = "EnemyProjectile";
     auto& launcher = *projectile.getComponent<MainLauncherController>();
     launcher.ownerID = 2;
-    launcher.playerShootVector = facing * Vec3{1.0f, 1.1f, 0};
+    launcher.playerShootVector = facing * launch;
     // The duel plays in the x-y plane; a half turn about y leaves a rounding error in depth.
     launcher.playerShootVector.z = 0;
     launcher.enemyShootAngle = baseShootAngle + engine::Random::range(-shootAngleError, shootAngleError);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Math.h"
 
 #include <vector>
 
@@ -34,6 +35,9 @@ public:
     // Seconds of scaled time before the figure's shot cycles begin, so two figures facing each other take
     // turns instead of throwing at the same instant; 0 arms it at creation.
     float startDelay = 0;
+    // The launch impulse in the figure's own axes: a flat throw that lands by the other figure, its arc
+    // passing between the menu's title and its cards.
+    engine::Vec3 launch{1.2f, 0.84f, 0};
 
 private:
     // Degrees; only logged, since a demo throw leaves with a fixed impulse.

@@ -75,7 +75,7 @@ TEST_F(DemoDuel, EveryThrowLeavesWithTheSameImpulseAndAllFiveKindsComeUp) {
     std::set<int> kinds;
     for (const Launch& launch : watch(120)) {
         EXPECT_EQ(launch.ownerID, 2);
-        EXPECT_EQ(launch.impulse, (engine::Vec3{1.0f, 1.1f, 0}));
+        EXPECT_EQ(launch.impulse, (engine::Vec3{1.2f, 0.84f, 0}));
         EXPECT_GE(launch.angle, 60.0f);
         EXPECT_LE(launch.angle, 63.0f);
         kinds.insert(launch.kind);
