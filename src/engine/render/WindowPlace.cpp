@@ -25,9 +25,8 @@ bool contains(const ScreenRect& area, const ScreenRect& rect) {
 ScreenRect fitWindow(std::optional<ScreenRect> remembered, WindowSize wanted, WindowSize smallest,
                      WindowBorders borders, const std::vector<ScreenRect>& usableAreas) {
     if (remembered && remembered->width >= smallest.width && remembered->height >= smallest.height &&
-        std::ranges::any_of(usableAreas, [&](const ScreenRect& area) {
-            return contains(area, withFrame(*remembered, borders));
-        }))
+        std::any_of(usableAreas.begin(), usableAreas.end(),
+                    [&](const ScreenRect& area) { return contains(area, withFrame(*remembered, borders)); }))
         return *remembered;
     if (usableAreas.empty())
         return {borders.left, borders.top, wanted.width, wanted.height};
