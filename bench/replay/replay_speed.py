@@ -6,7 +6,8 @@ For each seed 1 to 10 a bot duel is recorded once to find the frame of its resul
 its recording), then, in turns, the bot duel up to four seconds after that (so the full-screen ad that
 follows the result has closed: a run that ends behind an ad spends frames its recording cannot hold) (`longdraw --headless --scene Game
 --pref GAMEMODE=1 --bot --seed S --seconds END`) and the replay of the recording it leaves (`longdraw
---headless --replay FILE`), both drawing nothing. Each replay's report must be the bot run's. The bound is
+--headless --replay FILE`), both drawing nothing. Each replay's report must be the bot run's, beside how its playback went, which must
+have met every checkpoint. The bound is
 the duel benchmark's, measured the same way: the median over the ten seeds of the replay's wall milliseconds
 per simulated second once started, over bare Bullet's for the same world, at most 1.5. The replay's speed
 over the bot duel's is printed beside it; they do the same work, so it sits about 1 and moves with the
@@ -70,8 +71,11 @@ def main():
                 recording = newest_recording(prefs)
                 replay_walls.append(run(["--replay", str(recording), "--prefs", str(prefs), "--report",
                                          str(replayed)]))
-                if json.loads(played.read_text()) != json.loads(replayed.read_text()):
-                    sys.exit(f"seed {seed}: the replay's report is not the duel's")
+                # The replay's report adds how its playback went: it must have met every checkpoint.
+                again = json.loads(replayed.read_text())
+                went_its_own_way = again.pop("replay", {}).get("wentItsOwnWay")
+                if json.loads(played.read_text()) != again or went_its_own_way is not None:
+                    sys.exit(f"seed {seed}: the replay's report is not the duel's ({went_its_own_way})")
             bot, replay = statistics.median(bot_walls), statistics.median(replay_walls)
             ratio = statistics.median(b / r for b, r in zip(bot_walls, replay_walls))
             bot_speeds.append(seconds / bot)
