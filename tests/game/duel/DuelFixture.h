@@ -82,6 +82,26 @@ protected:
         return launcher;
     }
 
+    // A fresh duel in which the duelist `side` ("Enemy" or "Player") is one hit from the end, and an arrow
+    // thrown into its head from two units in front of it; the arrow's launcher.
+    MainLauncherController& throwFinishingHeadshot(const std::string& side) {
+        loadDuel();
+        EXPECT_TRUE(runUntil([] { return GameController::gameIsStarted; }, 1200));
+        const bool enemySide = side == "Enemy";
+        if (enemySide) {
+            enemy().enemyCurrentHealth = 10;
+            object("Enemy").transform().setPosition({41.667f, 0, 0});
+        } else {
+            player().playerCurrentHealth = 10;
+        }
+        run(1);
+        const engine::Vec3 head = object(side + "/Head").transform().position();
+        MainLauncherController& shot = throwCopy("Arrow", head + engine::Vec3{enemySide ? -2.0f : 2.0f, 0, 0},
+                                                 0, {enemySide ? 1.0f : -1.0f, 0.09f, 0});
+        GameController::isArrowInScene = true;
+        return shot;
+    }
+
     // A static box, sized before it enters the physics world.
     void addCollider(std::string name, std::string tag, engine::Vec3 at, engine::Vec3 size) {
         engine::GameObject& made = runtime.createObject(std::move(name));

@@ -133,21 +133,9 @@ TEST_F(DuelTest, ADuelistWithNoHealthFallsBeforeTheResultPanelShows) {
 TEST_F(DuelTest, AnArrowInTheHeadFallsWithTheFigure) {
     for (const bool enemySide : {true, false}) {
         SCOPED_TRACE(enemySide ? "the enemy's head" : "the player's head");
-        loadDuel();
-        ASSERT_TRUE(runUntil([] { return GameController::gameIsStarted; }, 1200));
         const std::string side = enemySide ? "Enemy" : "Player";
-        if (enemySide) {
-            enemy().enemyCurrentHealth = 10;
-            object("Enemy").transform().setPosition({41.667f, 0, 0});
-        } else {
-            player().playerCurrentHealth = 10;
-        }
-        run(1);
+        engine::GameObject& arrow = throwFinishingHeadshot(side).gameObject();
         const engine::Vec3 head = object(side + "/Head").transform().position();
-        MainLauncherController& shot = throwCopy("Arrow", head + engine::Vec3{enemySide ? -2.0f : 2.0f, 0, 0},
-                                                 0, {enemySide ? 1.0f : -1.0f, 0.09f, 0});
-        engine::GameObject& arrow = shot.gameObject();
-        GameController::isArrowInScene = true;
         ASSERT_TRUE(runUntil([] { return GameController::gameIsFinished; }, 120));
         const engine::Transform& figure = object(side + "/Figure").transform();
         const engine::Vec3 stuckAt =

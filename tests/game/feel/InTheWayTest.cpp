@@ -282,20 +282,9 @@ TEST_F(DuelTest, TheHeadshotCallStaysClearAboveItsDamageNumber) {
 TEST_F(DuelTest, TheBloodOfAHitGoesDownWithTheFallingFigure) {
     for (const bool enemySide : {true, false}) {
         SCOPED_TRACE(enemySide ? "the enemy" : "the player");
-        loadDuel();
-        ASSERT_TRUE(runUntil([] { return GameController::gameIsStarted; }, 1200));
         const std::string side = enemySide ? "Enemy" : "Player";
-        if (enemySide) {
-            enemy().enemyCurrentHealth = 10;
-            object("Enemy").transform().setPosition({41.667f, 0, 0});
-        } else {
-            player().playerCurrentHealth = 10;
-        }
-        run(1);
+        throwFinishingHeadshot(side);
         const engine::Vec3 head = object(side + "/Head").transform().position();
-        throwCopy("Arrow", head + engine::Vec3{enemySide ? -2.0f : 2.0f, 0, 0}, 0,
-                  {enemySide ? 1.0f : -1.0f, 0.09f, 0});
-        GameController::isArrowInScene = true;
         ASSERT_TRUE(runUntil([this] { return runtime.find("BloodFX") != nullptr; }, 120));
         const engine::Transform& figure = object(side + "/Figure").transform();
         const auto inFigure = [&] {
