@@ -98,6 +98,8 @@ constexpr const char* environment = R"(Environment:
   LONGDRAW_ASSETS         the assets folder, when --assets is not given
   LONGDRAW_FONT           a TrueType font to draw text with instead of DejaVu Sans
   LONGDRAW_MARK_FIRST_FRAME  when set, logs "first frame presented" (start-up benchmark)
+  LONGDRAW_TIME_FRAMES    when set, logs the wall seconds from the first frame to the end of the last
+                          (duel and replay benchmarks)
   XDG_DATA_HOME           the settings and the log file go in $XDG_DATA_HOME/longdraw (else
                           ~/.local/share/longdraw)
   SDL_RENDER_DRIVER       what draws ("software", "opengl" ...); headless runs use software

@@ -353,6 +353,9 @@ int GameRun::play() {
     // its first frame draws each, as a window does, so the saved frame's encoding is not in the timing.
     const bool drawOnlyTheLast = options.headless && options.screenshot && !markFirstFrame;
     FramePacer pacer{stage->display().refreshRate(), stage->display().vsyncAsked()};
+    // The duel and replay benchmarks time the frames alone, start-up and scene load left out.
+    const char* timing = std::getenv(appName.variable("TIME_FRAMES").c_str());
+    const double firstFrameStart = secondsNow();
     while (!finished(frames, seconds)) {
         const double frameStart = secondsNow();
         engine::Display& display = stage->display();
@@ -410,6 +413,9 @@ int GameRun::play() {
                 std::this_thread::sleep_for(std::chrono::duration<double>(rest));
         }
     }
+    if (timing && *timing)
+        engine::log("frames timed: " + std::to_string(frames) + " in " +
+                    std::to_string(secondsNow() - firstFrameStart) + " s");
     runtime->replays().finish();
     if (replay && runtime->replays().divergence()) {
         engine::logError("The replay " + options.replay->string() + " did not play as it was recorded");

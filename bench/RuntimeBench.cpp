@@ -1,4 +1,5 @@
-// One busy headless frame against bare Bullet stepping the same world, and a scene load of 500 objects.
+// One busy headless frame against a tight bare Bullet world of the same shapes, and a scene load of 500
+// objects.
 
 #include "BoundReporter.h"
 #include "ScratchFolder.h"
@@ -116,17 +117,21 @@ private:
     engine::Runtime runtime;
 };
 
-// The same shapes in a bare Bullet world, stepped by the same accumulator.
+// The same shapes in a bare Bullet world, stepped by the same accumulator, tight: the boxes asleep in the
+// static group, as the game's world keeps its statics, so they meet only bodies and keep their bounds.
 class BareWorld {
 public:
     BareWorld() {
         world.setGravity({0, -9.81f, 0});
+        world.setForceUpdateAllAabbs(false);
         for (int i = 0; i < staticBoxes; ++i) {
             auto& object = statics.emplace_back(std::make_unique<btCollisionObject>());
             object->setCollisionShape(&box);
             const Vec3 at = boxPosition(i);
             object->setWorldTransform(btTransform{btQuaternion::getIdentity(), {at.x, at.y, at.z}});
-            world.addCollisionObject(object.get());
+            object->setActivationState(ISLAND_SLEEPING);
+            world.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
+                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         }
         btVector3 inertia;
         sphere.calculateLocalInertia(1, inertia);
@@ -185,12 +190,12 @@ void runtimeFrame(benchmark::State& state) {
 }
 BENCHMARK(runtimeFrame)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 
-void bareBulletFrame(benchmark::State& state) {
+void tightBareBulletFrame(benchmark::State& state) {
     BareWorld world;
     for (auto _ : state)
         world.frame();
 }
-BENCHMARK(bareBulletFrame)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+BENCHMARK(tightBareBulletFrame)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 
 // 500 root objects, each a kinematic body with a box collider (designer fields of both); every tenth has
 // a child with a collider of its own, 550 objects in all.
@@ -288,7 +293,7 @@ int main(int argc, char** argv) {
     return runWithBounds(
         argc, argv,
         {
-            {"frame / bare Bullet steps of the same world (ratio)", "runtimeFrame", "bareBulletFrame", 1.25},
+            {"frame / tight bare Bullet world (ratio)", "runtimeFrame", "tightBareBulletFrame", 1.25},
             {"scene load of 550 objects / nlohmann-json and bare objects (ratio)", "sceneLoad500",
              "bareSceneLoad500", 4},
         });

@@ -1,22 +1,20 @@
 // The heaviest frame of the duel: nine aiming dots and a projectile in flight while an explosion plays, on
-// the curved ground with its backdrop. Headless, against bare Bullet stepping the same world with nine more
-// bodies, to show what the frame costs beyond its physics (and without the dots, for comparison); and drawn
-// at 1280x720 through OpenGL, against a bare SDL program drawing the same triangles from textures of the
-// same sizes, the two in alternating rounds with Mesa on one thread, as in render_bench.
+// the curved ground with its backdrop. Headless, against bare Bullet stepping the same world tightly (the
+// game's statics and the projectile; the game moves the dots itself, outside Bullet), to show what the frame
+// costs beyond its physics (and without the dots, for comparison); and drawn at 1280x720 through OpenGL,
+// against a bare SDL program drawing the same triangles from textures of the same sizes, the two in
+// alternating rounds with Mesa on one thread, as in render_bench.
 
 #include "../BoundReporter.h"
 #include "../duel/BareDuelWorld.h"
+#include "../duel/DuelOpening.h"
 #include "CountingNew.h"
 #include "DrawTap.h"
 #include "engine/Clock.h"
 #include "engine/Runtime.h"
-#include "engine/SettingsStore.h"
 #include "engine/Stage.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/GameComponents.h"
-#include "game/GameSounds.h"
 #include "game/camera/CameraController.h"
-#include "game/match/GameController.h"
 #include "game/projectiles/MainLauncherController.h"
 
 #include <algorithm>
@@ -37,24 +35,14 @@ constexpr int framesPerStaging = 30;
 // A strong release at 60 degrees: the impulse that both the throw and its preview get.
 const engine::Vec3 release = engine::Vec3{0.5f, 0.866f, 0} * 2.0f;
 
-// The duel scene played to the player's first turn, ready to stage its heaviest moment. The opening is
-// played undrawn; from then on the frames are drawn through a tap on the display's device.
+// The duel at the player's first turn, ready to stage its heaviest moment. From then on the frames are
+// drawn through a tap on the display's device.
 class DuelMoment {
 public:
     explicit DuelMoment(const engine::DisplayOptions& display)
-        : stage(display, fs::path{LONGDRAW_ASSETS} / "art", false), settings(scratch()),
-          runtime(engine::Resources{LONGDRAW_ASSETS}, settings), shown(stage.show(runtime)),
-          tap(stage.display().device()) {
-        shown.reset();
-        addGameSounds(stage.sounds());
-        addGameMusic(stage.sounds());
-        registerGameComponents(runtime.components());
-        settings.setInt("GAMEMODE", 1);
-        runtime.loadSceneNow("Game");
-        for (int frame = 0; frame < 60 * 20 && !GameController::gameIsStarted; ++frame)
-            runtime.frame(1.0 / 60);
-        drawers = std::make_unique<engine::StageDrawers>(runtime, tap);
-    }
+        : opening(display, LONGDRAW_ASSETS), runtime(opening.runtime()),
+          tap(opening.stage().display().device()),
+          drawers(std::make_unique<engine::StageDrawers>(runtime, tap)) {}
 
     // Clears what the last staging left and throws, explodes and, with `dots`, previews again.
     void restage(bool dots) {
@@ -81,21 +69,14 @@ public:
     }
 
     void frame() { runtime.frame(1.0 / 60); }
-    void present() { stage.display().device().present(); }
-    std::string rendererName() { return stage.display().rendererName(); }
+    void present() { opening.stage().display().device().present(); }
+    std::string rendererName() { return opening.stage().display().rendererName(); }
     DrawTap& drawTap() { return tap; }
+    std::vector<BareStatic> statics() { return opening.statics(); }
 
 private:
-    static fs::path scratch() {
-        const fs::path folder = fs::temp_directory_path() / "longdraw-bench" / "heavy-frame-prefs";
-        fs::remove_all(folder);
-        return folder;
-    }
-
-    engine::Stage stage;
-    engine::SettingsStore settings;
-    engine::Runtime runtime;
-    std::unique_ptr<engine::StageDrawers> shown;
+    DuelOpening opening;
+    engine::Runtime& runtime;
     DrawTap tap;
     std::unique_ptr<engine::StageDrawers> drawers;
 };
@@ -118,17 +99,21 @@ void headlessWithDots(benchmark::State& state) {
     DuelMoment moment{{.mode = engine::DisplayMode::None}};
     playStaged(state, moment, true);
 }
-BENCHMARK(headlessWithDots)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(headlessWithDots)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 void headlessWithoutDots(benchmark::State& state) {
     DuelMoment moment{{.mode = engine::DisplayMode::None}};
     playStaged(state, moment, false);
 }
-BENCHMARK(headlessWithoutDots)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(headlessWithoutDots)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
-// The same frames of bare physics: the duel's boxes, the projectile and nine bodies, by the game's clock.
-void barePhysicsWithNineBodies(benchmark::State& state) {
-    BareDuelWorld world{fs::path{LONGDRAW_ASSETS} / "scenes" / "Game.json", dotCount};
+// The same frames of tight bare physics: the game's statics at that moment and the projectile, by the game's
+// clock.
+void tightBarePhysics(benchmark::State& state) {
+    DuelMoment moment{{.mode = engine::DisplayMode::None}};
+    moment.restage(true);
+    moment.frame();
+    BareDuelWorld world{moment.statics()};
     engine::Clock clock;
     clock.setFixedDeltaTime(BareDuelWorld::physicsStep);
     for (auto _ : state) {
@@ -137,7 +122,7 @@ void barePhysicsWithNineBodies(benchmark::State& state) {
             world.step();
     }
 }
-BENCHMARK(barePhysicsWithNineBodies)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(tightBarePhysics)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 constexpr int drawnRounds = 15;
 
@@ -221,10 +206,10 @@ int main(int argc, char** argv) {
     if (!drawnAgainstBare(figures))
         return 2;
     figures.push_back({"heap allocations in a steady headless duel frame", allocationsPerSteadyFrame(), 0});
-    const int headless = runWithBounds(argc, argv,
-                                       {
-                                           {"heaviest duel frame / bare physics with nine bodies (ratio)",
-                                            "headlessWithDots", "barePhysicsWithNineBodies", 1.25},
-                                       });
+    const int headless = runWithBounds(
+        argc, argv,
+        {
+            {"heaviest duel frame / tight bare world (ratio)", "headlessWithDots", "tightBarePhysics", 1.5},
+        });
     return printFigures(figures) && headless == 0 ? 0 : 1;
 }

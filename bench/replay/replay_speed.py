@@ -4,37 +4,35 @@
 Usage: bench/replay/replay_speed.py [BUILD_BIN_DIR]
 For each seed 1 to 10 a bot duel is recorded once to find the frame of its result (the last checkpoint of
 its recording), then, in turns, the bot duel up to four seconds after that (so the full-screen ad that
-follows the result has closed: a run that ends behind an ad spends frames its recording cannot hold) (`longdraw --headless --scene Game
---pref GAMEMODE=1 --bot --seed S --seconds END`) and the replay of the recording it leaves (`longdraw
---headless --replay FILE`), both drawing nothing. Each replay's report must be the bot run's, beside how its playback went, which must
-have met every checkpoint. The bound is
-the duel benchmark's, measured the same way: the median over the ten seeds of the replay's wall milliseconds
-per simulated second once started, over bare Bullet's for the same world, at most 1.5. The replay's speed
-over the bot duel's is printed beside it; they do the same work, so it sits about 1 and moves with the
-machine's noise either side. Exits non-zero when the bound is broken.
+follows the result has closed: a run that ends behind an ad spends frames its recording cannot hold)
+(`longdraw --headless --scene Game --pref GAMEMODE=1 --bot --seed S --seconds END`) and the replay of the recording it leaves (`longdraw
+--headless --replay FILE`), both drawing nothing and timing their own frames. Each replay's report must be
+the bot run's, beside how its playback went, which must have met every checkpoint. The bound is the duel
+benchmark's, measured the same way: the median over the ten seeds of the replay's wall milliseconds per
+simulated second of frames, over those of a tight bare world of the same statics, at most 1.25; the spread
+over the seeds is printed beside it. The replay's speed over the bot duel's is printed too; they do the same
+work, so it sits about 1 and moves with the machine's noise either side. Everything it makes goes in one
+temporary folder, removed at the end. Exits non-zero when the bound is broken.
 """
 import json
 import math
 import shutil
 import statistics
-import subprocess
 import sys
 import tempfile
-import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "duel"))
-from duel_speed import BOUND, bare_physics_ms, start_up  # noqa: E402
+from duel_speed import BOUND, bare_physics_ms, spread, timed_run  # noqa: E402
 
 BIN = Path(sys.argv[1] if len(sys.argv) > 1 else "build/release/bin").resolve()
 LONGEST = 900
 ROUNDS = 3
 
 
-def run(arguments):
-    start = time.perf_counter()
-    subprocess.run([str(BIN / "longdraw"), "--headless", *arguments], check=True, stdout=subprocess.DEVNULL)
-    return time.perf_counter() - start
+def run(arguments, prefs):
+    """Wall seconds of the run's frames, as it timed them."""
+    return timed_run([str(BIN / "longdraw"), "--headless", *arguments], prefs)[1]
 
 
 def newest_recording(prefs):
@@ -52,25 +50,21 @@ def result_frame(recording):
 def main():
     scratch = Path(tempfile.mkdtemp(prefix="longdraw-replay-bench-"))
     bot_speeds, replay_speeds, ratios, costs = [], [], [], []
-    opening = start_up(scratch)
-    print(f"start-up and scene load: {opening:.3f} s of every run")
-    print(f"{'seed':>4} {'duel s':>7} {'bot wall s':>11} {'replay wall s':>14} {'bot x':>8} {'replay x':>9}"
-          f" {'replay/bot':>11}")
+    print(f"{'seed':>4} {'duel s':>7} {'bot frames s':>13} {'replay frames s':>16} {'bot x':>8} {'replay x':>9}"
+          f" {'replay/bot':>11} {'ratio':>6}")
     try:
         for seed in range(1, 11):
             duel = ["--scene", "Game", "--pref", "GAMEMODE=1", "--bot", "--seed", str(seed)]
             probe = scratch / f"probe-{seed}"
-            run([*duel, "--seconds", str(LONGEST), "--prefs", str(probe)])
+            run([*duel, "--seconds", str(LONGEST)], probe)
             seconds = math.ceil(result_frame(newest_recording(probe)) / 60) + 4
             bot_walls, replay_walls = [], []
             for turn in range(ROUNDS):
                 prefs = scratch / f"prefs-{seed}-{turn}"
                 played, replayed = scratch / f"played-{seed}-{turn}.json", scratch / f"replayed-{seed}-{turn}.json"
-                bot_walls.append(run([*duel, "--seconds", str(seconds), "--prefs", str(prefs), "--report",
-                                      str(played)]))
+                bot_walls.append(run([*duel, "--seconds", str(seconds), "--report", str(played)], prefs))
                 recording = newest_recording(prefs)
-                replay_walls.append(run(["--replay", str(recording), "--prefs", str(prefs), "--report",
-                                         str(replayed)]))
+                replay_walls.append(run(["--replay", str(recording), "--report", str(replayed)], prefs))
                 # The replay's report adds how its playback went: it must have met every checkpoint.
                 again = json.loads(replayed.read_text())
                 went_its_own_way = again.pop("replay", {}).get("wentItsOwnWay")
@@ -81,16 +75,17 @@ def main():
             bot_speeds.append(seconds / bot)
             replay_speeds.append(seconds / replay)
             ratios.append(ratio)
-            costs.append(1000 * max(replay - opening, 1e-6) / seconds / bare_physics_ms(seconds))
-            print(f"{seed:>4} {seconds:>7} {bot:>11.3f} {replay:>14.3f} {seconds / bot:>8.0f}"
-                  f" {seconds / replay:>9.0f} {ratio:>11.2f}")
+            costs.append(1000 * replay / seconds / bare_physics_ms(seconds))
+            print(f"{seed:>4} {seconds:>7} {bot:>13.3f} {replay:>16.3f} {seconds / bot:>8.0f}"
+                  f" {seconds / replay:>9.0f} {ratio:>11.2f} {costs[-1]:>6.3f}")
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
     print(f"median: bot {statistics.median(bot_speeds):.0f}x real time, replay"
           f" {statistics.median(replay_speeds):.0f}x, replay speed over bot speed {statistics.median(ratios):.2f}")
+    print(f"replay ms per simulated s / tight bare physics over the seeds: {spread(costs)}")
     cost = statistics.median(costs)
     verdict = "ok" if cost <= BOUND else "BROKEN"
-    print(f"bound replay ms per simulated s / bare physics <= {BOUND}: {cost:.3f} {verdict}")
+    print(f"bound replay ms per simulated s / tight bare physics (median ratio) <= {BOUND}: {cost:.3f} {verdict}")
     sys.exit(0 if cost <= BOUND else 1)
 
 

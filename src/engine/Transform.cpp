@@ -73,6 +73,12 @@ void Transform::setWorldPoseFromPhysics(Vec3 position, Quat rotation) {
     quiet = false;
 }
 
+void Transform::setWorldPositionFromPhysics(Vec3 position) {
+    quiet = childTransforms.empty();
+    setPosition(position);
+    quiet = false;
+}
+
 void Transform::changed() {
     invalidate();
     if (!quiet)

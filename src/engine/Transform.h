@@ -58,6 +58,8 @@ public:
     // Writes the world pose without counting a change in the runtime (Runtime::transformChanges), unless
     // children moved with it: for physics writing back its own results.
     void setWorldPoseFromPhysics(Vec3 position, Quat rotation);
+    // The same for a body that moved without turning.
+    void setWorldPositionFromPhysics(Vec3 position);
     // The physics world's slot for the static colliders on this object, or -1. While there is one, the
     // world hears of each move of this transform or an ancestor, so it never looks at statics that stood
     // still.

@@ -227,6 +227,34 @@ TEST_F(Physics, ABodyStaysInThePlaneUnlessFreed) {
     }
 }
 
+// A body of no colliders (an aiming dot) touches nothing and is moved outside Bullet's world; in open air
+// it must fly and turn as the same body with a collider does, whether it spins or not.
+TEST_F(Physics, ABodyOfNoCollidersFliesAsOneWithAColliderInOpenAir) {
+    for (const Vec3 spin : {Vec3{0}, Vec3{0, 0, 90}}) {
+        SCOPED_TRACE(spin.z);
+        engine::Rigidbody& shaped = ball("shaped", {0, 10, 0});
+        GameObject& bare = runtime.createObject("bare");
+        bare.transform().setPosition({0, 10, 0});
+        engine::Rigidbody& unshaped = bare.addComponent<engine::Rigidbody>();
+        unshaped.setMass(2);
+        for (engine::Rigidbody* body : {&shaped, &unshaped}) {
+            body->setDrag(0.5f);
+            body->setVelocity({3, 4, 0});
+            body->setAngularVelocity(spin);
+        }
+        run(60);
+        const Vec3 flown = shaped.transform().position();
+        EXPECT_GT(glm::length(flown - Vec3{0, 10, 0}), 1.0f);
+        EXPECT_LT(glm::length(unshaped.transform().position() - flown), 1e-4f);
+        EXPECT_LT(glm::length(unshaped.velocity() - shaped.velocity()), 1e-4f);
+        EXPECT_NEAR(std::abs(glm::dot(unshaped.transform().rotation(), shaped.transform().rotation())), 1.0f,
+                    1e-5f);
+        runtime.destroy(shaped.gameObject());
+        runtime.destroy(bare);
+        run(1);
+    }
+}
+
 TEST_F(Physics, ALayerOutsideTheMaskRangeIsOnNoLayer) {
     box("odd", {0, 0, 5}, {1, 1, 1}).layer = 40;
     const engine::Ray ray{{0, 0, -10}, {0, 0, 1}};

@@ -442,15 +442,24 @@ void PhysicsWorld::catchUpWithTransforms() {
 namespace {
 
 // One step of a body that is outside Bullet's world, in the order and arithmetic of Bullet's own step for a
-// body that touches nothing: gravity as a force, damping, the forces' impulse, then the move.
-void stepAlone(btRigidBody& rigid, float seconds) {
+// body that touches nothing: gravity as a force, damping, the forces' impulse, then the move. A body that
+// does not spin (an aiming dot, whose rotation is frozen) only moves its place, which is all that Bullet's
+// integration would change: its turn and inertia are left as they are. Returns whether it turned.
+bool stepAlone(btRigidBody& rigid, float seconds) {
     rigid.applyGravity();
     rigid.applyDamping(seconds);
     rigid.setLinearVelocity(rigid.getLinearVelocity() + rigid.getTotalForce() * rigid.getInvMass() * seconds);
-    btTransform moved;
-    rigid.predictIntegratedTransform(seconds, moved);
-    rigid.proceedToTransform(moved);
+    const bool turns = !rigid.getAngularVelocity().isZero();
+    if (turns) {
+        btTransform moved;
+        rigid.predictIntegratedTransform(seconds, moved);
+        rigid.proceedToTransform(moved);
+    } else {
+        btTransform& pose = rigid.getWorldTransform();
+        pose.setOrigin(pose.getOrigin() + rigid.getLinearVelocity() * seconds);
+    }
     rigid.clearForces();
+    return turns;
 }
 
 } // namespace
@@ -464,8 +473,12 @@ const std::vector<ContactBegan>& PhysicsWorld::step(float seconds) {
     for (auto& [body, entry] : impl.bodies) {
         if (body->isKinematic())
             continue;
-        if (!entry->inWorld)
-            stepAlone(*entry->rigid, seconds);
+        if (!entry->inWorld && !stepAlone(*entry->rigid, seconds)) {
+            Transform& transform = body->transform();
+            transform.setWorldPositionFromPhysics(fromBullet(entry->rigid->getWorldTransform().getOrigin()));
+            entry->written.setOrigin(toBullet(transform.position()));
+            continue;
+        }
         const btTransform& pose = entry->rigid->getWorldTransform();
         body->transform().setWorldPoseFromPhysics(fromBullet(pose.getOrigin()),
                                                   fromBullet(pose.getRotation()));
