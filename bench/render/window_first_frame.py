@@ -9,7 +9,7 @@ the bare SDL program of the render benchmark (bare_sdl_frame: a window, an OpenG
 20 labels) is timed the same way: what a window through OpenGL costs on this machine at all. Both draw
 through Mesa's software OpenGL on one thread (LP_NUM_THREADS=1); no sound device is opened before the first
 frame. ROUNDS (default 15) runs of each, taken in alternation; both link the same shared SDL libraries, and
-the bound is on the ratio of the medians, game to bare program: at most 1.5. Everything it makes goes at
+the bound is on the ratio of the medians, game to bare program: at most 1.25. Everything it makes goes at
 exit. Exits non-zero when the bound is broken.
 """
 import os
@@ -24,7 +24,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
 from virtual_display import print_bound, window_bench  # noqa: E402
 
 BIN = Path(sys.argv[1] if len(sys.argv) > 1 else "build/release/bin").resolve()
-BOUND_RATIO = 1.5
+BOUND_RATIO = 1.25
 ROUNDS = int(os.environ.get("ROUNDS", "15"))
 MARK = b"first frame presented"
 

@@ -142,20 +142,24 @@ TEST(TextureLibrary, ArtDeclaringAHugeSizeIsALoadErrorBeforeItIsDrawn) {
     EXPECT_EQ(small.height(), 36);
 }
 
-TEST(TextureLibrary, ArtAddedAfterItsPageWentToTheDeviceIsDrawnFromThere) {
+TEST(TextureLibrary, ArtAddedAfterItsPageWentToTheDeviceIsDrawnFromThereOrFromAPageOfItsOwn) {
     auto display = engine::Display::open(
         {.mode = engine::DisplayMode::Offscreen, .width = 640, .height = 360, .softwareRenderer = true});
     engine::RenderDevice& device = display->device();
     TextureLibrary textures{device, fixtures / "art"};
     const engine::Texture& red = textures.get("Red");
     ASSERT_NE(red.deviceTexture(), nullptr) << "the page is on the device now, and its pixels only there";
+    EXPECT_EQ(red.deviceTexture()->height(), 36 + 2 * engine::AtlasPage::margin)
+        << "no texture rows made for pictures not there yet";
     const engine::Texture& halves = textures.get("Halves");
     EXPECT_EQ(halves.deviceTexture(), red.deviceTexture()) << "into the room left on the same page";
+    const engine::Texture& sheet = textures.get("Sheet");
+    EXPECT_NE(sheet.deviceTexture(), red.deviceTexture()) << "taller than the room left: a page of its own";
 
-    // Both pictures side by side at their own size, from the page.
+    // The three pictures side by side at their own size, from their pages.
     device.beginFrame({0, 0, 0, 1});
     float left = 0;
-    for (const engine::Texture* texture : {&red, &halves}) {
+    for (const engine::Texture* texture : {&red, &halves, &sheet}) {
         const float right = left + static_cast<float>(texture->width());
         const float bottom = static_cast<float>(texture->height());
         const engine::Color white{1, 1, 1, 1};
@@ -173,4 +177,6 @@ TEST(TextureLibrary, ArtAddedAfterItsPageWentToTheDeviceIsDrawnFromThere) {
     EXPECT_TRUE(looksLike(pixelAt(shot, 18, 18), "#ff0000")) << pixelAt(shot, 18, 18);
     EXPECT_TRUE(looksLike(pixelAt(shot, 36 + 18, 18), "#0000ff")) << pixelAt(shot, 36 + 18, 18);
     EXPECT_TRUE(looksLike(pixelAt(shot, 36 + 54, 18), "#ffff00")) << pixelAt(shot, 36 + 54, 18);
+    EXPECT_TRUE(looksLike(pixelAt(shot, 108 + 18, 18), "#00ffff")) << pixelAt(shot, 108 + 18, 18);
+    EXPECT_TRUE(looksLike(pixelAt(shot, 108 + 54, 54), "#ff00ff")) << pixelAt(shot, 108 + 54, 54);
 }

@@ -79,7 +79,10 @@ TEST_F(UiTest, ATexturedFillCutsThePictureInsideItsAtlasPage) {
     const RecordingDevice::Draw* draw = device.drawOfColour(yellow);
     ASSERT_NE(draw, nullptr);
     EXPECT_EQ(draw->texture, page.deviceTexture());
-    EXPECT_THAT(draw->uvBounds(), IsRect(Rect{{2 / 64.0f, 2 / 64.0f}, {10 / 64.0f, 10 / 64.0f}}));
+    // On the device the page is as tall as the picture with its margins.
+    const float high = static_cast<float>(page.height());
+    EXPECT_EQ(high, 12);
+    EXPECT_THAT(draw->uvBounds(), IsRect(Rect{{2 / 64.0f, 2 / high}, {10 / 64.0f, 10 / high}}));
     EXPECT_THAT(draw->bounds(), SpansX(860, 1060));
 }
 

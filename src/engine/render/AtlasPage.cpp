@@ -67,6 +67,9 @@ void AtlasPage::widenPixels() {
     Image wider;
     wider.width = size.first;
     wider.height = pixels.height;
+    // Room for the page at its tallest from the start: rows are added shelf by shelf, and a vector grown by
+    // copying would move every row above each time. Memory is taken only where rows are written.
+    wider.rgba.reserve(static_cast<std::size_t>(wider.width) * maxHeight * 4);
     wider.rgba.assign(static_cast<std::size_t>(wider.width) * wider.height * 4, 0);
     // Pictures keep their place from the top left; texture coordinates follow the page's size.
     for (int y = 0; y < pixels.height; ++y)
@@ -121,6 +124,10 @@ Image AtlasPage::withMargin(const Image& picture) {
 
 const DeviceTexture* AtlasPage::deviceTexture() {
     if (!texture) {
+        // Made as tall as its pictures reach: a driver clears every pixel of a texture it makes, and at a
+        // window's start the rows still empty cost more than the pictures.
+        size.second = std::max(pixels.height, 1);
+        maxHeight = size.second;
         texture = device.createTextureFromTop(pixels, size.second);
         // The device holds the pixels from now on (a move, since clearing would keep the capacity).
         pixels.rgba = std::vector<std::uint8_t>{};

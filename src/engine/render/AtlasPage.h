@@ -12,8 +12,8 @@ namespace engine {
 // in one batch. Pictures are packed in shelves, each with a margin of copies of its own edge pixels, so
 // filtering at a picture's edge never picks up its neighbour. Until its device texture is first asked for,
 // the page keeps its pixels in memory, starting small and doubling as pictures need room, up to its largest
-// size; only the rows pictures use are kept and uploaded, the rest of the page is room for later ones.
-// Once uploaded it keeps no copy: a picture added later goes straight to the device into the room left,
+// size; only the rows pictures use are kept, and the device texture is made just that tall. Once uploaded
+// it keeps no copy: a picture added later goes straight to the device into the room left on its shelves,
 // and one that does not fit there needs another page.
 class AtlasPage {
 public:

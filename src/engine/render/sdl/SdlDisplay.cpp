@@ -66,6 +66,9 @@ void SdlDisplay::closeVideo() {
     if (videoStarted)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     videoStarted = false;
+    if (eventsStarted)
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    eventsStarted = false;
 }
 
 void SdlDisplay::openWindow(const DisplayOptions& options) {
@@ -74,6 +77,10 @@ void SdlDisplay::openWindow(const DisplayOptions& options) {
     if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER"))
         throw std::runtime_error(
             "no display to show a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    // The first subsystem SDL starts opens its session-bus library and looks up its functions, and a
+    // dlopen or dlsym waits for one on another thread to finish: done before the driver's load starts, the
+    // rest of the video start runs beside that load instead of after it.
+    eventsStarted = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
     // Unless asked for software, the window's renderer will want OpenGL: its driver loads meanwhile.
     std::optional<GlDriverPreload> glDriver;
     if (!options.softwareRenderer)

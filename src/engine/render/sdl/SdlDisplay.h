@@ -45,6 +45,7 @@ private:
     SdlInput::Geometry geometry() const;
     void handleWindowEvent(const SDL_WindowEvent& event, DisplayEvents& events);
 
+    bool eventsStarted = false;
     bool videoStarted = false;
     bool controllersStarted = false;
     bool windowed = false;
