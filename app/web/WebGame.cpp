@@ -13,9 +13,11 @@
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
 #include "engine/Stage.h"
+#include "engine/render/DrawingScale.h"
 #include "engine/ui/UiRenderer.h"
 #include "platform/web/WebPlatform.h"
 
+#include <SDL.h>
 #include <algorithm>
 #include <cstdlib>
 #include <emscripten.h>
@@ -86,6 +88,8 @@ public:
 
 private:
     void askToSaveIfChanged();
+    // Sizes the canvas's drawing buffer to the drawing scale's share of the page's pixels.
+    void fitCanvas();
 
     std::unique_ptr<platform::WebPlatform> web;
     std::unique_ptr<engine::SettingsStore> settings;
@@ -98,6 +102,9 @@ private:
     // After a failed save, when to ask again (ms since the page began): not every frame.
     double retrySaveAt = 0;
     double lastFrameStart = 0;
+    engine::DrawingScale drawingScale;
+    // The scale the window was last sized for; at 1 SDL keeps it at the page's size by itself.
+    float fittedScale = 1;
     std::uint64_t frames = 0;
     std::string shownScene;
     double sceneShownAt = 0;
@@ -162,15 +169,19 @@ WebGame::WebGame(const PageOptions& options) {
 
 void WebGame::frame() {
     const double started = emscripten_get_now();
+    const double now = started / 1000;
+    const double delta = lastFrameStart > 0 ? now - lastFrameStart : 1.0 / 60;
+    if (lastFrameStart > 0)
+        drawingScale.frameBegan(delta * 1000);
+    lastFrameStart = now;
     engine::Display& display = stage->display();
     const engine::DisplayEvents events = display.pollEvents();
     if (events.focusChanged)
         web->services().device().reportFocus(*events.focusChanged);
-    if (events.resized)
+    // Art is rasterised for the page's full size only: a lowered drawing scale may soon be raised again.
+    if (events.resized && drawingScale.scale() == 1)
         stage->textures().refit();
-    const double now = started / 1000;
-    const double delta = lastFrameStart > 0 ? now - lastFrameStart : 1.0 / 60;
-    lastFrameStart = now;
+    fitCanvas();
     if (!ads->coverGame(delta))
         runtime->frame(delta);
     display.device().present();
@@ -186,6 +197,32 @@ void WebGame::frame() {
     if (frameMs.size() == keptFrameTimes)
         frameMs.erase(frameMs.begin());
     frameMs.push_back(emscripten_get_now() - started);
+}
+
+void WebGame::fitCanvas() {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    if (!window || (drawingScale.scale() == 1 && fittedScale == 1))
+        return;
+    // SDL draws the window's size in pixels and stretches the canvas over the page, pointer included: a
+    // smaller window is a smaller drawing buffer.
+    double cssWidth = 0;
+    double cssHeight = 0;
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    int smallestWidth = 0;
+    int smallestHeight = 0;
+    SDL_GetWindowMinimumSize(window, &smallestWidth, &smallestHeight);
+    const auto scaled = [this](double side, int smallest) {
+        // SDL keeps a window no smaller than its minimum.
+        return std::max(smallest, static_cast<int>(side * drawingScale.scale()));
+    };
+    const int width = scaled(cssWidth, smallestWidth);
+    const int height = scaled(cssHeight, smallestHeight);
+    int shownWidth = 0;
+    int shownHeight = 0;
+    SDL_GetWindowSize(window, &shownWidth, &shownHeight);
+    if (shownWidth != width || shownHeight != height)
+        SDL_SetWindowSize(window, width, height);
+    fittedScale = drawingScale.scale();
 }
 
 void WebGame::askToSaveIfChanged() {
@@ -217,6 +254,7 @@ std::string WebGame::state() const {
         {"unsavedSettings", settings->hasUnsavedChanges()},
         {"texts", texts},
         {"renderer", stage->display().rendererName()},
+        {"drawingScale", drawingScale.scale()},
     }
         .dump();
 }

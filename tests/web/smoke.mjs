@@ -133,6 +133,23 @@ const percentile = (values, p) => {
   return sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * p))] : NaN;
 };
 
+// How often the page drew over two seconds, and the game's own work per frame.
+async function frameFigures(page) {
+  const during = await state(page);
+  await page.waitForTimeout(2000);
+  const later = await state(page);
+  const recent = later.frameMs.slice(-120);
+  return { intervalMs: 2000 / Math.max(1, later.frames - during.frames), workMedianMs: median(recent),
+           work95thMs: percentile(recent, 0.95), drawingScale: later.drawingScale };
+}
+
+// The page's frame clock may drop a frame or so in two seconds (16.7 -> 16.9 ms) on a busy machine.
+const frameClockMs = 0.8;
+function framesInTime(name, intervalMs, boundMs) {
+  return check(`${name} draws a frame at least every ${boundMs} ms`, intervalMs <= boundMs,
+    `every ${intervalMs.toFixed(1)} ms`);
+}
+
 const server = await serve(site);
 const address = `http://127.0.0.1:${server.address().port}/`;
 const profile = mkdtempSync(join(tmpdir(), "longdraw-web-profile-"));
@@ -222,13 +239,12 @@ try {
     noFill[0] || "no failed request logged");
   await page.waitForTimeout(300);
   looksDrawn("duel", await blankness(page, join(shots, "duel.png")));
-  const during = await state(page);
-  await page.waitForTimeout(2000);
-  const later = await state(page);
-  figures.duelFrameIntervalMs = 2000 / Math.max(1, later.frames - during.frames);
-  const recent = later.frameMs.slice(-120);
-  figures.duelFrameMsMedian = median(recent);
-  figures.duelFrameMs95th = percentile(recent, 0.95);
+  const phoneFrames = await frameFigures(page);
+  figures.duelFrameIntervalMs = phoneFrames.intervalMs;
+  figures.duelFrameMsMedian = phoneFrames.workMedianMs;
+  figures.duelFrameMs95th = phoneFrames.work95thMs;
+  figures.duelDrawingScale = phoneFrames.drawingScale;
+  framesInTime(`the duel at ${width}x${height}`, figures.duelFrameIntervalMs, 20);
 
   // Hidden, the page goes quiet and the game hears it has lost focus.
   await page.evaluate(() => {
@@ -244,6 +260,12 @@ try {
   const startCoins = (await state(page)).settings.PlayerCoins || 0;
   await page.setViewportSize({ width: 780, height: 360 });
   await page.goto(address + "?bot&seed=3&scene=Game");
+  await until("the small duel", async () => {
+    const s = await state(page);
+    return s && s.scene === "Game" && s.frames > 180;
+  }, 60);
+  figures.smallDuelFrameIntervalMs = (await frameFigures(page)).intervalMs;
+  framesInTime("the duel at 780x360", figures.smallDuelFrameIntervalMs, +(1000 / 60 + frameClockMs).toFixed(1));
   const paid = await until("the duel's prize", async () => {
     const s = await state(page);
     return s && (s.settings.PlayerCoins || 0) > startCoins && s;
