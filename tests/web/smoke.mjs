@@ -269,10 +269,12 @@ try {
   }, 60);
   figures.smallDuelFrameIntervalMs = (await frameFigures(page)).intervalMs;
   framesInTime("the duel at 780x360", figures.smallDuelFrameIntervalMs, +(1000 / 60 + frameClockMs).toFixed(1));
+  // A bot duel in the browser runs on the page's own clock, so its length varies from run to run: a long one
+  // (nine throws each and more) takes over two minutes.
   const paid = await until("the duel's prize", async () => {
     const s = await state(page);
     return s && (s.settings.PlayerCoins || 0) > startCoins && s;
-  }, 150).catch((error) => ({ error }));
+  }, 300).catch((error) => ({ error }));
   check("a duel played to its end pays coins", !paid.error,
     paid.error ? paid.error.message : `${startCoins} -> ${paid.settings.PlayerCoins}`);
   if (!paid.error) {
