@@ -26,6 +26,26 @@
 
 namespace {
 
+// Another copy of the game: a child process running `work`, which succeeds when it returns true.
+pid_t spawn(const std::function<bool()>& work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        bool ok = false;
+        try {
+            ok = work();
+        } catch (...) {
+        }
+        ::_exit(ok ? 0 : 1);
+    }
+    return child;
+}
+
+// Waits for a copy made by spawn and tells whether it succeeded.
+bool succeeded(pid_t child) {
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 namespace fs = std::filesystem;
 using engine::SettingsStore;
 using engine::WriteStep;
@@ -390,18 +410,6 @@ TEST_F(SettingsStoreTest, LinksPlantedAtTheTemporaryNamesAreNeverFollowed) {
 TEST_F(SettingsStoreTest, TwoCopiesOnOneFolderNeverEraseEachOther) {
     constexpr int rounds = 200;
     SettingsStore idle(folder);
-    const auto spawn = [](const std::function<bool()>& work) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            bool ok = false;
-            try {
-                ok = work();
-            } catch (...) {
-            }
-            ::_exit(ok ? 0 : 1);
-        }
-        return child;
-    };
     const auto writer = [&](const char* key) {
         return spawn([&, key] {
             engine::LogCapture quiet;
@@ -427,12 +435,9 @@ TEST_F(SettingsStoreTest, TwoCopiesOnOneFolderNeverEraseEachOther) {
         }
         return true;
     });
-    for (const pid_t child : {first, second, reader}) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+    for (const pid_t child : {first, second, reader})
+        EXPECT_TRUE(succeeded(child))
             << (child == reader ? "the reader saw a broken file" : "a writer logged a problem");
-    }
     EXPECT_TRUE(idle.save());
     SettingsStore after(folder);
     EXPECT_EQ(after.getInt("CoinsA"), rounds);
@@ -447,29 +452,20 @@ TEST_F(SettingsStoreTest, TwoCopiesAddingToOneKeyLoseNoAmount) {
     constexpr int rounds = 150;
     SettingsStore(folder).setInt("PlayerCoins", 1000);
     std::vector<pid_t> children;
-    for (const int prize : {75, 600}) {
-        const pid_t child = ::fork();
-        if (child == 0) {
+    for (const int prize : {75, 600})
+        children.push_back(spawn([&, prize] {
+            engine::LogCapture quiet;
+            SettingsStore store(folder);
             bool ok = true;
-            {
-                engine::LogCapture quiet;
-                SettingsStore store(folder);
-                for (int round = 1; round <= rounds; ++round) {
-                    const int before = store.getInt("PlayerCoins");
-                    const int after = store.addInt("PlayerCoins", prize);
-                    ok = ok && after >= before + prize && store.getInt("PlayerCoins") == after;
-                }
-                ok = ok && quiet.text().empty();
+            for (int round = 1; round <= rounds; ++round) {
+                const int before = store.getInt("PlayerCoins");
+                const int after = store.addInt("PlayerCoins", prize);
+                ok = ok && after >= before + prize && store.getInt("PlayerCoins") == after;
             }
-            ::_exit(ok ? 0 : 1);
-        }
-        children.push_back(child);
-    }
-    for (const pid_t child : children) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a copy saw its add go wrong";
-    }
+            return ok && quiet.text().empty();
+        }));
+    for (const pid_t child : children)
+        EXPECT_TRUE(succeeded(child)) << "a copy saw its add go wrong";
     EXPECT_EQ(SettingsStore(folder).getInt("PlayerCoins"), 1000 + rounds * (75 + 600));
 }
 
@@ -478,30 +474,21 @@ TEST_F(SettingsStoreTest, TwoCopiesAddingToOneKeyLoseNoAmount) {
 TEST_F(SettingsStoreTest, TwoCopiesKeepingTheLargerKeepTheHighest) {
     constexpr int rounds = 150;
     std::vector<pid_t> children;
-    for (const int offset : {0, 1}) {
-        const pid_t child = ::fork();
-        if (child == 0) {
+    for (const int offset : {0, 1})
+        children.push_back(spawn([&, offset] {
+            engine::LogCapture quiet;
+            SettingsStore store(folder);
             bool ok = true;
-            {
-                engine::LogCapture quiet;
-                SettingsStore store(folder);
-                // One copy's scores run high while the other's run low, and the other way round.
-                for (int round = 0; round < rounds; ++round) {
-                    const int score = offset == 0 ? round : 2 * rounds - round;
-                    const int kept = store.keepLargerInt("BirdHuntBestScore", score);
-                    ok = ok && kept >= score && store.getInt("BirdHuntBestScore") == kept;
-                }
-                ok = ok && quiet.text().empty();
+            // One copy's scores run high while the other's run low, and the other way round.
+            for (int round = 0; round < rounds; ++round) {
+                const int score = offset == 0 ? round : 2 * rounds - round;
+                const int kept = store.keepLargerInt("BirdHuntBestScore", score);
+                ok = ok && kept >= score && store.getInt("BirdHuntBestScore") == kept;
             }
-            ::_exit(ok ? 0 : 1);
-        }
-        children.push_back(child);
-    }
-    for (const pid_t child : children) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a copy kept a lower score";
-    }
+            return ok && quiet.text().empty();
+        }));
+    for (const pid_t child : children)
+        EXPECT_TRUE(succeeded(child)) << "a copy kept a lower score";
     EXPECT_EQ(SettingsStore(folder).getInt("BirdHuntBestScore"), 2 * rounds);
 }
 
