@@ -50,7 +50,27 @@ struct PostgresConnection::Session {
 };
 
 PostgresConnection::PostgresConnection(const std::string& url, std::string description)
-    : name(std::move(description)), session(std::make_unique<Session>(url)) {}
+    : url(url), name(std::move(description)), session(std::make_unique<Session>(url)) {}
+
+void PostgresConnection::reconnectIfLost() {
+    if (!lost)
+        return;
+    auto fresh = std::make_unique<Session>(url);
+    session = std::move(fresh);
+    statementNames.clear();
+    lost = false;
+}
+
+template <typename Work> auto PostgresConnection::watched(Work&& work) {
+    try {
+        return work();
+    } catch (const pqxx::sql_error&) {
+        throw; // The database refused a statement: the connection is fine.
+    } catch (const pqxx::failure&) {
+        lost = true;
+        throw;
+    }
+}
 
 PostgresConnection::~PostgresConnection() = default;
 
@@ -68,38 +88,49 @@ std::vector<SqlRow> PostgresConnection::query(std::string_view sql,
     texts.reserve(parameters.size());
     for (const SqlValue& value : parameters)
         texts.push_back(parameterText(value));
-    const std::string& statement = statementName(sql);
-    const auto run = [&](pqxx::transaction_base& work) {
-        return rowsOf(work.exec_prepared(statement, pqxx::prepare::make_dynamic_params(texts)));
-    };
-    if (session->transaction)
-        return run(*session->transaction);
-    pqxx::nontransaction single{session->connection};
-    return run(single);
+    if (!session->transaction)
+        reconnectIfLost();
+    return watched([&] {
+        const std::string& statement = statementName(sql);
+        const auto run = [&](pqxx::transaction_base& work) {
+            return rowsOf(work.exec_prepared(statement, pqxx::prepare::make_dynamic_params(texts)));
+        };
+        if (session->transaction)
+            return run(*session->transaction);
+        pqxx::nontransaction single{session->connection};
+        return run(single);
+    });
 }
 
 void PostgresConnection::executeScript(std::string_view sql) {
-    if (session->transaction) {
-        session->transaction->exec(std::string{sql});
-        return;
-    }
-    pqxx::nontransaction single{session->connection};
-    single.exec(std::string{sql});
+    if (!session->transaction)
+        reconnectIfLost();
+    watched([&] {
+        if (session->transaction) {
+            session->transaction->exec(std::string{sql});
+            return;
+        }
+        pqxx::nontransaction single{session->connection};
+        single.exec(std::string{sql});
+    });
 }
 
 void PostgresConnection::beginWrite() {
-    session->transaction = std::make_unique<pqxx::work>(session->connection);
+    reconnectIfLost();
+    watched([&] { session->transaction = std::make_unique<pqxx::work>(session->connection); });
 }
 
 void PostgresConnection::commit() {
-    auto finishing = std::move(session->transaction);
-    finishing->commit();
+    watched([&] {
+        auto finishing = std::move(session->transaction);
+        finishing->commit();
+    });
 }
 
 void PostgresConnection::rollback() {
     auto finishing = std::move(session->transaction);
     if (finishing)
-        finishing->abort();
+        watched([&] { finishing->abort(); });
 }
 
 void PostgresConnection::lockForMigration() { query("SELECT pg_advisory_xact_lock($1)", {migrationLockKey}); }

@@ -32,12 +32,19 @@ public:
 
 private:
     const std::string& statementName(std::string_view sql);
+    // A connection the server dropped (restarted, or the network) is made again before the next statement;
+    // the call that found it lost has failed.
+    void reconnectIfLost();
+    // Runs `work` on the connection, noting when it failed for want of the connection.
+    template <typename Work> auto watched(Work&& work);
 
+    std::string url;
     std::string name;
     // The libpqxx connection and its open transaction, if any.
     struct Session;
     std::unique_ptr<Session> session;
     std::map<std::string, std::string, std::less<>> statementNames;
+    bool lost = false;
 };
 
 } // namespace server

@@ -399,4 +399,34 @@ TEST_P(ResultStoreTest, MatchesOfOnePairRecordedFromTwoProcessesAtOnceLoseNothin
     expectOneOrderOfMatches(all, *open());
 }
 
+// What only a database server does.
+class PostgresStoreTest : public ResultStoreTest {};
+
+INSTANTIATE_TEST_SUITE_P(Engines, PostgresStoreTest, testing::Values(Engine::postgres), engineName);
+
+TEST_P(PostgresStoreTest, DroppedConnectionFailsOneCallWithAMessageAndTheNextReconnects) {
+    const auto store = open();
+    store->ensurePlayer(robin);
+    // As when the database restarts: every other connection to it is ended, and the call waits until they
+    // are.
+    look()->query("SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity"
+                  " WHERE datname = current_database() AND pid <> pg_backend_pid()",
+                  {});
+    int failed = 0;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            store->recordMatch(matchOf("m-after-restart", robin, marian, 0));
+        } catch (const std::runtime_error& error) {
+            ++failed;
+            const std::string message = error.what();
+            EXPECT_NE(message.find(url), std::string::npos) << message;
+            EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+        }
+    }
+    EXPECT_EQ(failed, 1) << "the call that found the connection lost fails, the next one reconnects";
+    EXPECT_EQ(store->leaderboard(5).at(0).wins, 1);
+    store->placeRoom("QWERTY", "10.0.0.5:8765");
+    EXPECT_EQ(store->roomPlace("QWERTY"), "10.0.0.5:8765");
+}
+
 } // namespace
