@@ -1,8 +1,11 @@
 #include "SqliteConnection.h"
 
+#include <algorithm>
+#include <chrono>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace server {
 
@@ -13,9 +16,9 @@ namespace {
 constexpr int busyTimeoutMilliseconds = 10'000;
 
 // NORMAL is safe with the write-ahead log: a power cut may lose the last commits but never corrupts the file.
-constexpr const char* connectionSettings = "PRAGMA journal_mode = WAL;"
-                                           "PRAGMA synchronous = NORMAL;"
+constexpr const char* connectionSettings = "PRAGMA synchronous = NORMAL;"
                                            "PRAGMA foreign_keys = ON;";
+constexpr int longestRetryWaitMilliseconds = 50;
 
 } // namespace
 
@@ -30,6 +33,7 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& file) : name(fil
     sqlite3_extended_result_codes(database, 1);
     sqlite3_busy_timeout(database, busyTimeoutMilliseconds);
     try {
+        useWriteAheadLog();
         executeScript(connectionSettings);
     } catch (...) {
         sqlite3_close(database);
@@ -41,6 +45,20 @@ SqliteConnection::~SqliteConnection() {
     for (auto& [sql, entry] : statements)
         sqlite3_finalize(entry.statement);
     sqlite3_close(database);
+}
+
+void SqliteConnection::useWriteAheadLog() {
+    // Turning a new file to the write-ahead log needs it alone, and SQLite answers "busy" at once rather than
+    // wait (a wait could deadlock): so servers starting together on a new file take turns here.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds{busyTimeoutMilliseconds};
+    for (int wait = 1;; wait = std::min(2 * wait, longestRetryWaitMilliseconds)) {
+        const int code = sqlite3_exec(database, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+        if (code == SQLITE_OK)
+            return;
+        if ((code & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() > giveUp)
+            fail(code);
+        std::this_thread::sleep_for(std::chrono::milliseconds{wait});
+    }
 }
 
 void SqliteConnection::fail(int code) const {

@@ -35,6 +35,7 @@ private:
         std::vector<int> parameterNumbers;
     };
 
+    void useWriteAheadLog();
     Prepared& prepared(std::string_view sql);
     [[noreturn]] void fail(int code) const;
 

@@ -1,5 +1,6 @@
 #include "ResultStore.h"
 
+#include "CopiesAtOnce.h"
 #include "DatabaseUrl.h"
 #include "Elo.h"
 #include "Schema.h"
@@ -348,44 +349,17 @@ TEST_P(ResultStoreTest, MatchesOfOnePairRecordedFromTwoThreadsAtOnceLoseNothing)
 
 TEST_P(ResultStoreTest, MatchesOfOnePairRecordedFromTwoProcessesAtOnceLoseNothing) {
     open();
-    // Each copy says on `ready` that its store is open, then waits until `go` closes, so both record at once.
-    int ready[2], go[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(go), 0);
-    std::vector<pid_t> children;
-    for (int worker = 0; worker < workers; ++worker) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(go[1]);
-            bool ok = false;
-            try {
-                const auto store = open();
-                char byte = 'r';
-                ok = ::write(ready[1], &byte, 1) == 1 && ::read(go[0], &byte, 1) == 0;
-                std::ofstream answersFile{folder / ("answers-" + std::to_string(worker))};
-                for (const Recorded& answer : recordMatchesOfOnePair(*store, worker))
-                    answersFile << answer.marianFirst << ' ' << answer.winner << ' ' << std::hexfloat
-                                << answer.ratings[0] << ' ' << answer.ratings[1] << '\n';
-                ok = ok && answersFile.flush();
-            } catch (...) {
-                ok = false;
-            }
-            ::_exit(ok ? 0 : 1);
-        }
-        children.push_back(child);
-    }
-    for (int worker = 0; worker < workers; ++worker) {
-        char byte = 0;
-        EXPECT_EQ(::read(ready[0], &byte, 1), 1);
-    }
-    ::close(go[1]);
-    for (const pid_t child : children) {
-        int status = 0;
-        EXPECT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a recording copy failed";
-    }
-    for (const int end : {ready[0], ready[1], go[0]})
-        ::close(end);
+    const bool recorded =
+        succeedInCopiesAtOnce(workers, [&](int worker, const std::function<void()>& together) {
+            const auto store = open();
+            together();
+            std::ofstream answersFile{folder / ("answers-" + std::to_string(worker))};
+            for (const Recorded& answer : recordMatchesOfOnePair(*store, worker))
+                answersFile << answer.marianFirst << ' ' << answer.winner << ' ' << std::hexfloat
+                            << answer.ratings[0] << ' ' << answer.ratings[1] << '\n';
+            return static_cast<bool>(answersFile.flush());
+        });
+    ASSERT_TRUE(recorded) << "a recording copy failed";
     std::vector<Recorded> all;
     for (int worker = 0; worker < workers; ++worker) {
         std::ifstream answersFile{folder / ("answers-" + std::to_string(worker))};
@@ -397,6 +371,17 @@ TEST_P(ResultStoreTest, MatchesOfOnePairRecordedFromTwoProcessesAtOnceLoseNothin
         }
     }
     expectOneOrderOfMatches(all, *open());
+}
+
+TEST_P(ResultStoreTest, ServersStartingTogetherOnAnEmptyDatabaseMigrateItOnce) {
+    const bool opened = succeedInCopiesAtOnce(4, [&](int copy, const std::function<void()>& together) {
+        together();
+        open()->ensurePlayer({"p" + std::to_string(copy), "Copy"});
+        return true;
+    });
+    EXPECT_TRUE(opened) << "a copy could not open the database";
+    EXPECT_EQ(count("schema_version"), server::latestSchemaVersion());
+    EXPECT_EQ(count("players"), 4);
 }
 
 // What only a database server does.
