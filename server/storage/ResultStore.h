@@ -50,7 +50,8 @@ struct LeaderboardRow {
 // Where the server keeps players, results and the rooms of several processes. One object is used by one
 // thread at a time: each worker opens its own (openResultStore is cheap: one connection), or guards a shared
 // one with a mutex. Several objects, threads and processes on one database never lose an update.
-// Every call throws std::runtime_error with a one-line message when the database fails.
+// Every call throws std::runtime_error with a one-line message when the database fails; after a lost
+// PostgreSQL connection (a restart) the call that found it fails and the next one connects again.
 class ResultStore {
 public:
     virtual ~ResultStore() = default;
@@ -60,7 +61,7 @@ public:
     // Stores the match, its launches, both players' wins and losses and their new Elo ratings in one
     // transaction (players not yet known are created); returns the new ratings by side.
     virtual std::array<double, 2> recordMatch(const MatchRecord& match) = 0;
-    // The best `limit` players by rating, highest first.
+    // The best `limit` players by rating, highest first; a player yet to finish a match is not ranked.
     virtual std::vector<LeaderboardRow> leaderboard(int limit) = 0;
 
     // Which server process holds a room, so another process can forward a player who asks it for the code.
