@@ -101,13 +101,12 @@ constexpr const char* environment = R"(Environment:
   LONGDRAW_TIME_FRAMES    when set, logs the wall seconds from the first frame to the end of the last
                           (duel and replay benchmarks)
   XDG_CONFIG_HOME         the preferences (volumes, mute, fullscreen, the window's place) go in
-                          $XDG_CONFIG_HOME/longdraw (else ~/.config/longdraw)
-  XDG_DATA_HOME           coins, scores and replays go in $XDG_DATA_HOME/longdraw (else
-                          ~/.local/share/longdraw), and screenshots when xdg-user-dir knows no
+                          $XDG_CONFIG_HOME/longdraw (unset or relative: ~/.config/longdraw)
+  XDG_DATA_HOME           coins, scores and replays go in $XDG_DATA_HOME/longdraw (unset or relative:
+                          ~/.local/share/longdraw), and screenshots when xdg-user-dir names no
                           Pictures folder
-  XDG_STATE_HOME          the log file goes in $XDG_STATE_HOME/longdraw (else ~/.local/state/longdraw)
-                          A relative path in any of them is ignored. --prefs or a headless run keeps all
-                          of it in one folder.
+  XDG_STATE_HOME          the log file goes in $XDG_STATE_HOME/longdraw (unset or relative:
+                          ~/.local/state/longdraw)
   SDL_RENDER_DRIVER       what draws ("software", "opengl" ...); headless runs use software
   SDL_VIDEODRIVER         SDL's video driver ("offscreen" runs without an X server)
 )";

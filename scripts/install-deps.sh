@@ -25,6 +25,8 @@ packages=(
   libegl1 libegl-mesa0 libgl1-mesa-dri
   # dpkg-source, which unpacks the browser's libraries' source packages with Debian's patches.
   dpkg-dev
+  # The Debian package (scripts/package.sh): its build, the icons and man page it renders, its checks.
+  debhelper fakeroot librsvg2-bin help2man lintian appstream desktop-file-utils man-db
 )
 
 missing=()
