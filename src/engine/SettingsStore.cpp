@@ -404,7 +404,7 @@ std::vector<std::string> SettingsStore::unsavedKeys() const {
     if (preferences) {
         const std::vector<std::string> theirs = preferences->unsavedKeys();
         keys.insert(keys.end(), theirs.begin(), theirs.end());
-        std::ranges::sort(keys);
+        std::sort(keys.begin(), keys.end());
     }
     return keys;
 }
