@@ -165,6 +165,10 @@ SettingsStore::SettingsStore(std::filesystem::path folderPath)
 SettingsStore::SettingsStore(std::filesystem::path folderPath, std::filesystem::path preferencesFolder,
                              Keys keys)
     : SettingsStore(std::move(folderPath)) {
+    // Two stores over one file would each delete the keys the other keeps.
+    std::error_code different;
+    if (std::filesystem::equivalent(folder, preferencesFolder, different))
+        return;
     preferences = std::make_unique<SettingsStore>(std::move(preferencesFolder));
     preferenceKeys = std::move(keys);
     movePreferencesOver();

@@ -52,7 +52,8 @@ public:
     // Keeps the keys `preferenceKeys` names in `preferencesFolder`, every other one in `folder`. Those
     // keys found in `folder`'s file (where a layout of one folder kept them) move over now: each is set in
     // the preferences' file unless that holds it already, and deleted from `folder`'s only once the
-    // preferences' file is written, so a move cut short loses nothing and ends at the next start.
+    // preferences' file is written, so a move cut short loses nothing and ends at the next start. One
+    // folder named twice keeps everything in it.
     SettingsStore(std::filesystem::path folder, std::filesystem::path preferencesFolder, Keys preferenceKeys);
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;

@@ -124,4 +124,15 @@ TEST_F(SettingsStorePreferences, AMoveCutShortLeavesTheOldFileWholeAndEndsAtTheN
     EXPECT_EQ(fileValues(config), json::parse(R"({"MusicVolume": 80, "WindowX": 50})"));
 }
 
+// XDG_CONFIG_HOME and XDG_DATA_HOME may name one folder: then it keeps every key, and none is moved away.
+TEST_F(SettingsStorePreferences, OneFolderNamedTwiceKeepsEveryKey) {
+    writeValues(data, {{"PlayerCoins", 1234}, {"MusicVolume", 30}});
+    {
+        SettingsStore store(data, root / "." / "data", preferenceKeys);
+        EXPECT_EQ(store.getInt("MusicVolume"), 30);
+        store.setInt("WindowX", 5);
+    }
+    EXPECT_EQ(fileValues(data), json::parse(R"({"PlayerCoins": 1234, "MusicVolume": 30, "WindowX": 5})"));
+}
+
 } // namespace
