@@ -100,8 +100,13 @@ constexpr const char* environment = R"(Environment:
   LONGDRAW_MARK_FIRST_FRAME  when set, logs "first frame presented" (start-up benchmark)
   LONGDRAW_TIME_FRAMES    when set, logs the wall seconds from the first frame to the end of the last
                           (duel and replay benchmarks)
-  XDG_DATA_HOME           the settings and the log file go in $XDG_DATA_HOME/longdraw (else
-                          ~/.local/share/longdraw)
+  XDG_CONFIG_HOME         the preferences (volumes, mute, fullscreen, the window's place) go in
+                          $XDG_CONFIG_HOME/longdraw (unset or relative: ~/.config/longdraw)
+  XDG_DATA_HOME           coins, scores and replays go in $XDG_DATA_HOME/longdraw (unset or relative:
+                          ~/.local/share/longdraw), and screenshots when xdg-user-dir names no
+                          Pictures folder
+  XDG_STATE_HOME          the log file goes in $XDG_STATE_HOME/longdraw (unset or relative:
+                          ~/.local/state/longdraw)
   SDL_RENDER_DRIVER       what draws ("software", "opengl" ...); headless runs use software
   SDL_VIDEODRIVER         SDL's video driver ("offscreen" runs without an X server)
 )";
@@ -111,7 +116,7 @@ constexpr const char* exitStatuses = R"(Exit status:
   1  it ran but could not do all of it (settings, a screenshot or a report not written, a --click
      whose object was not on screen)
   2  it could not start (a bad flag or one out of its bounds, bad data, no display for a window)
-Every failure is one line on standard error. Debug lines go to longdraw.log in the data folder (the
+Every failure is one line on standard error. Debug lines go to longdraw.log in the state folder (the
 previous run's in longdraw.log.1), and to standard output with --verbose.
 )";
 
@@ -210,9 +215,9 @@ private:
             [&o](const std::string& v) { o.seed = parseNumber<std::uint64_t>("--seed", v); },
             "a new seed each run");
         valued(
-            "--prefs", "DIR", "keep the settings store (and the log file) in DIR",
+            "--prefs", "DIR", "keep the settings, replays, the log file and screenshots in DIR",
             [&o](const std::string& v) { o.prefsFolder = v; },
-            "$XDG_DATA_HOME/longdraw; a headless run: a temporary folder");
+            "the desktop's folders (see Environment); a headless run: a temporary folder");
         repeated(
             "--pref", "KEY=VALUE",
             "set an integer (or, quoted, a text) in the store; the first scene is built with it (repeatable)",

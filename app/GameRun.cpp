@@ -32,7 +32,7 @@ constexpr const char* botClosedAds = "botClosedAds";
 // A skipped replay steps its frames unseen for this long before one is shown, so its bar moves on.
 constexpr double skippingSlice = 0.05;
 
-// In the data folder, with the run before in the same name + ".1".
+// In the log folder, with the run before in the same name + ".1".
 constexpr const char* logFileName = "longdraw.log";
 
 engine::DisplayOptions displayOptions(const Options& options, bool fullscreen) {
@@ -138,10 +138,10 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
         settingsAsset ? &*settingsAsset : nullptr, options.headless,
         replay ? std::optional<bool>{replay->notes.value(simulatedAdsNote, true)} : options.simulatedAds);
     desktop = std::make_unique<platform::DesktopPlatform>(adOptions);
-    dataFolder = chooseDataFolder();
-    if (!engine::openLogFile(dataFolder / logFileName))
-        engine::logError("cannot write the log file " + (dataFolder / logFileName).string());
-    settings = std::make_unique<engine::SettingsStore>(dataFolder);
+    folders = chooseFolders();
+    if (!engine::openLogFile(folders.log() / logFileName))
+        engine::logError("cannot write the log file " + (folders.log() / logFileName).string());
+    settings = folders.openSettings();
     engine::DisplayOptions shown =
         displayOptions(options, options.fullscreen.value_or(settings->getInt(fullscreenKey) != 0));
     shown.icon = resources.root() / "art" / "app-icon.svg";
@@ -182,7 +182,7 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
 
     if (!options.scene && runtime->buildScenes().empty())
         throw engine::LoadError("the build list assets/scenes/build.json names no scene");
-    match::recordMatches(*runtime, dataFolder / "replays", runtime->resources().root());
+    match::recordMatches(*runtime, folders.data() / "replays", runtime->resources().root());
     runtime->replays().noteOnRecordings(
         {{botClosedAds, options.bot}, {simulatedAdsNote, adOptions.simulated}});
     const std::string firstScene =
@@ -232,16 +232,16 @@ std::vector<std::string> GameRun::sceneNames(const Options& options,
     return names;
 }
 
-std::filesystem::path GameRun::chooseDataFolder() {
+RunFolders GameRun::chooseFolders() {
     if (!options.prefsFolder) {
         if (!options.headless)
-            return engine::SettingsStore::defaultFolder(appName);
+            return RunFolders::desktop(appName);
         try {
             ownFolder = std::make_unique<TemporaryFolder>(appName.name + "-run");
         } catch (const std::runtime_error& error) {
             throw UsageError(error.what());
         }
-        return ownFolder->path();
+        return RunFolders::inOne(ownFolder->path());
     }
     const std::filesystem::path& folder = *options.prefsFolder;
     if (folder.empty())
@@ -253,7 +253,7 @@ std::filesystem::path GameRun::chooseDataFolder() {
                          (error ? " (" + error.message() + ")" : ""));
     if (::access(folder.c_str(), W_OK | X_OK) != 0)
         throw UsageError("--prefs: cannot write in " + folder.string());
-    return folder;
+    return RunFolders::inOne(folder);
 }
 
 bool GameRun::finished(std::uint64_t frames, double seconds) const {
@@ -386,7 +386,7 @@ int GameRun::play() {
             allDone = saveScreenshot(*options.screenshot, false);
         } else if (events.screenshotRequested) {
             std::error_code ignored;
-            if (const auto file = reserveScreenshotFile(dataFolder, std::time(nullptr));
+            if (const auto file = reserveScreenshotFile(folders.screenshots(), std::time(nullptr));
                 file && !saveScreenshot(*file, true))
                 std::filesystem::remove(*file, ignored);
         }

@@ -3,6 +3,7 @@
 #include "Bot.h"
 #include "CommandLine.h"
 #include "OutputFifos.h"
+#include "RunFolders.h"
 #include "ScriptedClicks.h"
 #include "TemporaryFolder.h"
 #include "engine/Runtime.h"
@@ -24,7 +25,7 @@ std::filesystem::path gameAssetsFolder(const Options& options, const std::filesy
 // window closes or the frame or time limit is reached. The --pref values are in the store when the first
 // scene is built, so its creation hooks read them, and reach the file only once it stands: bad flags throw
 // UsageError, and a first scene that is missing or bad throws engine::LoadError, with the file untouched.
-// The log file of the data folder is started (the run before kept as .1) in every case. A headless run
+// The log file (see RunFolders) is started (the run before kept as .1) in every case. A headless run
 // keeps its settings in a folder of its own, removed at exit, unless --prefs names one: scripted and bot
 // runs never touch the player's.
 class GameRun {
@@ -41,7 +42,7 @@ private:
     // Whether the frame that would bring the run to `frames` and `seconds` ends it, as far as can be told
     // before it runs: a quit asked within it is known only after it.
     bool lastFrameAhead(std::uint64_t frames, double seconds) const;
-    std::filesystem::path chooseDataFolder();
+    RunFolders chooseFolders();
     double nextDelta();
     void handle(const engine::DisplayEvents& events);
     // One shown frame of the game; false when an ad covered it.
@@ -51,7 +52,7 @@ private:
     const Options& options;
     std::unique_ptr<OutputFifos> outputFifos;
     std::unique_ptr<TemporaryFolder> ownFolder;
-    std::filesystem::path dataFolder;
+    RunFolders folders;
     std::unique_ptr<platform::DesktopPlatform> desktop;
     std::unique_ptr<engine::SettingsStore> settings;
     std::unique_ptr<engine::Stage> stage;

@@ -2,15 +2,15 @@
 
 namespace {
 
-constexpr const char* xKey = "WindowX";
-constexpr const char* yKey = "WindowY";
-constexpr const char* widthKey = "WindowWidth";
-constexpr const char* heightKey = "WindowHeight";
+const char* const xKey = windowPlaceKeys[0];
+const char* const yKey = windowPlaceKeys[1];
+const char* const widthKey = windowPlaceKeys[2];
+const char* const heightKey = windowPlaceKeys[3];
 
 } // namespace
 
 std::optional<engine::ScreenRect> storedWindowPlace(const engine::SettingsStore& store) {
-    for (const char* key : {xKey, yKey, widthKey, heightKey})
+    for (const char* key : windowPlaceKeys)
         if (!store.hasKey(key))
             return std::nullopt;
     return engine::ScreenRect{store.getInt(xKey), store.getInt(yKey), store.getInt(widthKey),

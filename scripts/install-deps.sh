@@ -27,6 +27,8 @@ packages=(
   dpkg-dev
   # The game server's databases: SQLite by default, PostgreSQL 15 for several processes (and its tests).
   libsqlite3-dev libpqxx-dev postgresql-15
+  # The Debian package (scripts/package.sh): its build, the icons and man page it renders, its checks.
+  debhelper fakeroot librsvg2-bin help2man lintian appstream desktop-file-utils man-db
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds under the sanitizers and runs every test, fuzzes every reader of
-# outside data for 30 seconds each, then builds the browser version and plays it in headless Chromium.
+# outside data for 30 seconds each, builds the browser version and plays it in headless Chromium, then
+# builds the Debian package and plays the game it installs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -17,3 +18,5 @@ cmake --build --preset fuzz
 ./scripts/web.sh --build-only
 (cd tests/web && npm ci --no-audit --no-fund --silent)
 node tests/web/smoke.mjs build/web/site
+# The Debian package: built from a copy of the tree, checked by lintian and played from where it unpacks.
+./scripts/package.sh

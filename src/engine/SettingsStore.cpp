@@ -11,7 +11,6 @@
 #include <ctime>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <pwd.h>
 #include <set>
 #include <unistd.h>
 
@@ -163,15 +162,46 @@ SettingsStore::SettingsStore(std::filesystem::path folderPath)
     load();
 }
 
-std::filesystem::path SettingsStore::defaultFolder(const AppName& app) {
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
-        return std::filesystem::path(data) / app.name;
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-        const passwd* user = ::getpwuid(::getuid());
-        home = user ? user->pw_dir : nullptr;
+SettingsStore::SettingsStore(std::filesystem::path folderPath, std::filesystem::path preferencesFolder,
+                             Keys keys)
+    : SettingsStore(std::move(folderPath)) {
+    // Two stores over one file would each delete the keys the other keeps.
+    std::error_code different;
+    if (std::filesystem::equivalent(folder, preferencesFolder, different))
+        return;
+    preferences = std::make_unique<SettingsStore>(std::move(preferencesFolder));
+    preferenceKeys = std::move(keys);
+    movePreferencesOver();
+}
+
+SettingsStore::~SettingsStore() = default;
+
+SettingsStore* SettingsStore::elsewhere(std::string_view key) const {
+    return preferences && preferenceKeys.contains(key) ? preferences.get() : nullptr;
+}
+
+void SettingsStore::movePreferencesOver() {
+    std::string moved;
+    for (const auto& [key, value] : entries) {
+        if (!preferenceKeys.contains(key))
+            continue;
+        moved += (moved.empty() ? "" : ", ") + key;
+        if (preferences->hasKey(key))
+            continue; // set there since: the newer value
+        if (const int* number = std::get_if<int>(&value))
+            preferences->setInt(key, *number);
+        else
+            preferences->setString(key, std::get<std::string>(value));
     }
-    return std::filesystem::path(home ? home : ".") / ".local" / "share" / app.name;
+    // Each key leaves this file only once the other holds it durably; the store said why it could not.
+    if (moved.empty() || !preferences->save())
+        return;
+    for (const std::string& key : preferenceKeys)
+        if (entries.erase(key) > 0)
+            pending.insert_or_assign(key, std::nullopt);
+    if (write())
+        log("settings: moved " + moved + " from " + store.string() + " to " +
+            preferences->storePath().string());
 }
 
 void SettingsStore::load() {
@@ -200,6 +230,8 @@ void SettingsStore::load() {
 }
 
 int SettingsStore::getInt(std::string_view key, int defaultValue) const {
+    if (const SettingsStore* other = elsewhere(key))
+        return other->getInt(key, defaultValue);
     const auto found = entries.find(key);
     if (found == entries.end())
         return defaultValue;
@@ -208,6 +240,8 @@ int SettingsStore::getInt(std::string_view key, int defaultValue) const {
 }
 
 std::string SettingsStore::getString(std::string_view key, std::string defaultValue) const {
+    if (const SettingsStore* other = elsewhere(key))
+        return other->getString(key, std::move(defaultValue));
     const auto found = entries.find(key);
     if (found == entries.end())
         return defaultValue;
@@ -228,6 +262,8 @@ void SettingsStore::change(std::string_view key, std::optional<Value> value) {
 }
 
 void SettingsStore::setInt(std::string_view key, int value) {
+    if (SettingsStore* other = elsewhere(key))
+        return other->setInt(key, value);
     const auto found = entries.find(key);
     if (found != entries.end() && found->second == Value(value))
         return;
@@ -235,6 +271,8 @@ void SettingsStore::setInt(std::string_view key, int value) {
 }
 
 int SettingsStore::addInt(std::string_view key, int amount) {
+    if (SettingsStore* other = elsewhere(key))
+        return other->addInt(key, amount);
     std::int64_t& owed = pendingAdds[std::string(key)];
     owed = std::clamp<std::int64_t>(owed + amount, std::numeric_limits<int>::min() * 2LL,
                                     std::numeric_limits<int>::max() * 2LL);
@@ -246,6 +284,8 @@ int SettingsStore::addInt(std::string_view key, int amount) {
 }
 
 int SettingsStore::keepLargerInt(std::string_view key, int candidate) {
+    if (SettingsStore* other = elsewhere(key))
+        return other->keepLargerInt(key, candidate);
     int& owed = pendingLarger.try_emplace(std::string(key), candidate).first->second;
     owed = std::max(owed, candidate);
     const auto found = entries.find(key);
@@ -257,6 +297,8 @@ int SettingsStore::keepLargerInt(std::string_view key, int candidate) {
 }
 
 void SettingsStore::setString(std::string_view key, std::string value) {
+    if (SettingsStore* other = elsewhere(key))
+        return other->setString(key, std::move(value));
     const auto found = entries.find(key);
     if (found != entries.end())
         if (const std::string* old = std::get_if<std::string>(&found->second); old && *old == value)
@@ -264,15 +306,23 @@ void SettingsStore::setString(std::string_view key, std::string value) {
     change(key, Value{std::move(value)});
 }
 
-bool SettingsStore::hasKey(std::string_view key) const { return entries.find(key) != entries.end(); }
+bool SettingsStore::hasKey(std::string_view key) const {
+    if (const SettingsStore* other = elsewhere(key))
+        return other->hasKey(key);
+    return entries.find(key) != entries.end();
+}
 
 void SettingsStore::deleteKey(std::string_view key) {
+    if (SettingsStore* other = elsewhere(key))
+        return other->deleteKey(key);
     if (entries.find(key) == entries.end())
         return;
     change(key, std::nullopt);
 }
 
 void SettingsStore::deleteAll() {
+    if (preferences)
+        preferences->deleteAll();
     if (entries.empty())
         return;
     entries.clear();
@@ -295,13 +345,31 @@ Json jsonOf(const Values& values) {
 
 } // namespace
 
-nlohmann::json SettingsStore::values() const { return jsonOf(entries); }
+nlohmann::json SettingsStore::values() const {
+    if (!preferences)
+        return jsonOf(entries);
+    Values own = entries;
+    std::erase_if(own, [this](const auto& entry) { return preferenceKeys.contains(entry.first); });
+    Json all = jsonOf(own);
+    all.update(preferences->values());
+    return all;
+}
 
-bool SettingsStore::save() { return write() || (!owedKeys().empty() && writeEachOwedKey()); }
+bool SettingsStore::save() {
+    const bool preferencesSaved = !preferences || preferences->save();
+    return (write() || (!owedKeys().empty() && writeEachOwedKey())) && preferencesSaved;
+}
+
+void SettingsStore::deferWrites() {
+    writesDeferred = true;
+    if (preferences)
+        preferences->deferWrites();
+}
 
 bool SettingsStore::resumeWrites() {
+    const bool preferencesWritten = !preferences || preferences->resumeWrites();
     writesDeferred = false;
-    return !unsaved || write() || writeEachOwedKey();
+    return (!unsaved || write() || writeEachOwedKey()) && preferencesWritten;
 }
 
 bool SettingsStore::writeEachOwedKey() {
@@ -336,7 +404,13 @@ std::vector<std::string> SettingsStore::owedKeys() const {
 }
 
 std::vector<std::string> SettingsStore::unsavedKeys() const {
-    return unsaved ? owedKeys() : std::vector<std::string>{};
+    std::vector<std::string> keys = unsaved ? owedKeys() : std::vector<std::string>{};
+    if (preferences) {
+        const std::vector<std::string> theirs = preferences->unsavedKeys();
+        keys.insert(keys.end(), theirs.begin(), theirs.end());
+        std::sort(keys.begin(), keys.end());
+    }
+    return keys;
 }
 
 SettingsStore::Values SettingsStore::withOwed(Values base, const std::string* onlyKey) const {

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "engine/AppName.h"
 #include "engine/AtomicFile.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -38,16 +39,25 @@ namespace engine {
 // says what was wrong and what was used. A bad file is never overwritten, unless it could not be moved
 // aside (which the line says).
 //
+// A store may keep some keys (the player's preferences) in a second folder: it reads and writes them
+// there, each folder's file as above, and answers for both as one store.
+//
 // Not thread-safe; one store per folder per process (processes may share a folder).
 class SettingsStore {
 public:
+    using Keys = std::set<std::string, std::less<>>;
+
     // Creates `folder` if missing and loads what is in it.
     explicit SettingsStore(std::filesystem::path folder);
+    // Keeps the keys `preferenceKeys` names in `preferencesFolder`, every other one in `folder`. Those
+    // keys found in `folder`'s file (where a layout of one folder kept them) move over now: each is set in
+    // the preferences' file unless that holds it already, and deleted from `folder`'s only once the
+    // preferences' file is written, so a move cut short loses nothing and ends at the next start. One
+    // folder named twice keeps everything in it.
+    SettingsStore(std::filesystem::path folder, std::filesystem::path preferencesFolder, Keys preferenceKeys);
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
-
-    // $XDG_DATA_HOME/NAME if that is set and non-empty, else $HOME/.local/share/NAME, NAME being the app's.
-    static std::filesystem::path defaultFolder(const AppName& app);
+    ~SettingsStore();
 
     // The caller's default when the key is missing or holds the other type.
     int getInt(std::string_view key, int defaultValue = 0) const;
@@ -82,7 +92,7 @@ public:
     // must first be brought up to date from elsewhere (a browser page's, from the storage other pages of
     // the game share), under a lock the caller holds for the save. Adds are still paid over the file's
     // value when the save reads it.
-    void deferWrites() { writesDeferred = true; }
+    void deferWrites();
     // Ends deferWrites and writes what it held. When that write fails, each key is tried in a write of its
     // own, so a value the disk cannot take (a long text on a nearly full disk) keeps none of the others
     // from it; a key whose write failed stays owed, as after any failed write. False if any key is still
@@ -91,11 +101,12 @@ public:
 
     // True while memory holds values the file does not: after a failed write, after loading a backup, or
     // after a deferred change.
-    bool hasUnsavedChanges() const { return unsaved; }
+    bool hasUnsavedChanges() const { return unsaved || (preferences && preferences->hasUnsavedChanges()); }
     // The keys whose values (or deletion) the file does not hold yet, an amount still owed to an add
     // among them, in key order.
     std::vector<std::string> unsavedKeys() const;
 
+    // The file of the keys that are not preferences.
     const std::filesystem::path& storePath() const { return store; }
     const std::filesystem::path& backupPath() const { return backup; }
 
@@ -107,6 +118,9 @@ private:
     using Values = std::map<std::string, Value, std::less<>>;
 
     void load();
+    // The store that keeps `key` when it is not this one: the preferences', for one of their keys.
+    SettingsStore* elsewhere(std::string_view key) const;
+    void movePreferencesOver();
     void change(std::string_view key, std::optional<Value> value);
     Values withOwed(Values base, const std::string* onlyKey) const;
     void removeStaleTemporaries() const;
@@ -139,6 +153,8 @@ private:
     bool storeIsGood = false;
     bool backupWarned = false;
     WriteFault writeFault;
+    std::unique_ptr<SettingsStore> preferences;
+    Keys preferenceKeys;
 };
 
 } // namespace engine

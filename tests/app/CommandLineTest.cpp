@@ -186,9 +186,10 @@ TEST(CommandLine, EveryFlagReadsAsBeforeInBothSpellings) {
 
 TEST(CommandLine, HelpNamesTheScenesTheKeysAndEveryExitStatus) {
     const std::string help = usageText({"Boot", "Menu", "Game"});
-    for (const char* wanted : {"--dt SECONDS", "(default: 1/60)", "(default: 1280x720)", "Boot, Menu, Game",
-                               "PlayerCoins", "--ads none|simulated", "LONGDRAW_ASSETS", "XDG_DATA_HOME",
-                               "  0  ", "  1  ", "  2  ", "--verbose", "--version", "Escape"})
+    for (const char* wanted :
+         {"--dt SECONDS", "(default: 1/60)", "(default: 1280x720)", "Boot, Menu, Game", "PlayerCoins",
+          "--ads none|simulated", "LONGDRAW_ASSETS", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME",
+          "  0  ", "  1  ", "  2  ", "--verbose", "--version", "Escape"})
         EXPECT_NE(help.find(wanted), std::string::npos) << wanted;
     EXPECT_NE(usageText({}).find("not found"), std::string::npos);
     EXPECT_EQ(versionText().rfind("longdraw ", 0), 0u);

@@ -43,6 +43,12 @@ std::string readFile(const fs::path& file) {
 class Longdraw : public testing::Test {
 protected:
     std::string prefs() const { return " --prefs " + (folder / "prefs").string(); }
+    // For env(1): the desktop game's folders, all inside the test's folder, so none of the player's.
+    std::string desktopFolders() const {
+        return " HOME=" + (folder / "home").string() + " XDG_DATA_HOME=" + (folder / "data").string() +
+               " XDG_CONFIG_HOME=" + (folder / "config").string() +
+               " XDG_STATE_HOME=" + (folder / "state").string() + " ";
+    }
 
     // Runs the real executable, after `environment` (assignments for env(1), or empty), in its own folders.
     Outcome longdraw(const std::string& arguments, const std::string& environment = "") const {
@@ -530,17 +536,16 @@ TEST_F(Longdraw, SettingsThatCannotBeSavedAreExitOneAndTheReportNamesThem) {
 
 TEST_F(Longdraw, AHeadlessRunLeavesThePlayersSettingsAloneUnlessToldAndCleansUp) {
     fs::create_directories(folder / "tmp");
-    const std::string environment =
-        "XDG_DATA_HOME=" + (folder / "data").string() + " TMPDIR=" + (folder / "tmp").string();
+    const std::string environment = desktopFolders() + " TMPDIR=" + (folder / "tmp").string();
     const Outcome run = longdraw("--headless --frames 2 --pref PlayerCoins=7", environment);
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_FALSE(fs::exists(folder / "data" / "longdraw" / "prefs.json"));
+    for (const char* desktop : {"data", "config", "state", "home"})
+        EXPECT_FALSE(fs::exists(folder / desktop)) << desktop;
     EXPECT_TRUE(fs::is_empty(folder / "tmp")) << "its own folder is gone";
 }
 
 TEST_F(Longdraw, TheWindowedGameWithoutADisplaySaysSoAndExitsWithStatusTwo) {
-    const std::string environment =
-        "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME=" + (folder / "data").string();
+    const std::string environment = "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER" + desktopFolders();
     const Outcome run = longdraw("--frames 2", environment);
     EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_THAT(run.errors, testing::HasSubstr("display")) << run.output;
@@ -583,6 +588,38 @@ TEST_F(Longdraw, TheWindowFitsASmallScreenAndOpensWhereItWasLeft) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(placeAfterRun(c.stored), c.opened) << c.what;
+}
+
+// The desktop game keeps its files where the desktop expects them. A data folder of the layout that kept
+// everything in one place gives its preferences to the config folder and its log to the state folder;
+// coins and replays stay, and nothing is lost.
+TEST_F(Longdraw, TheDesktopGameMovesAnOldDataFolderIntoTheXdgFoldersWithoutLoss) {
+    const VirtualDisplay screen{"1024x768x24"};
+    if (screen.name().empty())
+        GTEST_SKIP() << "no Xvfb";
+    const fs::path data = folder / "data" / "longdraw";
+    const fs::path config = folder / "config" / "longdraw";
+    const fs::path state = folder / "state" / "longdraw";
+    fs::create_directories(data / "replays");
+    std::ofstream{data / "prefs.json"} << R"({"PlayerCoins": 4321, "MusicVolume": 35, "WindowFullscreen": 0,
+        "WindowX": 40, "WindowY": 150, "WindowWidth": 800, "WindowHeight": 450})";
+    std::ofstream{data / "replays" / "kept.json"} << "a recording";
+    std::ofstream{data / "longdraw.log"} << "the last run's log\n";
+    const std::string environment =
+        "-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_RENDER_DRIVER=software DISPLAY=" + screen.name() +
+        desktopFolders();
+    const Outcome run = longdraw("--windowed --scene Sample --frames 3", environment);
+    ASSERT_EQ(run.status, 0) << run.output;
+
+    const nlohmann::json kept = nlohmann::json::parse(readFile(data / "prefs.json"));
+    EXPECT_EQ(kept, nlohmann::json::parse(R"({"PlayerCoins": 4321})"));
+    const nlohmann::json preferences = nlohmann::json::parse(readFile(config / "prefs.json"));
+    EXPECT_EQ(preferences.value("MusicVolume", -1), 35);
+    EXPECT_EQ(preferences.value("WindowWidth", -1), 800) << preferences.dump();
+    EXPECT_EQ(readFile(data / "replays" / "kept.json"), "a recording");
+    EXPECT_EQ(readFile(state / "longdraw.log.1"), "the last run's log\n");
+    EXPECT_TRUE(fs::exists(state / "longdraw.log"));
+    EXPECT_FALSE(fs::exists(data / "longdraw.log"));
 }
 
 // Debug lines go to the data folder's log file; the terminal stays quiet unless --verbose asks.
@@ -853,6 +890,6 @@ TEST_F(Longdraw, AReplayPlaysAsRecordedInAWindowAtEachSpeedAndWhenSkipped) {
     const nlohmann::json windowed =
         replayed("--windowed --click ReplayBar/Panel/Speed4@0.2",
                  "-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_RENDER_DRIVER=software DISPLAY=" + screen.name() +
-                     " XDG_DATA_HOME=" + (folder / "data").string());
+                     desktopFolders());
     sameEnd(windowed, "in a window");
 }

@@ -7,7 +7,8 @@ trap 'rm -rf "$prefix"' EXIT
 
 cmake --install "$build" --prefix "$prefix" > /dev/null
 for file in bin/longdraw share/longdraw/assets/scenes/build.json share/longdraw/assets/scenes/Boot.json \
-            share/applications/longdraw.desktop share/icons/hicolor/scalable/apps/longdraw.svg; do
+            share/applications/longdraw.desktop share/icons/hicolor/scalable/apps/longdraw.svg \
+            share/metainfo/com.ridgeway.duelplay.longdraw.metainfo.xml; do
   [ -e "$prefix/$file" ] || { echo "not installed: $file"; exit 1; }
 done
 if [ -e "$prefix/share/longdraw/assets/scenes/Sample.json" ]; then

@@ -710,36 +710,4 @@ TEST_F(SettingsStoreTest, AKilledWriterLeavesTheLastCompletedValue) {
     }
 }
 
-TEST(SettingsStoreFolder, FollowsXdgDataHomeThenHome) {
-    struct Environment {
-        const char* xdgDataHome; // nullptr: unset
-        const char* expected;
-    };
-    const Environment cases[] = {
-        {"/data", "/data/longdraw"},
-        {"", "/home/ann/.local/share/longdraw"},
-        {nullptr, "/home/ann/.local/share/longdraw"},
-    };
-    auto saved = [](const char* name) -> std::optional<std::string> {
-        const char* value = std::getenv(name);
-        return value ? std::optional<std::string>(value) : std::nullopt;
-    };
-    auto restore = [](const char* name, const std::optional<std::string>& value) {
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    };
-    const auto oldXdg = saved("XDG_DATA_HOME");
-    const auto oldHome = saved("HOME");
-    ::setenv("HOME", "/home/ann", 1);
-    for (const Environment& environment : cases) {
-        restore("XDG_DATA_HOME",
-                environment.xdgDataHome ? std::optional<std::string>(environment.xdgDataHome) : std::nullopt);
-        EXPECT_EQ(SettingsStore::defaultFolder({"longdraw"}), fs::path(environment.expected));
-    }
-    restore("XDG_DATA_HOME", oldXdg);
-    restore("HOME", oldHome);
-}
-
 } // namespace
