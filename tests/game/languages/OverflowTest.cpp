@@ -1,0 +1,89 @@
+#include "LanguageFixture.h"
+#include "engine/ui/TextRasterizer.h"
+#include "engine/ui/UiRenderer.h"
+
+namespace {
+
+struct Screen {
+    const char* language;
+    int width;
+    int height;
+};
+
+std::string describe(const testing::TestParamInfo<Screen>& screen) {
+    return std::string{screen.param.language} + "_" + std::to_string(screen.param.width) + "x" +
+           std::to_string(screen.param.height);
+}
+
+} // namespace
+
+class EveryScreen : public LanguageTest, public testing::WithParamInterface<Screen> {
+protected:
+    EveryScreen() : LanguageTest(GetParam().width, GetParam().height) {}
+};
+
+// Every screen a player meets, with each of its panels open, drawn with the real fonts: no text is wider
+// than the box it is laid out in.
+TEST_P(EveryScreen, NoTextIsWiderThanItsBox) {
+    engine::ui::TextRasterizer fonts{{}, {}};
+    if (!fonts.hasFont())
+        GTEST_SKIP() << "no font to measure with";
+    struct Shown {
+        const char* scene;
+        int mode;
+        // Seconds to play first: the duel's HUD comes in after its opening.
+        double seconds;
+        std::vector<const char*> open;
+        std::vector<const char*> click;
+    };
+    const Shown screens[] = {
+        {"Boot", 1, 0.5, {}, {}},
+        {"Menu", 1, 1, {}, {}},
+        {"Menu", 1, 1, {}, {"SettingsButton"}},
+        {"Menu", 1, 1, {}, {"QuitButton"}},
+        {"Game", 1, 4, {}, {}},
+        {"Game", 1, 4, {}, {"PauseButton"}},
+        {"Game", 1, 4, {}, {"PauseButton", "PauseSettingsButton"}},
+        {"Game", 1, 4, {"Canvas/ResultPanel"}, {}},
+        {"Game", 3, 4, {"Canvas/ResultPanel"}, {}},
+        {"BirdHunt", 2, 4, {}, {}},
+        {"BirdHunt", 2, 4, {}, {"PauseButton"}},
+        {"BirdHunt", 2, 4, {"Canvas/ResultPanel", "Canvas/ResultPanel/Card/Stats"}, {}},
+    };
+    engine::i18n::useLanguage(runtime, GetParam().language);
+    for (const Shown& screen : screens) {
+        std::string what = std::string{screen.scene} + " mode " + std::to_string(screen.mode);
+        for (const char* name : screen.click)
+            what += std::string{" after "} + name;
+        for (const char* name : screen.open)
+            what += std::string{" with "} + name;
+        SCOPED_TRACE(what);
+        settings.setInt("GAMEMODE", screen.mode);
+        runtime.loadSceneNow(screen.scene);
+        run(static_cast<int>(screen.seconds * 60));
+        for (const char* panel : screen.open) {
+            engine::GameObject* shown = runtime.find(panel);
+            ASSERT_NE(shown, nullptr) << panel;
+            shown->setActive(true);
+        }
+        for (const char* button : screen.click)
+            click(button);
+        run(30);
+        const std::vector<engine::ui::DrawnText> texts = drawers->ui.drawnTexts();
+        EXPECT_GE(texts.size(), 1u);
+        for (const engine::ui::DrawnText& text : texts)
+            // A pixel of rounding either side.
+            EXPECT_LE(text.size.x, text.box.size().x + 2)
+                << text.object->name << " \"" << text.text << "\" is " << text.size.x << " wide in "
+                << text.box.size().x;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, EveryScreen,
+                         testing::Values(Screen{"en", 1024, 768}, Screen{"en", 2340, 1080},
+                                         Screen{"de", 1024, 768}, Screen{"de", 2340, 1080},
+                                         Screen{"es", 1024, 768}, Screen{"es", 2340, 1080},
+                                         Screen{"fr", 1024, 768}, Screen{"fr", 2340, 1080},
+                                         Screen{"pt_BR", 1024, 768}, Screen{"pt_BR", 2340, 1080},
+                                         Screen{"ru", 1024, 768}, Screen{"ru", 2340, 1080}),
+                         describe);
