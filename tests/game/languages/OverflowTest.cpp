@@ -15,6 +15,25 @@ std::string describe(const testing::TestParamInfo<Screen>& screen) {
            std::to_string(screen.param.height);
 }
 
+// Where a text's glyphs are drawn: its size placed in its box by its alignment, game-view pixels.
+engine::ui::Rect inked(const engine::ui::DrawnText& text) {
+    const auto& label = *text.object->getComponent<engine::ui::Text>();
+    const engine::Vec2 place{static_cast<float>(label.horizontalAlignment() + 1) * 0.5f,
+                             static_cast<float>(label.verticalAlignment() + 1) * 0.5f};
+    const engine::Vec2 min = text.box.min + (text.box.size() - text.size) * place;
+    return {min, min + text.size};
+}
+
+// The object two levels up: a label's button's row, a line's card.
+const engine::Transform* group(const engine::ui::DrawnText& text) {
+    const engine::Transform* parent = text.object->transform().parent();
+    return parent ? parent->parent() : nullptr;
+}
+
+bool overlap(const engine::ui::Rect& a, const engine::ui::Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
 } // namespace
 
 class EveryScreen : public LanguageTest, public testing::WithParamInterface<Screen> {
@@ -23,8 +42,8 @@ protected:
 };
 
 // Every screen a player meets, with each of its panels open, drawn with the real fonts: no text is wider
-// than the box it is laid out in.
-TEST_P(EveryScreen, NoTextIsWiderThanItsBox) {
+// than the box it is laid out in, and none runs into another.
+TEST_P(EveryScreen, NoTextIsWiderThanItsBoxOrRunsIntoAnother) {
     engine::ui::TextRasterizer fonts{{}, {}};
     if (!fonts.hasFont())
         GTEST_SKIP() << "no font to measure with";
@@ -51,6 +70,9 @@ TEST_P(EveryScreen, NoTextIsWiderThanItsBox) {
         {"BirdHunt", 2, 4, {"Canvas/ResultPanel", "Canvas/ResultPanel/Card/Stats"}, {}},
     };
     engine::i18n::useLanguage(runtime, GetParam().language);
+    // Long numbers, grouped as the language groups them.
+    settings.setInt("PlayerCoins", 123456);
+    settings.setInt("BirdHuntBestScore", 12345);
     for (const Shown& screen : screens) {
         std::string what = std::string{screen.scene} + " mode " + std::to_string(screen.mode);
         for (const char* name : screen.click)
@@ -76,6 +98,12 @@ TEST_P(EveryScreen, NoTextIsWiderThanItsBox) {
             EXPECT_LE(text.size.x, text.box.size().x + 2)
                 << text.object->name << " \"" << text.text << "\" is " << text.size.x << " wide in "
                 << text.box.size().x;
+        // Nor do two texts of one group (a row of buttons, a card) run into each other, each placed in its
+        // box as it is aligned there; a panel lies over what is behind it.
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            for (std::size_t j = i + 1; j < texts.size(); ++j)
+                EXPECT_FALSE(group(texts[i]) == group(texts[j]) && overlap(inked(texts[i]), inked(texts[j])))
+                    << "\"" << texts[i].text << "\" runs into \"" << texts[j].text << "\"";
     }
 }
 
