@@ -17,3 +17,4 @@ cmake --build --preset fuzz
 ./scripts/web.sh --build-only
 (cd tests/web && npm ci --no-audit --no-fund --silent)
 node tests/web/smoke.mjs build/web/site
+node tests/web/languages.mjs build/web/site

@@ -166,6 +166,8 @@ const browser = await chromium.launchPersistentContext(profile, {
   // Playwright lets pages play sound unasked; a phone's browser waits for a touch.
   ignoreDefaultArgs: ["--autoplay-policy=no-user-gesture-required"],
   viewport: { width, height },
+  // The checks read the English texts; tests/web/languages.mjs plays another language.
+  locale: "en-US",
   deviceScaleFactor: 1,
   hasTouch: true,
   isMobile: true,

@@ -27,6 +27,13 @@ void MenuController::awake() {
     // Undoes whatever a paused match left behind.
     engine::Time::setTimeScale(1);
     engine::Time::setFixedDeltaTime(match::physicsStep);
+    showCoins();
+}
+
+// Every frame, so the total follows a change of language at once.
+void MenuController::update() { showCoins(); }
+
+void MenuController::showCoins() {
     coinLabel->text = engine::fill(
         engine::tr("Coins: {coins}"),
         {{"coins", engine::formatNumber(gameObject().runtime().settings().getInt("PlayerCoins", 0))}});

@@ -94,6 +94,7 @@ TEST_F(LanguageTest, TheSettingsPanelsLanguageButtonChangesTheShownTextsAtOnceAn
     EXPECT_EQ(textOf(label), "Idioma: Español");
     EXPECT_EQ(textOf("Canvas/SettingsPanel/SettingsPanelScreen/SettingsCard/Title/Label"), "Ajustes");
     EXPECT_EQ(textOf("Canvas/ComputerBTN/ComputerBTNLabel"), "Duelo") << "the menu behind the panel follows";
+    EXPECT_EQ(textOf("Canvas/CoinPanel/CoinLabel"), "Monedas: 0");
     for (int step = 0; step < 3; ++step)
         click("SettingsLanguage");
     EXPECT_EQ(textOf(label), "Язык: Русский");

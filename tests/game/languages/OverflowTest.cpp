@@ -30,8 +30,10 @@ const engine::Transform* group(const engine::ui::DrawnText& text) {
     return parent ? parent->parent() : nullptr;
 }
 
+// Closer than a few pixels, two words read as one.
 bool overlap(const engine::ui::Rect& a, const engine::ui::Rect& b) {
-    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+    constexpr float gap = 6;
+    return a.min.x < b.max.x + gap && b.min.x < a.max.x + gap && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 
 } // namespace
