@@ -22,7 +22,8 @@ void BonusTimePopup::update() {
     if (gained <= 0 || !popup)
         return;
     const int seconds = static_cast<int>(std::lround(gained));
-    FloatingText::spawn(*popup, engine::trn("+{n} second", "+{n} seconds", seconds), {offset, 0},
-                        &gameObject())
+    FloatingText::spawn(
+        *popup, engine::fill(engine::tr("+{seconds} s"), {{"seconds", engine::formatNumber(seconds)}}),
+        {offset, 0}, &gameObject())
         .name = "BonusPopup";
 }

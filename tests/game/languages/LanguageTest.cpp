@@ -26,18 +26,22 @@ class PluralForms : public LanguageTest, public testing::WithParamInterface<Plur
 // Russian has three forms (1, 21: one; 2-4, 22: few; 5-20, 11-14: many), French counts 0 as one.
 TEST_P(PluralForms, ACountTakesItsLanguagesForm) {
     engine::i18n::useLanguage(runtime, GetParam().language);
-    EXPECT_EQ(engine::trn("+{n} second", "+{n} seconds", GetParam().count), GetParam().shown);
+    EXPECT_EQ(engine::trn("Reward in {n} second", "Reward in {n} seconds", GetParam().count),
+              GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, PluralForms,
-                         testing::Values(Plural{"en", 1, "+1 second"}, Plural{"en", 0, "+0 seconds"},
-                                         Plural{"fr", 0, "+0 seconde"}, Plural{"fr", 2, "+2 secondes"},
-                                         Plural{"ru", 1, "+1 секунда"}, Plural{"ru", 3, "+3 секунды"},
-                                         Plural{"ru", 5, "+5 секунд"}, Plural{"ru", 11, "+11 секунд"},
-                                         Plural{"ru", 12, "+12 секунд"}, Plural{"ru", 21, "+21 секунда"},
-                                         Plural{"ru", 22, "+22 секунды"}, Plural{"ru", 111, "+111 секунд"},
-                                         Plural{"ru", 1001, "+1\u00a0001 секунда"},
-                                         Plural{"de", 1250, "+1.250 Sekunden"}));
+INSTANTIATE_TEST_SUITE_P(
+    Counts, PluralForms,
+    testing::Values(Plural{"en", 1, "Reward in 1 second"}, Plural{"en", 0, "Reward in 0 seconds"},
+                    Plural{"fr", 0, "Récompense dans 0 seconde"},
+                    Plural{"fr", 2, "Récompense dans 2 secondes"}, Plural{"ru", 1, "Награда через 1 секунду"},
+                    Plural{"ru", 3, "Награда через 3 секунды"}, Plural{"ru", 5, "Награда через 5 секунд"},
+                    Plural{"ru", 11, "Награда через 11 секунд"}, Plural{"ru", 12, "Награда через 12 секунд"},
+                    Plural{"ru", 21, "Награда через 21 секунду"},
+                    Plural{"ru", 22, "Награда через 22 секунды"},
+                    Plural{"ru", 111, "Награда через 111 секунд"},
+                    Plural{"ru", 1001, "Награда через 1\u00a0001 секунду"},
+                    Plural{"de", 1250, "Belohnung in 1.250 Sekunden"}));
 
 class LanguageChoice : public LanguageTest, public testing::WithParamInterface<Asked> {};
 

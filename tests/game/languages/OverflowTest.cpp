@@ -1,6 +1,11 @@
 #include "LanguageFixture.h"
+#include "engine/i18n/Translate.h"
 #include "engine/ui/TextRasterizer.h"
 #include "engine/ui/UiRenderer.h"
+#include "game/match/Difficulty.h"
+#include "game/match/FloatingText.h"
+#include "game/match/GameController.h"
+#include "game/shooters/EnemyController.h"
 
 namespace {
 
@@ -56,17 +61,23 @@ TEST_P(EveryScreen, NoTextIsWiderThanItsBoxOrRunsIntoAnother) {
         double seconds;
         std::vector<const char*> open;
         std::vector<const char*> click;
+        // A duel won against the computer at this level (0 to 3), with its prize line; -1 for none.
+        int wonAtLevel = -1;
     };
     const Shown screens[] = {
         {"Boot", 1, 0.5, {}, {}},
         {"Menu", 1, 1, {}, {}},
         {"Menu", 1, 1, {}, {"SettingsButton"}},
         {"Menu", 1, 1, {}, {"QuitButton"}},
+        {"Menu", 1, 1, {}, {"PolicyButton"}},
+        {"Menu", 1, 1, {}, {"ShareButton"}},
         {"Game", 1, 4, {}, {}},
         {"Game", 1, 4, {}, {"PauseButton"}},
         {"Game", 1, 4, {}, {"PauseButton", "PauseSettingsButton"}},
         {"Game", 1, 4, {"Canvas/ResultPanel"}, {}},
         {"Game", 3, 4, {"Canvas/ResultPanel"}, {}},
+        {"Game", 1, 4, {}, {}, 1},
+        {"Game", 1, 4, {}, {}, 3},
         {"BirdHunt", 2, 4, {}, {}},
         {"BirdHunt", 2, 4, {}, {"PauseButton"}},
         {"BirdHunt", 2, 4, {"Canvas/ResultPanel", "Canvas/ResultPanel/Card/Stats"}, {}},
@@ -81,10 +92,22 @@ TEST_P(EveryScreen, NoTextIsWiderThanItsBoxOrRunsIntoAnother) {
             what += std::string{" after "} + name;
         for (const char* name : screen.open)
             what += std::string{" with "} + name;
+        if (screen.wonAtLevel >= 0)
+            what += " won at level " + std::to_string(screen.wonAtLevel);
         SCOPED_TRACE(what);
         settings.setInt("GAMEMODE", screen.mode);
+        if (screen.wonAtLevel >= 0)
+            settings.setInt(match::enemySkillKey, screen.wonAtLevel);
+        else
+            settings.deleteKey(match::enemySkillKey);
         runtime.loadSceneNow(screen.scene);
         run(static_cast<int>(screen.seconds * 60));
+        if (screen.wonAtLevel >= 0) {
+            GameController::playerArrowShot = 3;
+            EnemyController::isEnemyDead = true;
+            run(2 * 60);
+            ASSERT_TRUE(runtime.find("Canvas/ResultPanel/Card/LevelPrize")->activeSelf());
+        }
         for (const char* panel : screen.open) {
             engine::GameObject* shown = runtime.find(panel);
             ASSERT_NE(shown, nullptr) << panel;
@@ -117,3 +140,37 @@ INSTANTIATE_TEST_SUITE_P(Languages, EveryScreen,
                                          Screen{"pt_BR", 1024, 768}, Screen{"pt_BR", 2340, 1080},
                                          Screen{"ru", 1024, 768}, Screen{"ru", 2340, 1080}),
                          describe);
+
+// The popups the code writes: the hunt's bonus seconds beside its timer and a headshot's call over the
+// enemy, each measured as drawn once it has popped to its own size.
+TEST_P(EveryScreen, EveryPopupFitsItsBox) {
+    engine::ui::TextRasterizer fonts{{}, {}};
+    if (!fonts.hasFont())
+        GTEST_SKIP() << "no font to measure with";
+    engine::i18n::useLanguage(runtime, GetParam().language);
+    const auto measure = [this](const char* popup) {
+        int drawn = 0;
+        for (const engine::ui::DrawnText& text : drawers->ui.drawnTexts()) {
+            if (text.object->name != popup)
+                continue;
+            ++drawn;
+            EXPECT_LE(text.size.x, text.box.size().x + 2)
+                << popup << " \"" << text.text << "\" is " << text.size.x << " wide in " << text.box.size().x;
+        }
+        EXPECT_EQ(drawn, 1) << popup << " is drawn";
+    };
+    settings.setInt("GAMEMODE", 2);
+    runtime.loadSceneNow("BirdHunt");
+    run(4 * 60);
+    GameController::gameTimer += 10;
+    run(20);
+    measure("BonusPopup");
+
+    settings.setInt("GAMEMODE", 1);
+    runtime.loadSceneNow("Game");
+    run(4 * 60);
+    FloatingText::spawn(runtime.prefab("Callout"), engine::tr("Headshot!"),
+                        runtime.findWithTag("enemy")->transform().position());
+    run(20);
+    measure("Callout");
+}
