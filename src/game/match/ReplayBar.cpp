@@ -91,12 +91,12 @@ void ReplayBar::show(engine::Runtime& runtime) {
     // Over the match's own panels, under the notices of the app.
     canvas.addComponent<engine::ui::Canvas>().sortingOrder = 900;
     canvas.addComponent<ReplayBar>();
-    engine::GameObject& panel = part(runtime, canvas, "Panel", Place{{0.5f, 0}, {0, 12}, {620, 64}});
+    engine::GameObject& panel = part(runtime, canvas, "Panel", Place{{0.5f, 0}, {0, 12}, {720, 64}});
     panel.addComponent<engine::ui::SafeArea>();
     image(panel, ink);
-    label(part(runtime, panel, "Label", Place{{0, 0.5f}, {18, 5}, {250, 40}}), engine::tr("Replay"), 26)
+    label(part(runtime, panel, "Label", Place{{0, 0.5f}, {18, 5}, {330, 40}}), engine::tr("Replay"), 26)
         .alignment = Text::Alignment::MiddleLeft;
-    engine::GameObject& progress = part(runtime, panel, "Progress", Place{{0, 0}, {18, 9}, {250, 8}});
+    engine::GameObject& progress = part(runtime, panel, "Progress", Place{{0, 0}, {18, 9}, {330, 8}});
     image(progress, track);
     image(part(runtime, progress, "Fill", whole), gold, texture("bar-fill")).fillAmount = 0;
     const Place buttons[] = {Place{{1, 0.5f}, {-236, 0}, {80, 48}}, Place{{1, 0.5f}, {-148, 0}, {80, 48}},

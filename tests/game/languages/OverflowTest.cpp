@@ -5,6 +5,7 @@
 #include "game/match/Difficulty.h"
 #include "game/match/FloatingText.h"
 #include "game/match/GameController.h"
+#include "game/match/ReplayBar.h"
 #include "game/shooters/EnemyController.h"
 
 namespace {
@@ -141,23 +142,27 @@ INSTANTIATE_TEST_SUITE_P(Languages, EveryScreen,
                                          Screen{"ru", 1024, 768}, Screen{"ru", 2340, 1080}),
                          describe);
 
-// The popups the code writes: the hunt's bonus seconds beside its timer and a headshot's call over the
-// enemy, each measured as drawn once it has popped to its own size.
+// The texts the code lays out itself: the hunt's bonus seconds beside its timer and a headshot's call over
+// the enemy, each measured as drawn once it has popped to its own size, and the bar over a replay.
 TEST_P(EveryScreen, EveryPopupFitsItsBox) {
     engine::ui::TextRasterizer fonts{{}, {}};
     if (!fonts.hasFont())
         GTEST_SKIP() << "no font to measure with";
     engine::i18n::useLanguage(runtime, GetParam().language);
+    // The texts of objects so named, or of the objects under one so named.
     const auto measure = [this](const char* popup) {
         int drawn = 0;
         for (const engine::ui::DrawnText& text : drawers->ui.drawnTexts()) {
-            if (text.object->name != popup)
+            const engine::Transform* root = &text.object->transform();
+            while (root->parent() && root->gameObject().name != popup)
+                root = root->parent();
+            if (root->gameObject().name != popup)
                 continue;
             ++drawn;
             EXPECT_LE(text.size.x, text.box.size().x + 2)
                 << popup << " \"" << text.text << "\" is " << text.size.x << " wide in " << text.box.size().x;
         }
-        EXPECT_EQ(drawn, 1) << popup << " is drawn";
+        EXPECT_GE(drawn, 1) << popup << " is drawn";
     };
     settings.setInt("GAMEMODE", 2);
     runtime.loadSceneNow("BirdHunt");
@@ -173,4 +178,11 @@ TEST_P(EveryScreen, EveryPopupFitsItsBox) {
                         runtime.findWithTag("enemy")->transform().position());
     run(20);
     measure("Callout");
+
+    // The bar over a replay, its longest line with minutes of two digits.
+    // Measured as soon as it is made: without a replay playing it goes at the next frame.
+    ReplayBar::show(runtime);
+    runtime.find("ReplayBar/Panel/Label")->getComponent<engine::ui::Text>()->text =
+        engine::fill(engine::tr("Skipping {played} / {whole}"), {{"played", "10:48"}, {"whole", "10:48"}});
+    measure("ReplayBar");
 }
