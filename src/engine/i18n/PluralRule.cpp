@@ -83,9 +83,14 @@ private:
     }};
 
     std::unique_ptr<Node> conditional() {
+        // Real rules nest a few levels; a deeper one is a broken catalog, not a reason to run out of stack.
+        if (++depth > maximumDepth)
+            fail("nested too deeply");
         auto test = binary(0);
-        if (!take("?"))
+        if (!take("?")) {
+            --depth;
             return test;
+        }
         auto node = std::make_unique<Node>();
         node->op = "?";
         node->parts[0] = std::move(test);
@@ -93,6 +98,7 @@ private:
         if (!take(":"))
             fail("a '?' without its ':'");
         node->parts[2] = conditional();
+        --depth;
         return node;
     }
 
@@ -120,10 +126,13 @@ private:
     std::unique_ptr<Node> unary() {
         skipSpace();
         if (peek("!") && !peek("!=")) {
+            if (++depth > maximumDepth)
+                fail("nested too deeply");
             ++at;
             auto node = std::make_unique<Node>();
             node->op = "!";
             node->parts[0] = unary();
+            --depth;
             return node;
         }
         if (take("(")) {
@@ -163,8 +172,10 @@ private:
         throw std::invalid_argument("plural expression \"" + std::string{text} + "\": " + why);
     }
 
+    static constexpr int maximumDepth = 32;
     std::string_view text;
     std::size_t at = 0;
+    int depth = 0;
 };
 
 std::string_view after(std::string_view header, std::string_view key) {

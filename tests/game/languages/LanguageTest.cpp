@@ -121,3 +121,38 @@ TEST_F(LanguageTest, AnUnreadableCatalogLeavesEnglish) {
     EXPECT_EQ(runtime.state<engine::i18n::Translations>().language(), "en");
     EXPECT_EQ(engine::tr("Settings"), "Settings");
 }
+
+// The plural rules of a catalog's header as gettext writes them, and headers that are not one: refused with
+// a reason, however deeply they nest.
+TEST(PluralRule, ReadsGettextsRulesAndRefusesWhatIsNotOne) {
+    struct Rule {
+        const char* header;
+        std::vector<std::pair<unsigned long, int>> forms;
+    };
+    const Rule rules[] = {
+        {"nplurals=2; plural=(n != 1);", {{0, 1}, {1, 0}, {2, 1}}},
+        {"nplurals=2; plural=(n > 1);", {{0, 0}, {1, 0}, {2, 1}}},
+        {"nplurals=1; plural=0;", {{0, 0}, {7, 0}}},
+        {"nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : "
+         "2);",
+         {{1, 0}, {2, 1}, {4, 1}, {5, 2}, {11, 2}, {12, 2}, {14, 2}, {21, 0}, {22, 1}, {25, 2}, {111, 2}}},
+        // Polish: a form of "few" that 12 to 14 never take.
+        {"nplurals=3; plural=(n==1 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2);",
+         {{1, 0}, {3, 1}, {13, 2}, {23, 1}, {0, 2}}},
+        {"nplurals=2; plural=!(n == 1);", {{1, 0}, {3, 1}}},
+        {"nplurals=2; plural=n / 0;", {{5, 0}}},
+    };
+    for (const Rule& rule : rules) {
+        const engine::i18n::PluralRule parsed = engine::i18n::PluralRule::parse(rule.header);
+        for (const auto& [n, form] : rule.forms)
+            EXPECT_EQ(parsed.formFor(n), form) << rule.header << " for " << n;
+    }
+    const std::string deep =
+        "nplurals=2; plural=" + std::string(100000, '(') + "n" + std::string(100000, ')') + ";";
+    for (const std::string& bad :
+         {std::string{"plural=n != 1;"}, std::string{"nplurals=2; plural=n +;"},
+          std::string{"nplurals=2; plural=(n;"}, std::string{"nplurals=2; plural=n ? 1;"},
+          std::string{"nplurals=9; plural=n;"}, std::string{"nplurals=2; plural=n ! 1;"},
+          std::string{"nplurals=2; plural=" + std::string(100000, '!') + "n;"}, deep})
+        EXPECT_THROW(engine::i18n::PluralRule::parse(bad), std::invalid_argument) << bad.substr(0, 40);
+}
