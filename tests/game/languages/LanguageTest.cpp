@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -60,6 +61,10 @@ INSTANTIATE_TEST_SUITE_P(Asked, LanguageChoice,
 
 // LANGUAGE's list goes first, then the first set of LC_ALL, LC_MESSAGES and LANG, as gettext reads them.
 TEST_F(LanguageTest, TheDesktopsLanguageComesFromItsLocaleVariables) {
+    const char* names[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+    std::vector<std::optional<std::string>> before;
+    for (const char* name : names)
+        before.push_back(std::getenv(name) ? std::optional<std::string>{std::getenv(name)} : std::nullopt);
     const auto asked = [](const char* language, const char* all, const char* messages, const char* lang) {
         for (const auto& [name, value] : {std::pair{"LANGUAGE", language}, std::pair{"LC_ALL", all},
                                           std::pair{"LC_MESSAGES", messages}, std::pair{"LANG", lang}})
@@ -70,6 +75,8 @@ TEST_F(LanguageTest, TheDesktopsLanguageComesFromItsLocaleVariables) {
     EXPECT_EQ(asked("de:fr", nullptr, "es_ES", "ru_RU"), (std::vector<std::string>{"de", "fr", "es_ES"}));
     EXPECT_EQ(asked(nullptr, "pt_BR", "es_ES", "ru_RU"), std::vector<std::string>{"pt_BR"});
     EXPECT_TRUE(asked(nullptr, nullptr, nullptr, nullptr).empty());
+    for (std::size_t i = 0; i < before.size(); ++i)
+        before[i] ? ::setenv(names[i], before[i]->c_str(), 1) : ::unsetenv(names[i]);
 }
 
 // A run started on a Russian desktop shows the menu in Russian, numbers grouped as Russian groups them.
