@@ -1,6 +1,7 @@
 #include "GameParts.h"
 
 #include "engine/Random.h"
+#include "engine/i18n/Language.h"
 #include "game/GameComponents.h"
 #include "game/GameSounds.h"
 
@@ -12,6 +13,7 @@ GameParts makeGameParts(engine::Stage& stage, engine::Resources resources, engin
     parts.runtime = std::make_unique<engine::Runtime>(std::move(resources), settings);
     engine::Random::seed(options.seed);
     registerGameComponents(parts.runtime->components());
+    engine::i18n::startLanguage(*parts.runtime, options.languages);
     parts.drawers = stage.show(*parts.runtime);
     if (options.bot)
         parts.bot = std::make_unique<Bot>(*parts.runtime, options.seed);

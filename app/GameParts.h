@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 // What one run of the game is made of alike on the desktop and in a browser page, in the order it is made
 // and, kept as members in this order, let go in the reverse: the runtime, seeded and with every component
@@ -31,6 +33,8 @@ struct GamePartsOptions {
     // Given the hand that plays (the bot, else the display's input), the hand the ads see: the desktop puts
     // its scripted clicks between. Called once, inside makeGameParts.
     std::function<engine::InputSource*(engine::InputSource*)> handOver;
+    // The languages the system or the browser asks for, best first; the stored choice goes before them.
+    std::vector<std::string> languages;
 };
 
 // The platform's ads put on screen over the runtime's frames (DesktopPlatform::showAds,

@@ -8,6 +8,8 @@
 #include "WindowMemory.h"
 #include "engine/LoadError.h"
 #include "engine/Log.h"
+#include "engine/i18n/Language.h"
+#include "engine/i18n/Translate.h"
 #include "engine/replay/Replays.h"
 #include "engine/ui/TextRasterizer.h"
 #include "game/frontend/PlayerSettings.h"
@@ -165,7 +167,8 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
                      return hand;
                  clicks = std::make_unique<ScriptedClicks>(options.clicks, hand);
                  return static_cast<engine::InputSource*>(clicks.get());
-             }},
+             },
+         .languages = engine::i18n::systemLanguages()},
         [this](engine::Runtime& made, engine::RenderDevice& device, const std::filesystem::path& assets) {
             return desktop->showAds(made, device, assets);
         });
@@ -336,7 +339,8 @@ bool GameRun::saveScreenshot(const std::filesystem::path& file, bool announce) {
         return false;
     engine::log("Screenshot saved: " + file.string());
     if (announce)
-        ScreenshotNotice::show(*runtime, "Screenshot saved: " + file.string());
+        ScreenshotNotice::show(
+            *runtime, engine::fill(engine::tr("Screenshot saved: {file}"), {{"file", file.string()}}));
     return true;
 }
 

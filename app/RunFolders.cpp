@@ -2,6 +2,7 @@
 
 #include "WindowMemory.h"
 #include "engine/DesktopFolders.h"
+#include "engine/i18n/Language.h"
 #include "game/frontend/PlayerSettings.h"
 
 #include <cstdio>
@@ -35,7 +36,8 @@ RunFolders RunFolders::desktop(const engine::AppName& app) {
 }
 
 engine::SettingsStore::Keys RunFolders::preferenceKeys() {
-    engine::SettingsStore::Keys keys{musicVolumeKey, effectsVolumeKey, soundMutedKey, fullscreenKey};
+    engine::SettingsStore::Keys keys{musicVolumeKey, effectsVolumeKey, soundMutedKey, fullscreenKey,
+                                     engine::i18n::languageKey};
     keys.insert(std::begin(windowPlaceKeys), std::end(windowPlaceKeys));
     return keys;
 }

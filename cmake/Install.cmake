@@ -1,12 +1,13 @@
 # cmake --install: the game under PREFIX/bin, its assets under PREFIX/share/longdraw/assets (where the
-# installed binary looks for them), a desktop entry, its icon and the AppStream metainfo. The sample scene
-# is a test fixture only.
+# installed binary looks for them), the compiled message catalogs beside them, a desktop entry, its icon and
+# the AppStream metainfo. The sample scene is a test fixture only.
 # Debian keeps games in /usr/games; the assets are found from either, through ../share.
 set(LONGDRAW_INSTALL_BINDIR bin CACHE STRING "Where under the prefix the game is installed")
 install(TARGETS longdraw RUNTIME DESTINATION ${LONGDRAW_INSTALL_BINDIR})
 install(DIRECTORY assets/ DESTINATION share/longdraw/assets
   PATTERN "Sample*.json" EXCLUDE
   PATTERN "sample-*.svg" EXCLUDE)
+install(DIRECTORY ${LONGDRAW_CATALOGS} DESTINATION share/longdraw)
 install(FILES packaging/longdraw.desktop DESTINATION share/applications)
 install(FILES packaging/com.ridgeway.duelplay.longdraw.metainfo.xml DESTINATION share/metainfo)
 install(FILES assets/art/app-icon.svg DESTINATION share/icons/hicolor/scalable/apps RENAME longdraw.svg)

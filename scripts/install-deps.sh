@@ -23,6 +23,8 @@ packages=(
   fonts-quicksand
   # Mesa's software OpenGL, so the OpenGL tests and benchmarks run on machines without a GPU.
   libegl1 libegl-mesa0 libgl1-mesa-dri
+  # msgfmt, which checks and compiles the message catalogs, and the tools that extract and compare them.
+  gettext
   # dpkg-source, which unpacks the browser's libraries' source packages with Debian's patches.
   dpkg-dev
   # The game server's databases: SQLite by default, PostgreSQL 15 for several processes (and its tests).

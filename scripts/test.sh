@@ -18,5 +18,6 @@ cmake --build --preset fuzz
 ./scripts/web.sh --build-only
 (cd tests/web && npm ci --no-audit --no-fund --silent)
 node tests/web/smoke.mjs build/web/site
+node tests/web/languages.mjs build/web/site
 # The Debian package: built from a copy of the tree, checked by lintian and played from where it unpacks.
 ./scripts/package.sh

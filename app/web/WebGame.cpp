@@ -33,12 +33,29 @@ EM_JS(void, longdraw_ask_to_save_settings, (), {
     if (Module.longdrawPersist) Module.longdrawPersist();
 });
 
+// The page's navigator.languages, comma-separated, into `out` of `room` bytes.
+EM_JS(void, longdraw_browser_languages, (char* out, int room), {
+    stringToUTF8((navigator.languages || [navigator.language || ""]).join(","), out, room);
+});
+
 EM_JS(void, longdraw_report_failure, (const char* text), {
     if (Module.longdrawFailed) Module.longdrawFailed(UTF8ToString(text));
 });
 // clang-format on
 
 namespace {
+
+std::vector<std::string> browserLanguages() {
+    char list[512] = {};
+    longdraw_browser_languages(list, sizeof list);
+    std::vector<std::string> languages;
+    for (std::string_view rest = list; !rest.empty();) {
+        const std::size_t comma = rest.find(',');
+        languages.emplace_back(rest.substr(0, comma));
+        rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+    }
+    return languages;
+}
 
 const std::filesystem::path assetsFolder = "/assets";
 const std::filesystem::path settingsFolder = "/prefs";
@@ -143,7 +160,8 @@ WebGame::WebGame(const PageOptions& options) {
         *stage, std::move(resources), *settings,
         {.seed = options.seed.value_or(static_cast<std::uint64_t>(emscripten_get_now() * 1000)),
          .bot = options.bot,
-         .botClosesAds = options.bot},
+         .botClosesAds = options.bot,
+         .languages = browserLanguages()},
         [this](engine::Runtime& made, engine::RenderDevice& device, const std::filesystem::path& assets) {
             return web->showAds(made, device, assets);
         });

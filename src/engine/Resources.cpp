@@ -22,7 +22,10 @@ struct Resources::Replaced {
     std::map<std::string, nlohmann::json, std::less<>> assets;
 };
 
-Resources::Resources(fs::path root) : folder(std::move(root)), replaced(std::make_unique<Replaced>()) {}
+Resources::Resources(fs::path root)
+    : folder(std::move(root)), replaced(std::make_unique<Replaced>()),
+      // Beside the folder as named, not as a link resolves: the build tree links its assets.
+      catalogFolder((folder / ".." / "locale").lexically_normal()) {}
 Resources::Resources(Resources&&) noexcept = default;
 Resources& Resources::operator=(Resources&&) noexcept = default;
 Resources::~Resources() = default;

@@ -50,12 +50,17 @@ public:
     const std::filesystem::path& font() const { return fontFile; }
     void setFont(std::filesystem::path file) { fontFile = std::move(file); }
 
+    // The compiled message catalogs (LANGUAGE/longdraw.mo): `locale` beside the assets folder unless set.
+    const std::filesystem::path& catalogs() const { return catalogFolder; }
+    void setCatalogs(std::filesystem::path where) { catalogFolder = std::move(where); }
+
 private:
     std::filesystem::path folder;
     // Kept out of line so that naming Resources does not pull in the whole JSON library.
     struct Replaced;
     std::unique_ptr<Replaced> replaced;
     std::filesystem::path fontFile;
+    std::filesystem::path catalogFolder;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "platform/DesktopAdOverlay.h"
 
+#include "engine/i18n/Translate.h"
 #include "engine/ui/TextRasterizer.h"
 #include "engine/ui/TextTextureCache.h"
 #include "platform/DesktopAdNetwork.h"
@@ -132,8 +133,8 @@ void DesktopAdOverlay::drawBanner() {
     const Rect badge{banner->min + Vec2{6, height * 0.3f},
                      banner->min + Vec2{6 + height * 1.3f, height * 0.7f}};
     fill(badge, accent);
-    text("Test Ad", height * 0.24f, badge.centre(), ink);
-    text("Test banner ad", height * 0.36f, banner->centre() + Vec2{height * 0.5f, 0}, ink);
+    text(engine::tr("Test Ad"), height * 0.24f, badge.centre(), ink);
+    text(engine::tr("Test banner ad"), height * 0.36f, banner->centre() + Vec2{height * 0.5f, 0}, ink);
 }
 
 void DesktopAdOverlay::drawCovering() {
@@ -145,7 +146,7 @@ void DesktopAdOverlay::drawCovering() {
     const Rect badge{{whole.min.x + unit * 3, whole.max.y - unit * 10},
                      {whole.min.x + unit * 25, whole.max.y - unit * 3}};
     fill(badge, accent);
-    text("TEST AD", unit * 4, badge.centre(), ink);
+    text(engine::tr("TEST AD"), unit * 4, badge.centre(), ink);
 
     const Vec2 centre = whole.centre();
     const Vec2 half{whole.size().x * 0.33f, whole.size().y * 0.25f};
@@ -153,23 +154,27 @@ void DesktopAdOverlay::drawCovering() {
     fill({panel.min - Vec2{unit, unit}, panel.max + Vec2{unit, unit}}, accent);
     fill(panel, card);
     const bool rewardedAd = ad.format() == AdFormat::Rewarded;
-    text(rewardedAd ? "Test rewarded ad" : "Test full-screen ad", unit * 8, centre + Vec2{0, unit * 12}, ink);
-    text("The game is paused behind this ad.", unit * 4, centre + Vec2{0, unit * 1}, muted);
-    text("Ad unit " + ad.unit(), unit * 3, centre - Vec2{0, unit * 7}, muted);
+    text(rewardedAd ? engine::tr("Test rewarded ad") : engine::tr("Test full-screen ad"), unit * 8,
+         centre + Vec2{0, unit * 12}, ink);
+    text(engine::tr("The game is paused behind this ad."), unit * 4, centre + Vec2{0, unit * 1}, muted);
+    text(engine::fill(engine::tr("Ad unit {unit}"), {{"unit", ad.unit()}}), unit * 3,
+         centre - Vec2{0, unit * 7}, muted);
     if (rewardedAd)
-        text(network.rewardEarned() ? "Reward earned!" : "Watch to the end for your reward", unit * 4.5f,
-             centre - Vec2{0, unit * 16}, ink);
+        text(network.rewardEarned() ? engine::tr("Reward earned!")
+                                    : engine::tr("Watch to the end for your reward"),
+             unit * 4.5f, centre - Vec2{0, unit * 16}, ink);
 
     const Rect close = closeRect();
     if (network.closable()) {
         fill(close, white);
         fill({close.min + Vec2{3, 3}, close.max - Vec2{3, 3}}, ink);
-        text(rewardedAd ? "Close" : "X", close.size().y * 0.5f, close.centre(), white);
+        text(rewardedAd ? engine::tr("Close") : "X", close.size().y * 0.5f, close.centre(), white);
     } else {
         const int left =
             static_cast<int>(std::ceil(network.options().rewardCountdownSeconds - network.coveringSeconds()));
         fill(close, muted);
-        text("Reward in " + std::to_string(std::max(left, 1)), close.size().y * 0.4f, close.centre(), white);
+        text(engine::trn("Reward in {n} second", "Reward in {n} seconds", std::max(left, 1)),
+             close.size().y * 0.4f, close.centre(), white);
     }
 }
 

@@ -166,6 +166,22 @@ TEST_F(UiTest, AWorldLabelFollowsItsObjectThroughTheMainCamera) {
     EXPECT_FALSE(ui.pointerOverUi()) << "world labels catch nothing";
 }
 
+namespace {
+
+// The last row of an image that any glyph covers.
+int lowestRow(const engine::Image& image) {
+    for (int row = image.height - 1; row >= 0; --row)
+        for (int x = 0; x < image.width; ++x)
+            if (image.rgba[(static_cast<std::size_t>(row) * static_cast<std::size_t>(image.width) +
+                            static_cast<std::size_t>(x)) *
+                               4 +
+                           3] > 0)
+                return row;
+    return -1;
+}
+
+} // namespace
+
 TEST(TextRasterizer, DisplayTextsTakeTheRoundedFontWhereItIsAndAnOutlineGrowsTheGlyphsOnEverySide) {
     using engine::ui::FontFace;
     engine::ui::TextRasterizer fonts{{}, {}};
@@ -178,15 +194,39 @@ TEST(TextRasterizer, DisplayTextsTakeTheRoundedFontWhereItIsAndAnOutlineGrowsThe
     } else {
         EXPECT_TRUE(fonts.hasDisplayFont());
         EXPECT_NE(display.rgba, body.rgba);
-        // A letter the rounded face lacks sends the whole text to the body face, never to a missing box.
-        EXPECT_EQ(fonts.faceFor("Duel 25", FontFace::Display), FontFace::Display);
-        EXPECT_EQ(fonts.faceFor("Next \u25b6", FontFace::Display), FontFace::Body);
-        EXPECT_EQ(fonts.rasterize("Next \u25b6", 40, 0).rgba,
-                  fonts.rasterize("Next \u25b6", 40, 0, FontFace::Body).rgba);
+        // A letter the rounded face lacks is drawn in the bold body face, never as a missing box, and only
+        // that letter: the rest of the text keeps the rounded face, spaces and marks going with the letters
+        // before them.
+        const std::filesystem::path bold = engine::ui::TextRasterizer::findBoldFont({});
+        ASSERT_FALSE(bold.empty()) << "fonts-dejavu-core has DejaVu Sans Bold";
+        engine::ui::TextRasterizer lacking{{}, bold};
+        EXPECT_EQ(fonts.faceFor("Next \u25b6", FontFace::Display), FontFace::Display);
+        struct Mixed {
+            const char* text;
+            const char* rounded;
+            const char* plain;
+        };
+        for (const Mixed& mixed :
+             {Mixed{"Next \u25b6", "Next ", "\u25b6"},
+              Mixed{"25 \u0414\u0443\u044d\u043b\u044c", "25 ", "\u0414\u0443\u044d\u043b\u044c"}}) {
+            const engine::Image drawn = fonts.rasterize(mixed.text, 40, 0);
+            EXPECT_NE(drawn.rgba, fonts.rasterize(mixed.text, 40, 0, FontFace::Body).rgba) << mixed.text;
+            EXPECT_NEAR(drawn.width,
+                        fonts.rasterize(mixed.rounded, 40, 0).width +
+                            lacking.rasterize(mixed.plain, 40, 0, FontFace::Body).width,
+                        1)
+                << mixed.text;
+            const engine::Image ringedMix = fonts.rasterize(mixed.text, 40, 0, FontFace::Display, 3);
+            EXPECT_EQ(ringedMix.width, drawn.width + 6) << mixed.text;
+            EXPECT_EQ(ringedMix.height, drawn.height + 6) << mixed.text;
+            EXPECT_NEAR(lowestRow(ringedMix), lowestRow(drawn) + 6, 1)
+                << mixed.text << ": the ring lies round the letters";
+        }
     }
     const engine::Image ringed = fonts.rasterize("Duel 25", 40, 0, engine::ui::FontFace::Display, 3);
     EXPECT_EQ(ringed.width, display.width + 6);
     EXPECT_EQ(ringed.height, display.height + 6);
+    EXPECT_NEAR(lowestRow(ringed), lowestRow(display) + 6, 1);
     EXPECT_EQ(fonts.rasterize("Duel 25", 40, 0, engine::ui::FontFace::Display).rgba, display.rgba)
         << "the outline is taken off again";
 

@@ -166,6 +166,8 @@ const browser = await chromium.launchPersistentContext(profile, {
   // Playwright lets pages play sound unasked; a phone's browser waits for a touch.
   ignoreDefaultArgs: ["--autoplay-policy=no-user-gesture-required"],
   viewport: { width, height },
+  // The checks read the English texts; tests/web/languages.mjs plays another language.
+  locale: "en-US",
   deviceScaleFactor: 1,
   hasTouch: true,
   isMobile: true,
@@ -195,7 +197,7 @@ try {
   }, 60);
   figures.firstFrameMs = menu.firstFrameAt;
   figures.firstMenuFrameMs = menu.sceneShownAt;
-  check("the menu appears with the coin total", /^Coins: \d+$/.test(textOf(menu, "CoinLabel")),
+  check("the menu appears with the coin total", /^Coins: [\d,]+$/.test(textOf(menu, "CoinLabel")),
     `${textOf(menu, "CoinLabel")}, drawn by ${menu.renderer}, ${Math.round(menu.sceneShownAt)} ms after the page began`);
   await page.waitForTimeout(500);
   looksDrawn("menu", await blankness(page, join(shots, "menu.png")));
@@ -288,7 +290,7 @@ try {
       const s = await state(page);
       return s && s.scene === "Menu" && textOf(s, "CoinLabel") && s;
     }, 60);
-    check("a reload keeps the coins", textOf(again, "CoinLabel") === `Coins: ${paid.settings.PlayerCoins}`,
+    check("a reload keeps the coins", textOf(again, "CoinLabel") === `Coins: ${paid.settings.PlayerCoins.toLocaleString("en-US")}`,
       textOf(again, "CoinLabel"));
   }
   // Two pages of the game share this address's storage: coins added in both at once all stay.

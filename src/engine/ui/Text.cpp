@@ -2,6 +2,7 @@
 
 #include "engine/Fields.h"
 #include "engine/Runtime.h"
+#include "engine/i18n/Translations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,7 +37,27 @@ int Text::pixelSize(float unitScale, float pixelsPerPoint) const {
                                         : std::max(scaled, std::lround(minimumPointSize * pixelsPerPoint)));
 }
 
-void Text::onEnable() { gameObject().runtime().texts().add(*this); }
+void Text::awake() {
+    designerText = text;
+    languageShown = gameObject().runtime().state<i18n::Translations>().generation();
+    text = shownTranslation =
+        std::string{gameObject().runtime().state<i18n::Translations>().catalog().text(designerText)};
+}
+
+void Text::followLanguage() {
+    const i18n::Translations& translations = gameObject().runtime().state<i18n::Translations>();
+    if (languageShown == translations.generation())
+        return;
+    languageShown = translations.generation();
+    if (designerText.empty() || text != shownTranslation)
+        return;
+    text = shownTranslation = std::string{translations.catalog().text(designerText)};
+}
+
+void Text::onEnable() {
+    followLanguage();
+    gameObject().runtime().texts().add(*this);
+}
 
 void Text::onDisable() { gameObject().runtime().texts().remove(*this); }
 

@@ -4,6 +4,7 @@
 #include "engine/Math.h"
 #include "engine/ui/FontFace.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,15 @@ namespace engine::ui {
 // outside every canvas it is a world-space label: its object's world position, seen through the main camera,
 // is the label's anchor point (a RectTransform on it then gives its size and offset in reference pixels), and
 // it is drawn under the screen canvases at a constant size on screen. Lines break only at '\n'; a text longer
-// than its rectangle runs over it.
+// than its rectangle runs over it. The designer's text is an entry of the message catalogs: it is shown in
+// the runtime's language from awake on, and again when the language changes while it still shows it; a text
+// that code writes is the code's to translate.
 class Text : public Component {
 public:
     static constexpr std::string_view typeId = "Text";
     std::string_view typeName() const override { return typeId; }
     void fields(Fields& f) override;
+    void awake() override;
     void onEnable() override;
     void onDisable() override;
 
@@ -63,6 +67,16 @@ public:
 
     // Every enabled text of the current runtime, in the order they were switched on.
     static const std::vector<Text*>& enabledTexts();
+
+    // Shows the designer's text in the runtime's language if the language changed since it was shown and
+    // nothing else has been written over it.
+    void followLanguage();
+
+private:
+    // The designer's text, and its translation as last shown.
+    std::string designerText;
+    std::string shownTranslation;
+    std::uint64_t languageShown = 0;
 };
 
 } // namespace engine::ui

@@ -10,7 +10,8 @@
 namespace engine::ui {
 
 // Turns texts into pixels with SDL2_ttf: a rounded display font for the interface, DejaVu Sans as the plain
-// body font. One per UI renderer; main thread only.
+// body font, and DejaVu Sans Bold for the letters the display font lacks. One per UI renderer; main thread
+// only.
 class TextRasterizer {
 public:
     // Looks for the fonts at once (see findFont, findDisplayFont); without a body font every text
@@ -31,22 +32,32 @@ public:
                             FontFace face = FontFace::Display, int outline = 0);
     // Whether display texts get the display font rather than the body font.
     bool hasDisplayFont() const;
-    // The font the text is drawn in when `face` is asked for: the body font for a display text while the
-    // display font is missing or lacks one of its letters, so that a text never mixes a letter's box in.
+    // The font the text is drawn in when `face` is asked for: the body font while the display font is
+    // missing. A letter the display font lacks (Cyrillic, an arrow) is drawn in the body font, letter by
+    // letter, so that a text never shows a missing letter's box.
     FontFace faceFor(const std::string& text, FontFace face) const;
 
     // The first that exists of: `chosen` (when not empty), ASSETS/fonts/DejaVuSans.ttf, and the places
     // Linux distributions install DejaVu Sans to. Empty when there is none.
     static std::filesystem::path findFont(const std::filesystem::path& assets,
                                           const std::filesystem::path& chosen);
+    // DejaVu Sans Bold beside the body font that findFont finds without a chosen one; empty when it is not
+    // there.
+    static std::filesystem::path findBoldFont(const std::filesystem::path& assets);
     // The first that exists of ASSETS/fonts/Quicksand-Bold.ttf and the places Linux distributions install
     // Quicksand to (Debian's fonts-quicksand); empty when there is none.
     static std::filesystem::path findDisplayFont(const std::filesystem::path& assets);
 
 private:
     struct Font;
+    bool displayLacksALetter(const std::string& text) const;
+    static void prepare(Font& chosen, int pixelSize, int outline);
+    engine::Image rasterizeMixed(const std::string& text, int pixelSize, int horizontalAlignment,
+                                 int outline);
     std::unique_ptr<Font> font;
     std::unique_ptr<Font> display;
+    // Draws the letters the display font lacks.
+    std::unique_ptr<Font> displayFallback;
 };
 
 } // namespace engine::ui

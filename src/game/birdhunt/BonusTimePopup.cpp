@@ -2,6 +2,7 @@
 
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
+#include "engine/i18n/Translate.h"
 #include "game/match/FloatingText.h"
 #include "game/match/GameController.h"
 
@@ -21,6 +22,8 @@ void BonusTimePopup::update() {
     if (gained <= 0 || !popup)
         return;
     const int seconds = static_cast<int>(std::lround(gained));
-    FloatingText::spawn(*popup, "+" + std::to_string(seconds) + " s", {offset, 0}, &gameObject()).name =
-        "BonusPopup";
+    FloatingText::spawn(
+        *popup, engine::fill(engine::tr("+{seconds} s"), {{"seconds", engine::formatNumber(seconds)}}),
+        {offset, 0}, &gameObject())
+        .name = "BonusPopup";
 }

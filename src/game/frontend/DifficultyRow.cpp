@@ -3,6 +3,7 @@
 #include "engine/Fields.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
+#include "engine/i18n/Translate.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -30,7 +31,8 @@ void DifficultyRow::makeButtons() {
     std::vector<float> widths;
     float total = -gap;
     for (int level = 0; level < match::levelCount; ++level) {
-        widths.push_back(padding + letterWidth * static_cast<float>(match::levelName(level).size()));
+        widths.push_back(padding + letterWidth * static_cast<float>(engine::letterCount(
+                                                     engine::tr(match::levelName(level)))));
         total += widths.back() + gap;
     }
     float left = -total / 2;
@@ -46,7 +48,7 @@ void DifficultyRow::makeButtons() {
         if (engine::Transform* label = made.transform().find("Label")) {
             label->gameObject().name = made.name + "Label";
             if (auto* text = label->gameObject().getComponent<engine::ui::Text>())
-                text->text = name;
+                text->text = engine::tr(name);
         }
         left += widths[level] + gap;
         buttons.emplace_back(made);

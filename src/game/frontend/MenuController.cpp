@@ -6,6 +6,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/i18n/Translate.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/match/MatchSettings.h"
@@ -26,7 +27,16 @@ void MenuController::awake() {
     // Undoes whatever a paused match left behind.
     engine::Time::setTimeScale(1);
     engine::Time::setFixedDeltaTime(match::physicsStep);
-    coinLabel->text = "Coins: " + std::to_string(gameObject().runtime().settings().getInt("PlayerCoins", 0));
+    showCoins();
+}
+
+// Every frame, so the total follows a change of language at once.
+void MenuController::update() { showCoins(); }
+
+void MenuController::showCoins() {
+    coinLabel->text = engine::fill(
+        engine::tr("Coins: {coins}"),
+        {{"coins", engine::formatNumber(gameObject().runtime().settings().getInt("PlayerCoins", 0))}});
 }
 
 void MenuController::start() {

@@ -21,6 +21,7 @@ public:
     void fields(engine::Fields& f) override;
     void awake() override;
     void start() override;
+    void update() override;
 
     // The last mode chosen in this run: 1 the duel, 2 the bird hunt. Match scenes read the stored
     // "GAMEMODE" instead.
@@ -46,6 +47,7 @@ private:
     void startMatch(int mode, const std::string& scene);
     // Loads the scene once the tap has been heard: loading at once would cut it off with the menu.
     engine::Routine loadAfterTap(std::string scene);
+    void showCoins();
 
     bool leaving = false;
 };

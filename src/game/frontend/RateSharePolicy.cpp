@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/i18n/Translate.h"
 #include "engine/ui/Button.h"
 #include "game/frontend/PlayerNotice.h"
 #include "game/services/AdManager.h"
@@ -60,7 +61,7 @@ engine::Routine RateSharePolicy::review() {
     const platform::ReviewOutcome outcome = reply.result();
     if (outcome != platform::ReviewOutcome::Success) {
         isDialogOpen = false;
-        tellOffPhone(*this, "Rating opens the store on a phone");
+        tellOffPhone(*this, engine::tr("Rating opens the store on a phone"));
         co_return;
     }
     co_await engine::nextPhysicsStep();
@@ -70,7 +71,7 @@ engine::Routine RateSharePolicy::review() {
 
 void RateSharePolicy::ClickToRate() {
     if (!device().openAddress("market://details?id=" + device().applicationIdentifier()))
-        tellOffPhone(*this, "Rating opens the store on a phone");
+        tellOffPhone(*this, engine::tr("Rating opens the store on a phone"));
 }
 
 void RateSharePolicy::ShareText() {
@@ -79,20 +80,22 @@ void RateSharePolicy::ShareText() {
 }
 
 std::string RateSharePolicy::shareSubject() const {
-    return "I challenge you to beat my high score in " + device().productName();
+    return engine::fill(engine::tr("I challenge you to beat my high score in {game}"),
+                        {{"game", device().productName()}});
 }
 
 std::string RateSharePolicy::shareText() const {
-    const std::string product = device().productName();
-    return "I challenge you to beat my high score in " + product + ". Get the " + product +
-           " app from the link below. \nCheers\n\nhttps://" + storeHost +
-           "/store/apps/details?id=" + device().applicationIdentifier();
+    return engine::fill(
+        engine::tr("I challenge you to beat my high score in {game}. Get the {game} app from the "
+                   "link below. \nCheers\n\n{link}"),
+        {{"game", device().productName()},
+         {"link", "https://" + storeHost + "/store/apps/details?id=" + device().applicationIdentifier()}});
 }
 
 engine::Routine RateSharePolicy::ShareTextInAnroid() {
     isProcessing = true;
-    device().shareText(shareSubject(), shareText(), "Share your high score");
-    tellOffPhone(*this, "Challenge copied to the clipboard");
+    device().shareText(shareSubject(), shareText(), engine::tr("Share your high score"));
+    tellOffPhone(*this, engine::tr("Challenge copied to the clipboard"));
     auto back = engine::waitUntil([this] { return isFocus; });
     co_await back;
     isProcessing = false;
@@ -102,16 +105,16 @@ void RateSharePolicy::ClickToPolicy() {
     const std::optional<DataHolder>& record = AdManager::Instance().dataHolder;
     if (!record || record->pP.empty()) {
         DebugT::Toast::ShowToast("Ignore In Testing");
-        tellOffPhone(*this, "No privacy policy address yet");
+        tellOffPhone(*this, engine::tr("No privacy policy address yet"));
         return;
     }
     if (!platform::isWebAddress(record->pP)) {
         engine::log("Not opening the privacy policy " + record->pP + ": not an http or https address");
-        tellOffPhone(*this, "The privacy policy cannot be opened");
+        tellOffPhone(*this, engine::tr("The privacy policy cannot be opened"));
         return;
     }
-    tellOffPhone(*this, device().openAddress(record->pP) ? "Privacy policy opened in your browser"
-                                                         : "The privacy policy cannot be opened");
+    tellOffPhone(*this, device().openAddress(record->pP) ? engine::tr("Privacy policy opened in your browser")
+                                                         : engine::tr("The privacy policy cannot be opened"));
 }
 
 } // namespace Kestrel

@@ -4,6 +4,9 @@
 #include "engine/Input.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
+#include "engine/i18n/Language.h"
+#include "engine/i18n/Translate.h"
+#include "engine/i18n/Translations.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -31,6 +34,7 @@ void SettingsPanel::fields(engine::Fields& f) {
     f("muteButton", muteButton);
     f("fullscreenButton", fullscreenButton);
     f("doneButton", doneButton);
+    f("languageButton", languageButton);
 }
 
 void SettingsPanel::start() {
@@ -38,6 +42,8 @@ void SettingsPanel::start() {
         muteButton->onClick.connect(*this, [this] { ToggleMute(); });
     if (fullscreenButton.get())
         fullscreenButton->onClick.connect(*this, [this] { ToggleFullscreen(); });
+    if (languageButton.get())
+        languageButton->onClick.connect(*this, [this] { NextLanguage(); });
     if (doneButton.get())
         doneButton->onClick.connect(*this, [this] { Close(); });
 }
@@ -60,9 +66,15 @@ void SettingsPanel::show() {
         effectsSlider->setValue(static_cast<float>(effects));
     if (effectsValue.get())
         effectsValue->text = std::to_string(effects);
-    setLabel(muteButton.get(), runtime.settings().getInt(soundMutedKey) ? "Sound: off" : "Sound: on");
-    setLabel(fullscreenButton.get(),
-             runtime.settings().getInt(fullscreenKey) ? "Fullscreen: on" : "Fullscreen: off");
+    setLabel(muteButton.get(),
+             runtime.settings().getInt(soundMutedKey) ? engine::tr("Sound: off") : engine::tr("Sound: on"));
+    setLabel(fullscreenButton.get(), runtime.settings().getInt(fullscreenKey)
+                                         ? engine::tr("Fullscreen: on")
+                                         : engine::tr("Fullscreen: off"));
+    const std::string& language = runtime.state<engine::i18n::Translations>().language();
+    setLabel(languageButton.get(),
+             engine::fill(engine::tr("Language: {language}"),
+                          {{"language", engine::i18n::languageName(runtime, language)}}));
 }
 
 void SettingsPanel::setVolume(const char* key, int percent) {
@@ -82,6 +94,17 @@ void SettingsPanel::ToggleMute() {
 void SettingsPanel::ToggleFullscreen() {
     engine::SettingsStore& store = gameObject().runtime().settings();
     store.setInt(fullscreenKey, store.getInt(fullscreenKey) ? 0 : 1);
+    show();
+}
+
+void SettingsPanel::NextLanguage() {
+    engine::Runtime& runtime = gameObject().runtime();
+    const std::vector<std::string> shipped = engine::i18n::shippedLanguages(runtime.resources().catalogs());
+    const auto now =
+        std::find(shipped.begin(), shipped.end(), runtime.state<engine::i18n::Translations>().language());
+    const std::string& next = now == shipped.end() || now + 1 == shipped.end() ? shipped.front() : *(now + 1);
+    runtime.settings().setString(engine::i18n::languageKey, next);
+    engine::i18n::useLanguage(runtime, next);
     show();
 }
 

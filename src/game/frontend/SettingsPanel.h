@@ -11,8 +11,9 @@ class Text;
 } // namespace engine::ui
 
 // The player's settings, from the menu and from a match's pause panel: the music and effects volumes as
-// sliders (dragged with the pointer, or stepped by Left and Right while focused), mute, and fullscreen.
-// Every change is stored at once and heard at once; the app follows the stored fullscreen.
+// sliders (dragged with the pointer, or stepped by Left and Right while focused), mute, fullscreen and the
+// language, which the button steps through the shipped ones. Every change is stored at once and heard or
+// read at once; the app follows the stored fullscreen.
 class SettingsPanel : public ModalPanel {
 public:
     static constexpr std::string_view typeId = "SettingsPanel";
@@ -32,10 +33,12 @@ public:
     engine::Ref<engine::ui::Button> muteButton;
     engine::Ref<engine::ui::Button> fullscreenButton;
     engine::Ref<engine::ui::Button> doneButton;
+    engine::Ref<engine::ui::Button> languageButton;
 
     void setVolume(const char* key, int percent);
     void ToggleMute();
     void ToggleFullscreen();
+    void NextLanguage();
 
 private:
     enum class Bar { None, Music, Effects };

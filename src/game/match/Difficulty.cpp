@@ -2,9 +2,10 @@
 
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
+#include "engine/i18n/Translate.h"
 #include "game/shooters/EnemyController.h"
 
-#include <cctype>
+#include <iterator>
 
 namespace {
 static_assert(match::prizeHalves.size() == match::levelCount, "one prize per level");
@@ -22,10 +23,11 @@ std::optional<int> match::chosenLevel() {
 }
 
 std::string match::levelName(int level) {
-    std::string name{
-        EnemyController::skillLevelNames[static_cast<std::size_t>(known(level) ? level : 0)].first};
-    name.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(name.front())));
-    return name;
+    // The designer names of the levels, as the menu's buttons show them.
+    static constexpr const char* shown[] = {engine::trLater("Easy"), engine::trLater("Normal"),
+                                            engine::trLater("Hard"), engine::trLater("Deadeye")};
+    static_assert(std::size(shown) == match::levelCount, "one shown name per level");
+    return shown[static_cast<std::size_t>(known(level) ? level : 0)];
 }
 
 int match::levelPrize(int prize, int level) {
@@ -34,6 +36,7 @@ int match::levelPrize(int prize, int level) {
 
 std::string match::levelPrizeLine(int level) {
     const int halves = prizeHalves[static_cast<std::size_t>(known(level) ? level : 0)];
-    const std::string times = halves % 2 ? std::to_string(halves / 2) + ".5" : std::to_string(halves / 2);
-    return levelName(level) + " level: coins x " + times;
+    const std::string times = engine::formatDecimal(halves / 2.0, halves % 2);
+    return engine::fill(engine::tr("{level} level: coins x {times}"),
+                        {{"level", engine::tr(levelName(level))}, {"times", times}});
 }

@@ -2,6 +2,7 @@
 
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
+#include "engine/i18n/Translate.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -146,7 +147,8 @@ void EdgeMarker::lateUpdate() {
         under->anchoredPosition = labelBelow + engine::Vec2{0, placed.side == Side::Bottom ? over : 0};
     }
     if (from.get())
-        label->text = std::to_string(static_cast<int>(
-                          glm::length(target->transform().position() - from->transform().position()))) +
-                      "m";
+        label->text =
+            engine::fill(engine::tr("{metres}m"),
+                         {{"metres", engine::formatNumber(static_cast<int>(glm::length(
+                                         target->transform().position() - from->transform().position())))}});
 }

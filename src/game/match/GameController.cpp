@@ -6,6 +6,7 @@
 #include "engine/SceneManager.h"
 #include "engine/SettingsStore.h"
 #include "engine/Time.h"
+#include "engine/i18n/Translate.h"
 #include "engine/replay/Replays.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -113,14 +114,15 @@ void GameController::awake() {
         uiWindPanel->setActive(false);
     if (gameMode == match::twoPlayersMode) {
         if (uiPlayerName)
-            uiPlayerName->text = "Player 1";
+            uiPlayerName->text = engine::tr("Player 1");
         if (uiEnemyName)
-            uiEnemyName->text = "Player 2";
+            uiEnemyName->text = engine::tr("Player 2");
     }
     // Read once, as the enemy reads it at its creation: the name and the prize go with the level played.
     matchLevel = gameMode == match::duelMode ? match::chosenLevel() : std::nullopt;
     if (matchLevel && uiEnemyName)
-        uiEnemyName->text = "Enemy: " + match::levelName(*matchLevel);
+        uiEnemyName->text = engine::fill(engine::tr("Enemy: {level}"),
+                                         {{"level", engine::tr(match::levelName(*matchLevel))}});
     if (uiLevelPrizeLine)
         uiLevelPrizeLine->gameObject().setActive(false);
     if (uiBirdhuntStatPanel)
@@ -244,18 +246,21 @@ Routine GameController::finishTheGame(int res) {
     };
     engine::SettingsStore& store = gameObject().runtime().settings();
     if (res == 2) {
-        show(uiGameStateLabel, "Did you have a good hunt?");
+        show(uiGameStateLabel, engine::tr("Did you have a good hunt?"));
         if (uiBirdhuntStatPanel)
             uiBirdhuntStatPanel->setActive(true);
-        show(uiStatBirdHits, "Birds Hit: " + std::to_string(birdsHit));
+        show(uiStatBirdHits,
+             engine::fill(engine::tr("Birds Hit: {birds}"), {{"birds", engine::formatNumber(birdsHit)}}));
         // Compared with the file, not with what this copy read at its start: another copy may have
         // kept a higher score since.
         const int best = store.keepLargerInt(match::bestScoreKey, birdsHit);
-        show(uiStatBestScore, "Best Score: " + std::to_string(best));
+        show(uiStatBestScore,
+             engine::fill(engine::tr("Best Score: {score}"), {{"score", engine::formatNumber(best)}}));
     } else if (gameMode == match::twoPlayersMode) {
-        show(uiGameStateLabel, res == 1 ? "Player 1 wins!" : "Player 2 wins!");
+        show(uiGameStateLabel, res == 1 ? engine::tr("Player 1 wins!") : engine::tr("Player 2 wins!"));
     } else {
-        show(uiGameStateLabel, res == 1 ? "You have Won the game!" : "You have Lost :(");
+        show(uiGameStateLabel,
+             res == 1 ? engine::tr("You have Won the game!") : engine::tr("You have Lost :("));
     }
     // Two players on one device play for the win alone: no coins, nothing stored.
     const bool paid = gameMode != match::twoPlayersMode;
@@ -270,7 +275,9 @@ Routine GameController::finishTheGame(int res) {
         if (level)
             uiLevelPrizeLine->text = match::levelPrizeLine(*level);
     }
-    show(uiYouWon, "Prize Coins: " + std::to_string(playerCoins));
+    // TRANSLATORS: the prize counts up in the last word, so keep {coins} at the end.
+    const std::string prizeLine = engine::tr("Prize Coins: {coins}");
+    show(uiYouWon, engine::fill(prizeLine, {{"coins", engine::formatNumber(playerCoins)}}));
     if (uiPrizePanel)
         uiPrizePanel->setActive(paid);
     gameObject().runtime().replays().finalCheckpoint(

@@ -1,5 +1,6 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/i18n/Translate.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/match/GameController.h"
@@ -36,7 +37,8 @@ void GameController::updateUiEnemyInfoPanel() {
     if (!playersTurn || !player || !enemy || !uiEnemyDistance)
         return;
     const float distance = glm::length(enemy->transform().position() - player->transform().position());
-    uiEnemyDistance->text = std::to_string(static_cast<int>(distance)) + "m";
+    uiEnemyDistance->text =
+        engine::fill(engine::tr("{metres}m"), {{"metres", engine::formatNumber(static_cast<int>(distance))}});
 }
 
 void GameController::updateUiWindPanel() {
@@ -61,14 +63,9 @@ void GameController::updateUiWindPanel() {
 
 std::string GameController::windText(float push) {
     if (push == 0)
-        return "calm";
-    char shown[32];
+        return engine::tr("calm");
     // Whole forces as they are; a fractional one to a tenth.
-    if (push == std::round(push))
-        std::snprintf(shown, sizeof shown, "%d", static_cast<int>(std::abs(push)));
-    else
-        std::snprintf(shown, sizeof shown, "%.1f", std::abs(push));
-    return shown;
+    return engine::formatDecimal(std::abs(push), push == std::round(push) ? 0 : 1);
 }
 
 void GameController::manageGameTimer() {

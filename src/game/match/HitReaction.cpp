@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
+#include "engine/i18n/Translate.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/camera/CameraController.h"
 #include "game/match/FloatingText.h"
@@ -48,7 +49,7 @@ void HitReaction::awake() {
 
 HitReaction::Caption HitReaction::captionFor(std::string_view zoneTag, int damage) {
     const bool head = zoneTag.size() >= 4 && zoneTag.substr(zoneTag.size() - 4) == "Head";
-    return {"-" + std::to_string(damage), head ? "Headshot!" : ""};
+    return {"-" + std::to_string(damage), head ? engine::tr("Headshot!") : ""};
 }
 
 float HitReaction::shakeFor(int damage) { return 0.06f + 0.006f * static_cast<float>(std::max(damage, 0)); }

@@ -5,6 +5,7 @@
 #include "engine/Math.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/i18n/Translate.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
@@ -34,8 +35,12 @@ void PrizeCounter::update() {
         // The number is the last word of the line.
         const auto space = counted.find_last_of(' ');
         prefix = space == std::string::npos ? "" : counted.substr(0, space + 1);
-        const std::string number = space == std::string::npos ? counted : counted.substr(space + 1);
-        goal = std::atoi(number.c_str());
+        std::string digits;
+        for (const char c : space == std::string::npos ? counted : counted.substr(space + 1))
+            if (c >= '0' && c <= '9')
+                digits += c;
+        // The language's thousands separators come and go with the count.
+        goal = std::atoi(digits.c_str());
         current = 0;
         age = 0;
         sinceTick = tickSeconds;
@@ -57,5 +62,5 @@ void PrizeCounter::update() {
         }
     }
     current = next;
-    label->text = prefix + std::to_string(current);
+    label->text = prefix + engine::formatNumber(current);
 }

@@ -3,6 +3,7 @@
 #include "engine/AssetLibrary.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
+#include "engine/i18n/Translate.h"
 #include "engine/replay/Replays.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -90,18 +91,18 @@ void ReplayBar::show(engine::Runtime& runtime) {
     // Over the match's own panels, under the notices of the app.
     canvas.addComponent<engine::ui::Canvas>().sortingOrder = 900;
     canvas.addComponent<ReplayBar>();
-    engine::GameObject& panel = part(runtime, canvas, "Panel", Place{{0.5f, 0}, {0, 12}, {620, 64}});
+    engine::GameObject& panel = part(runtime, canvas, "Panel", Place{{0.5f, 0}, {0, 12}, {720, 64}});
     panel.addComponent<engine::ui::SafeArea>();
     image(panel, ink);
-    label(part(runtime, panel, "Label", Place{{0, 0.5f}, {18, 5}, {250, 40}}), "Replay", 26).alignment =
-        Text::Alignment::MiddleLeft;
-    engine::GameObject& progress = part(runtime, panel, "Progress", Place{{0, 0}, {18, 9}, {250, 8}});
+    label(part(runtime, panel, "Label", Place{{0, 0.5f}, {18, 5}, {330, 40}}), engine::tr("Replay"), 26)
+        .alignment = Text::Alignment::MiddleLeft;
+    engine::GameObject& progress = part(runtime, panel, "Progress", Place{{0, 0}, {18, 9}, {330, 8}});
     image(progress, track);
     image(part(runtime, progress, "Fill", whole), gold, texture("bar-fill")).fillAmount = 0;
     const Place buttons[] = {Place{{1, 0.5f}, {-236, 0}, {80, 48}}, Place{{1, 0.5f}, {-148, 0}, {80, 48}},
                              Place{{1, 0.5f}, {-10, 0}, {130, 48}}};
     const char* names[] = {"Speed2", "Speed4", "Skip"};
-    const char* texts[] = {"2x", "4x", "Skip"};
+    const std::string texts[] = {"2x", "4x", engine::tr("Skip")};
     for (int i = 0; i < 3; ++i) {
         engine::GameObject& button = part(runtime, panel, names[i], buttons[i]);
         image(button, engine::Color{1}, texture(i == 2 ? "button-orange" : "button-blue"));
@@ -154,9 +155,10 @@ void ReplayBar::showProgress() {
     engine::Runtime& runtime = gameObject().runtime();
     const engine::Replays& replays = runtime.replays();
     if (engine::GameObject* text = runtime.find(labelPath))
-        text->getComponent<Text>()->text = (replays.skipping() ? "Skipping " : "Replay ") +
-                                           minutes(replays.secondsPlayed()) + " / " +
-                                           minutes(replays.secondsInAll());
+        text->getComponent<Text>()->text = engine::fill(
+            replays.skipping() ? engine::tr("Skipping {played} / {whole}")
+                               : engine::tr("Replay {played} / {whole}"),
+            {{"played", minutes(replays.secondsPlayed())}, {"whole", minutes(replays.secondsInAll())}});
     if (engine::GameObject* fill = runtime.find(fillPath))
         fill->getComponent<Image>()->fillAmount =
             static_cast<float>(replays.secondsPlayed() / std::max(replays.secondsInAll(), 1e-9));

@@ -3,6 +3,7 @@
 #include "engine/AssetLibrary.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/i18n/Translate.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
@@ -278,7 +279,8 @@ TEST_P(LevelChoice, TheChosenLevelIsTheEnemysIsNamedAndMultipliesThePrize) {
     GameController::playerArrowShot = 3;
     EnemyController::isEnemyDead = true;
     run(1 + static_cast<int>(1 / frame), frame);
-    EXPECT_EQ(textOf("Canvas/ResultPanel/Card/Prize/PrizeLine"), "Prize Coins: " + std::to_string(c.coins));
+    EXPECT_EQ(textOf("Canvas/ResultPanel/Card/Prize/PrizeLine"),
+              "Prize Coins: " + engine::formatNumber(c.coins));
     EXPECT_EQ(object("Canvas/ResultPanel/Card/LevelPrize").activeSelf(), c.level >= 0);
     if (c.level >= 0) {
         EXPECT_EQ(textOf("Canvas/ResultPanel/Card/LevelPrize"), c.line);

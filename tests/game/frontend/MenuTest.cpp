@@ -24,7 +24,7 @@ TEST_F(Menu, TheMenuShowsTheStoredCoinTotal) {
 
     settings.setInt("PlayerCoins", 1250);
     runtime.loadSceneNow("Menu");
-    EXPECT_EQ(coinLabel(runtime), "Coins: 1250");
+    EXPECT_EQ(coinLabel(runtime), "Coins: 1,250") << "English groups the thousands";
 }
 
 TEST_F(Menu, TheMenuUndoesTheTimeScaleAndPhysicsStepAPausedMatchLeftBehind) {

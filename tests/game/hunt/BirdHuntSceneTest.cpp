@@ -1,6 +1,7 @@
 #include "Bot.h"
 #include "GameFixture.h"
 #include "engine/Random.h"
+#include "engine/i18n/Translate.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SpriteRenderer.h"
@@ -150,7 +151,8 @@ TEST_F(BirdHunt, AHuntPlayedByTheBotHitsBirdsButNotAllAndPaysForThem) {
     EXPECT_GT(hits, 0);
     EXPECT_LT(hits, GameController::playerArrowShot) << "a bot that never misses is no opponent";
     EXPECT_EQ(text("Canvas/ResultPanel/Card/Stats/BirdHits"), "Birds Hit: " + std::to_string(hits));
-    EXPECT_EQ(text("Canvas/ResultPanel/Card/Prize/PrizeLine"), "Prize Coins: " + std::to_string(100 * hits));
+    EXPECT_EQ(text("Canvas/ResultPanel/Card/Prize/PrizeLine"),
+              "Prize Coins: " + engine::formatNumber(100 * hits));
     EXPECT_EQ(settings.getInt("BirdHuntBestScore"), hits);
     EXPECT_EQ(settings.getInt("PlayerCoins"), 100 * hits);
 }
