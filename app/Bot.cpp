@@ -2,6 +2,7 @@
 
 #include "DuelAim.h"
 #include "HuntAim.h"
+#include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/render/Camera.h"
 #include "game/match/GameController.h"
@@ -55,7 +56,7 @@ void Bot::poll(engine::InputState& state) {
         if (playerMayShoot() && viewSettled() && --framesLeft <= 0)
             begin(state);
         else if (!playerMayShoot())
-            framesLeft = std::uniform_int_distribution<int>{20, 60}(random);
+            framesLeft = engine::Random::range(random, 20, 60);
         return;
     case Phase::Dragging: {
         ++dragFrames;

@@ -1,6 +1,7 @@
 #include "DuelAim.h"
 
 #include "ShotGeometry.h"
+#include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/match/GameController.h"
@@ -23,8 +24,8 @@ std::optional<PlannedDrag> DuelAim::plan(engine::Runtime& runtime, std::mt19937_
     if (!shooter || !aimedAt || !shooter->arrow || !shooter->enabled())
         return std::nullopt;
 
-    const float degrees = std::uniform_real_distribution<float>{38, 55}(random);
-    const float miss = std::normal_distribution<float>{0, rangeError}(random);
+    const float degrees = engine::Random::range(random, 38.0f, 55.0f);
+    const float miss = engine::Random::normal(random, 0, rangeError);
     const Vec2 from = launchPoint(*shooter, degrees);
     const Vec2 target = Vec2{aimedAt->transform().position()} + Vec2{miss, 0};
     const float radians = glm::radians(degrees);
