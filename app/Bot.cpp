@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "game/match/GameController.h"
 #include "game/match/MatchSettings.h"
+#include "game/match/MatchState.h"
 #include "game/match/PauseManager.h"
 
 namespace {
@@ -28,10 +29,10 @@ void Bot::aimIn(const std::string& scene, std::unique_ptr<AimStrategy> strategy)
 }
 
 bool Bot::playerMayShoot() const {
-    const bool secondsTurn = GameController::gameMode == match::twoPlayersMode && GameController::enemysTurn;
-    return GameController::gameIsStarted && !GameController::gameIsFinished &&
-           (GameController::playersTurn || secondsTurn) && !GameController::isArrowInScene &&
-           PauseManager::enableInput;
+    const match::MatchState& shared = match::state(runtime);
+    const bool secondsTurn = shared.gameMode == match::twoPlayersMode && shared.enemysTurn;
+    return shared.gameIsStarted && !shared.gameIsFinished && (shared.playersTurn || secondsTurn) &&
+           !shared.isArrowInScene && shared.enableInput;
 }
 
 bool Bot::viewSettled() {

@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/match/GameController.h"
 #include "game/match/MatchSettings.h"
+#include "game/match/MatchState.h"
 #include "game/shooters/PlayerController.h"
 
 #include <algorithm>
@@ -17,7 +18,8 @@ std::optional<PlannedDrag> DuelAim::plan(engine::Runtime& runtime, std::mt19937_
     engine::GameObject* player = runtime.findWithTag("Player");
     engine::GameObject* enemy = runtime.findWithTag("enemy");
     // Between two players the bot plays the second one too, aiming back at the first.
-    const bool second = GameController::gameMode == match::twoPlayersMode && GameController::enemysTurn;
+    const bool second =
+        match::state(runtime).gameMode == match::twoPlayersMode && match::state(runtime).enemysTurn;
     engine::GameObject* thrower = second ? enemy : player;
     engine::GameObject* aimedAt = second ? player : enemy;
     auto* shooter = thrower ? thrower->getComponent<PlayerController>() : nullptr;
