@@ -33,8 +33,8 @@ class BotDuel {
 public:
     BotDuel(std::uint64_t seed, const std::filesystem::path& folder)
         : stage({.mode = engine::DisplayMode::None}, std::filesystem::path{LONGDRAW_ASSETS} / "art", false),
-          settings(folder), runtime(engine::Resources{LONGDRAW_ASSETS}, settings), drawers(stage.show(runtime)),
-          bot(runtime, seed) {
+          settings(folder), runtime(engine::Resources{LONGDRAW_ASSETS}, settings),
+          drawers(stage.show(runtime)), bot(runtime, seed) {
         addGameSounds(stage.sounds());
         addGameMusic(stage.sounds());
         registerGameComponents(runtime.components());
