@@ -8,6 +8,7 @@
 #include "game/match/FloatingText.h"
 #include "game/match/GameController.h"
 #include "game/match/HitReaction.h"
+#include "game/match/MatchHud.h"
 #include "game/match/PauseManager.h"
 #include "game/match/PrizeCounter.h"
 #include "game/match/ResultLook.h"
@@ -21,6 +22,7 @@ void registerMatchComponents(engine::ComponentRegistry& registry) {
     registry.add<FloatingText>();
     registry.add<HitReaction>();
     registry.add<GameController>();
+    registry.add<MatchHud>();
     registry.add<PauseManager>();
     registry.add<PrizeCounter>();
     registry.add<ResultLook>();

@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Listeners.h"
 #include "engine/Math.h"
 #include "engine/Runtime.h"
 
@@ -42,6 +43,16 @@ struct MatchState {
     int bonusTime = 3;
     // Seconds the hunt lasts, counted from the scene's load.
     float gameTimer = 0;
+    // How the match ended: 0 the player lost, 1 won, 2 the hunt is over; -1 while it goes on.
+    int result = -1;
+    // The best hunt kept, once a hunt's result is out.
+    int bestScore = 0;
+
+    // What the presentation hears of the rules: a turn handed out (whosTurn says whose), the match just
+    // ended (result says how), and its prize worked out a second later (playerCoins, bestScore).
+    engine::Listeners turnGiven;
+    engine::Listeners matchEnding;
+    engine::Listeners resultReady;
 
     // True once the player's health has reached 0; reset when a player figure is created.
     bool isPlayerDead = false;
