@@ -22,8 +22,7 @@ std::optional<int> match::chosenLevel(engine::Runtime& runtime) {
 }
 
 std::string match::levelName(int level) {
-    std::string name{
-        EnemyController::skillLevelNames[static_cast<std::size_t>(known(level) ? level : 0)].first};
+    std::string name{levelNames[static_cast<std::size_t>(known(level) ? level : 0)]};
     name.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(name.front())));
     return name;
 }

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "game/shooters/EnemyController.h"
-
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The levels of the duel's enemy the player may choose on the menu, by the numbers of
 // EnemyController::enemySkillLevels, and what each pays.
@@ -17,7 +16,9 @@ namespace match {
 // The chosen level, kept in the settings store; absent, the duel's enemy keeps the scene's own.
 inline constexpr const char* enemySkillKey = "EnemySkill";
 
-inline constexpr int levelCount = static_cast<int>(EnemyController::skillLevelNames.size());
+// The levels by number, as the enemy's skill table (EnemyController::skillLevelNames) names them.
+inline constexpr auto levelNames = std::to_array<std::string_view>({"easy", "normal", "hard", "Deadeye"});
+inline constexpr int levelCount = static_cast<int>(levelNames.size());
 // A harder enemy pays more, as many times Easy's prize as the bot's wins against it are rarer than against
 // Easy in the balance report (82, 52, 25 and 9 wins in 100), rounded down to a half: times 1, 1.5, 3 and
 // 8.5, in halves.

@@ -10,8 +10,6 @@
 #include "game/match/Difficulty.h"
 #include "game/match/MatchSettings.h"
 #include "game/match/MatchState.h"
-#include "game/shooters/EnemyController.h"
-#include "game/shooters/PlayerController.h"
 
 #include <cmath>
 
@@ -67,8 +65,6 @@ void GameController::awake() {
     if (curvedBg)
         curvedBg->setActive(groundType == curved);
 
-    player = runtime.findWithTag("Player");
-    enemy = runtime.findWithTag("enemy");
     // Read once, as the enemy reads it at its creation: the name and the prize go with the level played.
     matchLevel = shared.gameMode == match::duelMode ? match::chosenLevel(runtime) : std::nullopt;
 
@@ -134,27 +130,9 @@ Routine GameController::roundTurnManager() {
     shared.playersTurn = playerNext;
     shared.enemysTurn = !playerNext;
     shared.whosTurn = playerNext ? "Player" : "Enemy";
-    markTurn();
     shared.turnGiven.raise();
     co_await engine::wait(glideDelay);
     engine::log("whosTurn: " + shared.whosTurn);
-}
-
-void GameController::markTurn() {
-    const auto at = [](const engine::GameObject* shooter) {
-        return shooter ? nlohmann::json::array(
-                             {shooter->transform().position().x, shooter->transform().position().y})
-                       : nlohmann::json{};
-    };
-    const auto* hand = player ? player->getComponent<PlayerController>() : nullptr;
-    const auto* rival = enemy ? enemy->getComponent<EnemyController>() : nullptr;
-    const match::MatchState& shared = match::state(*this);
-    gameObject().runtime().replays().checkpoint({{"round", shared.round},
-                                                 {"shots", shared.playerArrowShot},
-                                                 {"playerHealth", hand ? hand->playerCurrentHealth : 0},
-                                                 {"enemyHealth", rival ? rival->enemyCurrentHealth : 0},
-                                                 {"player", at(player.get())},
-                                                 {"enemy", at(enemy.get())}});
 }
 
 Routine GameController::finishTheGame(int res) {

@@ -26,7 +26,8 @@ public:
 
     enum groundTypes { flat = 0, curved = 1 };
 
-    // Hands out the next turn: odd rounds are the player's, even ones the enemy's. Started on this
+    // Hands out the next turn: odd rounds are the player's, even ones the enemy's; the left figure marks it
+    // for replays (turnGiven). Started on this
     // controller, at the first turn and when the side just shot at hands the turn on (changeTurns).
     engine::Routine roundTurnManager();
     // Ends the match: 0 the player lost, 1 won, 2 the hunt is over. The prize is worked out and paid a
@@ -50,11 +51,6 @@ public:
 private:
     std::optional<int> matchLevel;
     engine::Routine firstTurn();
-    // What a replay of this match must show again at this turn: health, shots and where both stand.
-    void markTurn();
     // Ends the hunt once its clock has run out.
     void checkHuntClock();
-
-    engine::Ref<engine::GameObject> player;
-    engine::Ref<engine::GameObject> enemy;
 };

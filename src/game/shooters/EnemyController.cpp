@@ -39,6 +39,16 @@ static_assert(
         return true;
     }(),
     "the levels are named in the order of their numbers");
+static_assert(
+    [] {
+        if (match::levelNames.size() != EnemyController::skillLevelNames.size())
+            return false;
+        for (std::size_t level = 0; level < match::levelNames.size(); ++level)
+            if (match::levelNames[level] != EnemyController::skillLevelNames[level].first)
+                return false;
+        return true;
+    }(),
+    "the menu's levels are the enemy's skill levels");
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/replay/Replays.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
@@ -78,6 +79,8 @@ void PlayerController::awake() {
         match::state(*this).isPlayerDead = false;
     }
     engine::Runtime& runtime = gameObject().runtime();
+    if (!secondPlayer)
+        match::state(runtime).turnGiven.connect(*this, [this] { markTurn(); });
     gc = runtime.findWithTag("GameController");
     cam = runtime.findWithTag("MainCamera");
     helperDelayIsDone = false;
@@ -321,3 +324,22 @@ Vec3 PlayerController::launchRotation() const {
 }
 
 void PlayerController::playRandomHitSound() { playRandomSfx(gameObject(), hitSfx); }
+
+void PlayerController::markTurn() {
+    const match::MatchState& shared = match::state(*this);
+    if (!match::playsTurns(shared.gameMode))
+        return;
+    const auto at = [](const engine::GameObject* figure) {
+        return figure ? nlohmann::json::array(
+                            {figure->transform().position().x, figure->transform().position().y})
+                      : nlohmann::json{};
+    };
+    engine::GameObject* enemy = gameObject().runtime().findWithTag("enemy");
+    const auto* rival = enemy ? enemy->getComponent<EnemyController>() : nullptr;
+    gameObject().runtime().replays().checkpoint({{"round", shared.round},
+                                                 {"shots", shared.playerArrowShot},
+                                                 {"playerHealth", playerCurrentHealth},
+                                                 {"enemyHealth", rival ? rival->enemyCurrentHealth : 0},
+                                                 {"player", at(&gameObject())},
+                                                 {"enemy", at(enemy)}});
+}

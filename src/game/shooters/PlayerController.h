@@ -96,6 +96,9 @@ private:
     // The Euler angles a new projectile or aiming dot starts with, so its art points along the throw.
     engine::Vec3 launchRotation() const;
     engine::Routine resetBodyRotation();
+    // What a replay of a duel must show again at each turn the left figure hears of: health, shots and where
+    // both figures stand.
+    void markTurn();
     engine::Routine shootTrajectoryHelper();
     // The drag direction made unit and kept to the upper right quarter; zero for a drag that points down
     // and to the left.
