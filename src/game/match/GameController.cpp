@@ -6,34 +6,21 @@
 #include "engine/SceneManager.h"
 #include "engine/SettingsStore.h"
 #include "engine/Time.h"
-#include "engine/i18n/Translate.h"
 #include "engine/replay/Replays.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
-#include "game/camera/CameraController.h"
 #include "game/match/Difficulty.h"
-#include "game/match/MatchReplays.h"
 #include "game/match/MatchSettings.h"
-#include "game/match/PlaySfx.h"
-#include "game/match/ResultLook.h"
-#include "game/services/AdManager.h"
-#include "game/shooters/EnemyController.h"
-#include "game/shooters/PlayerController.h"
+#include "game/match/MatchState.h"
+
+#include <cmath>
 
 using engine::Routine;
 
 namespace {
 
-// Seconds of scaled time from a turn change to the camera's glide towards the next shooter.
+// Seconds of scaled time from a turn change to the log of whose turn it is, as the camera glides there.
 constexpr float glideDelay = 0.9f;
-// Seconds from the end of a match to its result panel.
+// Seconds from the end of a match to its prize and result.
 constexpr float resultDelay = 1;
-// Seconds after the match starts, and after each press, before a result button takes a click.
-constexpr float tapDelay = 1;
-// The press animation: how much a pressed button grows, and each half's speed (1 takes a second).
-constexpr float pressGrowth = 1.1f;
-constexpr float pressSpeed = 7;
 
 // The prize. Shot bonus: the coins of the first band whose most shots the match stayed within, else 0.
 struct ShotBand {
@@ -59,43 +46,18 @@ void GameController::fields(engine::Fields& f) {
     f("groundType", groundType, {{"flat", flat}, {"curved", curved}});
     f("flatBg", flatBg);
     f("curvedBg", curvedBg);
-    f("tapSfx", tapSfx);
-    f("endSfx", endSfx);
-    f("winSfx", winSfx);
-    f("loseSfx", loseSfx);
-    f("uiPlayerHealthBar", uiPlayerHealthBar);
-    f("uiEnemyHealthBar", uiEnemyHealthBar);
-    f("uiEnemyInfoPanel", uiEnemyInfoPanel);
-    f("uiEnemyDistance", uiEnemyDistance);
-    f("gameoverManager", gameoverManager);
-    f("uiGameStateLabel", uiGameStateLabel);
-    f("uiYouWon", uiYouWon);
-    f("uiBirdhuntStatPanel", uiBirdhuntStatPanel);
-    f("uiTimeText", uiTimeText);
-    f("uiBirdsHitText", uiBirdsHitText);
-    f("uiStatBirdHits", uiStatBirdHits);
-    f("uiStatBestScore", uiStatBestScore);
     f("availableTime", availableTime);
-    f("PlayButton", PlayButton);
-    f("MenuButton", MenuButton);
-    f("RetryButton", RetryButton);
-    f("WatchAgainButton", WatchAgainButton);
-    f("uiPrizePanel", uiPrizePanel);
-    f("uiPlayerName", uiPlayerName);
-    f("uiEnemyName", uiEnemyName);
-    f("uiWindPanel", uiWindPanel);
-    f("uiWindArrow", uiWindArrow);
-    f("uiWindText", uiWindText);
-    f("uiLevelPrizeLine", uiLevelPrizeLine);
 }
 
 void GameController::awake() {
-    const int stored = match::storedGameMode();
-    gameMode = match::currentGameMode();
+    engine::Runtime& runtime = gameObject().runtime();
+    match::MatchState& shared = match::state(runtime);
+    const int stored = match::storedGameMode(runtime);
+    shared.gameMode = match::currentGameMode(runtime);
     // A stored mode that names the other match scene goes back to the menu; this scene plays its own mode
     // for the frame that is left.
     if ((stored == match::duelMode || stored == match::birdHuntMode || stored == match::twoPlayersMode) &&
-        stored != gameMode)
+        stored != shared.gameMode)
         engine::SceneManager::loadScene("Menu");
 
     if (flatBg)
@@ -103,188 +65,104 @@ void GameController::awake() {
     if (curvedBg)
         curvedBg->setActive(groundType == curved);
 
-    engine::Runtime& runtime = gameObject().runtime();
-    player = runtime.findWithTag("Player");
-    enemy = runtime.findWithTag("enemy");
-    cam = runtime.findWithTag("MainCamera");
-
-    if (gameoverManager)
-        gameoverManager->setActive(false);
-    if (uiWindPanel)
-        uiWindPanel->setActive(false);
-    if (gameMode == match::twoPlayersMode) {
-        if (uiPlayerName)
-            uiPlayerName->text = engine::tr("Player 1");
-        if (uiEnemyName)
-            uiEnemyName->text = engine::tr("Player 2");
-    }
     // Read once, as the enemy reads it at its creation: the name and the prize go with the level played.
-    matchLevel = gameMode == match::duelMode ? match::chosenLevel() : std::nullopt;
-    if (matchLevel && uiEnemyName)
-        uiEnemyName->text = engine::fill(engine::tr("Enemy: {level}"),
-                                         {{"level", engine::tr(match::levelName(*matchLevel))}});
-    if (uiLevelPrizeLine)
-        uiLevelPrizeLine->gameObject().setActive(false);
-    if (uiBirdhuntStatPanel)
-        uiBirdhuntStatPanel->setActive(false);
+    matchLevel = shared.gameMode == match::duelMode ? match::chosenLevel(runtime) : std::nullopt;
 
-    isArrowInScene = false;
-    canTap = false;
-    playerCoins = 0;
-    playerArrowShot = 0;
-    gameIsStarted = false;
-    gameIsFinished = false;
-    noMoreShooting = false;
-    round = 0;
-    gameTimer = static_cast<float>(availableTime);
-    seconds = 0;
-    minutes = 0;
-    birdsHit = 0;
+    shared.isArrowInScene = false;
+    shared.playerCoins = 0;
+    shared.playerArrowShot = 0;
+    shared.gameIsStarted = false;
+    shared.gameIsFinished = false;
+    shared.noMoreShooting = false;
+    shared.round = 0;
+    shared.gameTimer = static_cast<float>(availableTime);
+    shared.birdsHit = 0;
+    shared.result = -1;
 }
 
 void GameController::start() { startRoutine(firstTurn()); }
 
 Routine GameController::firstTurn() {
-    SetClickListners();
-    startRoutine(activateTap());
-    if (match::playsTurns(gameMode)) {
+    match::MatchState& shared = match::state(*this);
+    if (match::playsTurns(shared.gameMode)) {
         startRoutine(roundTurnManager());
         co_return;
     }
-    playersTurn = true;
-    enemysTurn = false;
-    whosTurn = "Player";
-    co_await engine::wait(glideDelay);
-    auto* camera = cam ? cam->getComponent<CameraController>() : nullptr;
-    if (camera && camera->startMoveIsDoneFlag && player)
-        glideTo(*player);
+    shared.playersTurn = true;
+    shared.enemysTurn = false;
+    shared.whosTurn = "Player";
+    shared.turnGiven.raise();
 }
 
 void GameController::update() {
-    updateUiHealthBars();
-    updateUiEnemyInfoPanel();
-    updateUiWindPanel();
-    if (gameMode == match::birdHuntMode)
-        manageGameTimer();
-    if (gameIsFinished || !match::playsTurns(gameMode))
+    const match::MatchState& shared = match::state(*this);
+    if (shared.gameMode == match::birdHuntMode)
+        checkHuntClock();
+    if (shared.gameIsFinished || !match::playsTurns(shared.gameMode))
         return;
-    if (EnemyController::isEnemyDead)
+    if (shared.isEnemyDead)
         startRoutine(finishTheGame(1));
-    else if (PlayerController::isPlayerDead)
+    else if (shared.isPlayerDead)
         startRoutine(finishTheGame(0));
+}
+
+void GameController::checkHuntClock() {
+    const match::MatchState& shared = match::state(*this);
+    // At or below zero rather than exactly zero, so a long frame cannot step over the end of the hunt.
+    if (!shared.gameIsFinished && std::ceil(shared.gameTimer - engine::Time::timeSinceLevelLoad()) <= 0)
+        startRoutine(finishTheGame(2));
 }
 
 Routine GameController::roundTurnManager() {
-    if (gameIsFinished)
+    match::MatchState& shared = match::state(*this);
+    if (shared.gameIsFinished)
         co_return;
-    if (EnemyController::isEnemyDead) {
+    if (shared.isEnemyDead) {
         startRoutine(finishTheGame(1));
         co_return;
     }
-    if (PlayerController::isPlayerDead) {
+    if (shared.isPlayerDead) {
         startRoutine(finishTheGame(0));
         co_return;
     }
-    ++round;
-    const bool playerNext = round % 2 == 1;
-    playersTurn = playerNext;
-    enemysTurn = !playerNext;
-    whosTurn = playerNext ? "Player" : "Enemy";
-    markTurn();
+    ++shared.round;
+    const bool playerNext = shared.round % 2 == 1;
+    shared.playersTurn = playerNext;
+    shared.enemysTurn = !playerNext;
+    shared.whosTurn = playerNext ? "Player" : "Enemy";
+    shared.turnGiven.raise();
     co_await engine::wait(glideDelay);
-
-    auto* camera = cam ? cam->getComponent<CameraController>() : nullptr;
-    if (!camera)
-        co_return;
-    if (playerNext && !camera->startMoveIsDoneFlag)
-        co_return;
-    if (engine::GameObject* shooter = playerNext ? player.get() : enemy.get())
-        glideTo(*shooter);
-    engine::log("whosTurn: " + whosTurn);
-}
-
-void GameController::markTurn() {
-    const auto at = [](const engine::GameObject* shooter) {
-        return shooter ? nlohmann::json::array(
-                             {shooter->transform().position().x, shooter->transform().position().y})
-                       : nlohmann::json{};
-    };
-    const auto* hand = player ? player->getComponent<PlayerController>() : nullptr;
-    const auto* rival = enemy ? enemy->getComponent<EnemyController>() : nullptr;
-    gameObject().runtime().replays().checkpoint({{"round", round},
-                                                 {"shots", playerArrowShot},
-                                                 {"playerHealth", hand ? hand->playerCurrentHealth : 0},
-                                                 {"enemyHealth", rival ? rival->enemyCurrentHealth : 0},
-                                                 {"player", at(player.get())},
-                                                 {"enemy", at(enemy.get())}});
-}
-
-void GameController::glideTo(const engine::GameObject& shooter) {
-    auto* camera = cam->getComponent<CameraController>();
-    camera->targetToFollow = nullptr;
-    camera->startRoutine(camera->goToPosition(camera->cameraCurrentPos, shooter.transform().position(), 1));
+    engine::log("whosTurn: " + shared.whosTurn);
 }
 
 Routine GameController::finishTheGame(int res) {
-    engine::log("Toast : " + std::to_string(gameMode));
-    gameIsFinished = true;
-    playSfx(gameObject(), endSfx);
-    // Between two players somebody has always won: their result looks and sounds like a win.
-    const bool lost = res == 0 && gameMode != match::twoPlayersMode;
-    playSfx(gameObject(), lost ? loseSfx : winSfx);
+    match::MatchState& shared = match::state(*this);
+    engine::log("Toast : " + std::to_string(shared.gameMode));
+    shared.gameIsFinished = true;
+    shared.result = res;
+    shared.matchEnding.raise();
     co_await engine::wait(resultDelay);
 
-    if (gameoverManager) {
-        gameoverManager->setActive(true);
-        if (auto* look = gameoverManager->getComponent<ResultLook>())
-            look->show(lost || res != 0 ? res : 1);
-    }
-    // A panel the scene lacks shows nothing; the prize is paid all the same.
-    const auto show = [](const engine::Ref<engine::ui::Text>& label, const std::string& text) {
-        if (label)
-            label->text = text;
-    };
     engine::SettingsStore& store = gameObject().runtime().settings();
-    if (res == 2) {
-        show(uiGameStateLabel, engine::tr("Did you have a good hunt?"));
-        if (uiBirdhuntStatPanel)
-            uiBirdhuntStatPanel->setActive(true);
-        show(uiStatBirdHits,
-             engine::fill(engine::tr("Birds Hit: {birds}"), {{"birds", engine::formatNumber(birdsHit)}}));
-        // Compared with the file, not with what this copy read at its start: another copy may have
-        // kept a higher score since.
-        const int best = store.keepLargerInt(match::bestScoreKey, birdsHit);
-        show(uiStatBestScore,
-             engine::fill(engine::tr("Best Score: {score}"), {{"score", engine::formatNumber(best)}}));
-    } else if (gameMode == match::twoPlayersMode) {
-        show(uiGameStateLabel, res == 1 ? engine::tr("Player 1 wins!") : engine::tr("Player 2 wins!"));
-    } else {
-        show(uiGameStateLabel,
-             res == 1 ? engine::tr("You have Won the game!") : engine::tr("You have Lost :("));
-    }
+    // Compared with the file, not with what this copy read at its start: another copy may have kept a
+    // higher score since.
+    if (res == 2)
+        shared.bestScore = store.keepLargerInt(match::bestScoreKey, shared.birdsHit);
     // Two players on one device play for the win alone: no coins, nothing stored.
-    const bool paid = gameMode != match::twoPlayersMode;
-    playerCoins = paid ? prizeFor(res, playerArrowShot, engine::Time::timeSinceLevelLoad(), birdsHit) : 0;
+    const bool paid = shared.gameMode != match::twoPlayersMode;
+    shared.playerCoins =
+        paid ? prizeFor(res, shared.playerArrowShot, engine::Time::timeSinceLevelLoad(), shared.birdsHit) : 0;
     // A win at a level the player chose pays by how rare such a win is; a loss pays the plain prize, so
     // losing quickly to the hardest enemy never pays more than winning.
-    const std::optional<int> level = res == 1 ? matchLevel : std::nullopt;
-    if (level)
-        playerCoins = match::levelPrize(playerCoins, *level);
-    if (uiLevelPrizeLine) {
-        uiLevelPrizeLine->gameObject().setActive(level.has_value());
-        if (level)
-            uiLevelPrizeLine->text = match::levelPrizeLine(*level);
-    }
-    // TRANSLATORS: the prize counts up in the last word, so keep {coins} at the end.
-    const std::string prizeLine = engine::tr("Prize Coins: {coins}");
-    show(uiYouWon, engine::fill(prizeLine, {{"coins", engine::formatNumber(playerCoins)}}));
-    if (uiPrizePanel)
-        uiPrizePanel->setActive(paid);
-    gameObject().runtime().replays().finalCheckpoint(
-        {{"result", res}, {"prize", playerCoins}, {"shots", playerArrowShot}, {"birdsHit", birdsHit}});
+    if (res == 1 && matchLevel)
+        shared.playerCoins = match::levelPrize(shared.playerCoins, *matchLevel);
+    shared.resultReady.raise();
+    gameObject().runtime().replays().finalCheckpoint({{"result", res},
+                                                      {"prize", shared.playerCoins},
+                                                      {"shots", shared.playerArrowShot},
+                                                      {"birdsHit", shared.birdsHit}});
     if (paid)
-        store.addInt(match::playerCoinsKey, playerCoins);
-    Kestrel::AdManager::Instance().ShowInterstitial();
+        store.addInt(match::playerCoinsKey, shared.playerCoins);
 }
 
 int GameController::prizeFor(int res, int shots, float seconds, int birds) {
@@ -303,79 +181,9 @@ int GameController::prizeFor(int res, int shots, float seconds, int birds) {
     return shotBonus + timeBonus + winCoins * res;
 }
 
-void GameController::GameWin() { EnemyController::isEnemyDead = true; }
+void GameController::GameWin() { match::state(*this).isEnemyDead = true; }
 
-void GameController::addBonusTime() { gameTimer += static_cast<float>(bonusTime); }
-
-void GameController::SetClickListners() {
-    const auto bind = [this](engine::ui::Button* button, void (GameController::*action)()) {
-        if (button)
-            button->onClick.connect(*this, [this, button = engine::Ref<engine::ui::Button>{button}, action] {
-                click(button.get(), [this, action] { (this->*action)(); });
-            });
-    };
-    bind(PlayButton.get(), &GameController::ClickToPlayButton);
-    bind(MenuButton.get(), &GameController::ClickToMenuButton);
-    bind(RetryButton.get(), &GameController::ClickToRetryButton);
-    bind(WatchAgainButton.get(), &GameController::ClickToWatchAgain);
-}
-
-void GameController::click(engine::ui::Button* button, std::function<void()> Task) {
-    if (!canTap || !button)
-        return;
-    playSfx(gameObject(), tapSfx);
-    canTap = false;
-    startRoutine(animateButton(engine::Ref<engine::GameObject>{button->gameObject()}, std::move(Task)));
-}
-
-void GameController::ClickToPlayButton() {
-    engine::SceneManager::loadScene("Menu");
-    startRoutine(activateTap());
-}
-
-void GameController::ClickToMenuButton() {
-    engine::SceneManager::loadScene("Menu");
-    startRoutine(activateTap());
-}
-
-void GameController::ClickToRetryButton() {
-    engine::SceneManager::loadScene(engine::SceneManager::activeSceneName());
-    startRoutine(activateTap());
-}
-
-void GameController::ClickToWatchAgain() {
-    match::watchLatestMatch(gameObject().runtime());
-    startRoutine(activateTap());
-}
-
-Routine GameController::animateButton(engine::Ref<engine::GameObject> _btn, std::function<void()> Task) {
-    constexpr float speed = pressSpeed;
-    canTap = false;
-    if (!_btn)
-        co_return;
-    const engine::Vec3 from = _btn->transform().localScale();
-    const engine::Vec3 to = from * pressGrowth;
-    // The button is looked up again after every wait: a scene change may take it away meanwhile.
-    float t = 0;
-    while (t <= 1 && _btn) {
-        t += engine::Time::deltaTime() * speed;
-        _btn->transform().setLocalScale(
-            {engine::smoothstep(from.x, to.x, t), engine::smoothstep(from.y, to.y, t), from.z});
-        co_await engine::nextFrame();
-    }
-    float u = 0;
-    while (u <= 1 && _btn) {
-        u += engine::Time::deltaTime() * speed;
-        _btn->transform().setLocalScale(
-            {engine::smoothstep(to.x, from.x, u), engine::smoothstep(to.y, from.y, u), from.z});
-        co_await engine::nextFrame();
-    }
-    canTap = true;
-    if (Task)
-        Task();
-}
-
-Routine GameController::activateTap() {
-    co_await engine::wait(tapDelay);
-    canTap = true;
+void GameController::addBonusTime(engine::Runtime& runtime) {
+    match::MatchState& shared = match::state(runtime);
+    shared.gameTimer += static_cast<float>(shared.bonusTime);
 }

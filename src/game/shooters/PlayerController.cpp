@@ -8,13 +8,15 @@
 #include "engine/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/replay/Replays.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
 #include "game/camera/CameraController.h"
 #include "game/match/GameController.h"
+#include "game/match/Launch.h"
 #include "game/match/MatchSettings.h"
-#include "game/match/PauseManager.h"
+#include "game/match/MatchState.h"
 #include "game/match/PlaySfx.h"
 #include "game/projectiles/MainLauncherController.h"
 #include "game/shooters/ChangeTurns.h"
@@ -69,13 +71,15 @@ void PlayerController::awake() {
         infoPanel->setActive(false);
     shootDirectionVector = Vec3{0};
     if (secondPlayer) {
-        if (match::currentGameMode() != match::twoPlayersMode)
+        if (match::currentGameMode(gameObject().runtime()) != match::twoPlayersMode)
             setEnabled(false);
     } else {
         playerCurrentHealth = playerHealth;
-        isPlayerDead = false;
+        match::state(*this).isPlayerDead = false;
     }
     engine::Runtime& runtime = gameObject().runtime();
+    if (!secondPlayer)
+        match::state(runtime).turnGiven.connect(*this, [this] { markTurn(); });
     gc = runtime.findWithTag("GameController");
     cam = runtime.findWithTag("MainCamera");
     helperDelayIsDone = false;
@@ -84,14 +88,16 @@ void PlayerController::awake() {
 }
 
 void PlayerController::update() {
-    if (!GameController::gameIsStarted || GameController::gameIsFinished)
+    if (!match::state(*this).gameIsStarted || match::state(*this).gameIsFinished)
         return;
     if (!secondPlayer && playerCurrentHealth <= 0) {
         engine::log("Player is dead...");
         playerCurrentHealth = 0;
-        isPlayerDead = true;
+        match::state(*this).isPlayerDead = true;
         return;
     }
+    if (remote)
+        return;
     // A tap on a button of the HUD (the weapon row) picks something there; it throws nothing.
     if (engine::Input::getMouseButtonDown(0)) {
         const engine::ui::Button* under =
@@ -120,17 +126,18 @@ void PlayerController::update() {
 }
 
 bool PlayerController::mayAim() const {
-    if (!GameController::gameIsStarted || GameController::gameIsFinished || GameController::isArrowInScene ||
-        !PauseManager::enableInput || !enabled())
+    const match::MatchState& shared = match::state(*this);
+    if (!shared.gameIsStarted || shared.gameIsFinished || shared.isArrowInScene || !shared.enableInput ||
+        !enabled() || remote)
         return false;
     if (!secondPlayer)
-        return GameController::playersTurn && playerCurrentHealth > 0;
+        return shared.playersTurn && playerCurrentHealth > 0;
     const auto* own = getComponent<EnemyController>();
-    return GameController::enemysTurn && own && own->enemyCurrentHealth > 0;
+    return shared.enemysTurn && own && own->enemyCurrentHealth > 0;
 }
 
 void PlayerController::holdAim() {
-    if (infoPanel && match::currentGameMode() != match::birdHuntMode)
+    if (infoPanel && match::currentGameMode(gameObject().runtime()) != match::birdHuntMode)
         infoPanel->setActive(true);
     helperShowTimer += engine::Time::deltaTime();
     if (helperShowTimer >= helperShowDelay)
@@ -144,15 +151,35 @@ void PlayerController::aimAlong(Vec2 drag) {
 }
 
 void PlayerController::letGo() {
-    if (shootPower >= minShootPower && !(pressInProgress && pressOnButton))
-        shootArrow();
-    else
+    const auto& relay = gameObject().runtime().state<match::LaunchRelay>().send;
+    if (shootPower < minShootPower || (pressInProgress && pressOnButton))
         startRoutine(resetBodyRotation());
+    else if (relay)
+        relay(secondPlayer ? 1 : 0, currentLaunch());
+    else
+        shootArrow();
     endPress();
 }
 
+void PlayerController::throwLaunch(const match::Launch& launch) {
+    if (engine::Prefab* kind = match::weaponTemplate(gameObject().runtime(), launch.weapon))
+        arrow = kind;
+    const float radians = launch.angle / degreesPerRadian;
+    // A unit drag along the angle; the power is the launch's own, whatever the drag's length.
+    inputDirection = Vec2{std::cos(radians), std::sin(radians)};
+    shootDirection = std::clamp(launch.angle, 0.0f, 90.0f);
+    shootPower = std::clamp(launch.power, 0.0f, 100.0f);
+    if (playerTurnPivot)
+        playerTurnPivot->transform().setEulerAngles({0, 0, shootDirection * facing()});
+    shootArrow();
+}
+
+match::Launch PlayerController::currentLaunch() const {
+    return {arrow ? match::weaponIdOf(arrow->name).value_or(arrow->name) : "", shootDirection, shootPower};
+}
+
 std::optional<Vec2> PlayerController::aimPointAt(Vec2 screen) {
-    const engine::Camera* camera = engine::Camera::main();
+    const engine::Camera* camera = engine::Camera::main(gameObject().runtime());
     if (!camera)
         return std::nullopt;
     inputRay = camera->screenPointToRay(screen);
@@ -236,10 +263,10 @@ Vec3 PlayerController::launchVector() {
 }
 
 void PlayerController::shootArrow() {
-    GameController::isArrowInScene = true;
+    match::state(*this).isArrowInScene = true;
     playRandomSfx(gameObject(), shootSfx);
     if (!secondPlayer)
-        ++GameController::playerArrowShot;
+        ++match::state(*this).playerArrowShot;
     const Vec3 from =
         playerShootPosition ? playerShootPosition->transform().position() : transform().position();
     engine::GameObject& projectile = engine::instantiate(*arrow, from, engine::eulerToQuat(launchRotation()));
@@ -287,7 +314,7 @@ engine::Routine PlayerController::shootTrajectoryHelper() {
 }
 
 void PlayerController::changeTurns() {
-    ::changeTurns("playerCurrentHealth", playerCurrentHealth,
+    ::changeTurns(gameObject().runtime(), "playerCurrentHealth", playerCurrentHealth,
                   gc ? gc->getComponent<GameController>() : nullptr);
 }
 
@@ -296,3 +323,22 @@ Vec3 PlayerController::launchRotation() const {
 }
 
 void PlayerController::playRandomHitSound() { playRandomSfx(gameObject(), hitSfx); }
+
+void PlayerController::markTurn() {
+    const match::MatchState& shared = match::state(*this);
+    if (!match::playsTurns(shared.gameMode))
+        return;
+    const auto at = [](const engine::GameObject* figure) {
+        return figure ? nlohmann::json::array(
+                            {figure->transform().position().x, figure->transform().position().y})
+                      : nlohmann::json{};
+    };
+    engine::GameObject* enemy = gameObject().runtime().findWithTag("enemy");
+    const auto* rival = enemy ? enemy->getComponent<EnemyController>() : nullptr;
+    gameObject().runtime().replays().checkpoint({{"round", shared.round},
+                                                 {"shots", shared.playerArrowShot},
+                                                 {"playerHealth", playerCurrentHealth},
+                                                 {"enemyHealth", rival ? rival->enemyCurrentHealth : 0},
+                                                 {"player", at(&gameObject())},
+                                                 {"enemy", at(enemy)}});
+}

@@ -5,6 +5,7 @@
 #include "game/match/Difficulty.h"
 #include "game/match/FloatingText.h"
 #include "game/match/GameController.h"
+#include "game/match/MatchState.h"
 #include "game/match/ReplayBar.h"
 #include "game/shooters/EnemyController.h"
 
@@ -104,8 +105,8 @@ TEST_P(EveryScreen, NoTextIsWiderThanItsBoxOrRunsIntoAnother) {
         runtime.loadSceneNow(screen.scene);
         run(static_cast<int>(screen.seconds * 60));
         if (screen.wonAtLevel >= 0) {
-            GameController::playerArrowShot = 3;
-            EnemyController::isEnemyDead = true;
+            match::state(runtime).playerArrowShot = 3;
+            match::state(runtime).isEnemyDead = true;
             run(2 * 60);
             ASSERT_TRUE(runtime.find("Canvas/ResultPanel/Card/LevelPrize")->activeSelf());
         }
@@ -167,7 +168,7 @@ TEST_P(EveryScreen, EveryPopupFitsItsBox) {
     settings.setInt("GAMEMODE", 2);
     runtime.loadSceneNow("BirdHunt");
     run(4 * 60);
-    GameController::gameTimer += 10;
+    match::state(runtime).gameTimer += 10;
     run(20);
     measure("BonusPopup");
 

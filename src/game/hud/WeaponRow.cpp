@@ -1,4 +1,4 @@
-#include "game/match/WeaponRow.h"
+#include "game/hud/WeaponRow.h"
 
 #include "engine/AssetLibrary.h"
 #include "engine/Fields.h"
@@ -9,8 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/match/GameController.h"
-#include "game/match/PauseManager.h"
+#include "game/match/MatchState.h"
 #include "game/shooters/PlayerController.h"
 
 #include <algorithm>
@@ -106,8 +105,8 @@ void WeaponRow::makeButtons() {
 }
 
 PlayerController* WeaponRow::aiming() const {
-    if (!GameController::gameIsStarted || GameController::gameIsFinished || GameController::isArrowInScene ||
-        !PauseManager::enableInput)
+    if (!match::state(*this).gameIsStarted || match::state(*this).gameIsFinished ||
+        match::state(*this).isArrowInScene || !match::state(*this).enableInput)
         return nullptr;
     for (PlayerController* hand : {thrower.get(), secondThrower.get()})
         if (hand && hand->enabled() && hand->mayAim())
