@@ -27,6 +27,8 @@ packages=(
   dpkg-dev
   # The game server's databases: SQLite by default, PostgreSQL 15 for several processes (and its tests).
   libsqlite3-dev libpqxx-dev postgresql-15
+  # The game server's HTTP and WebSocket (Boost.Beast over Asio, header-only; TLS through libssl-dev).
+  libboost-dev
 )
 
 missing=()

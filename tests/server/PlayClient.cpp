@@ -81,14 +81,23 @@ PlayClient::PlayClient(unsigned short port, const Options& options)
 PlayClient::~PlayClient() = default;
 
 int PlayClient::upgradeStatus(unsigned short port, const std::string& origin) {
+    // Beast's own handshake keeps the answer to itself when the upgrade is declined: this asks by hand.
     net::io_context network;
-    PlainSocket socket{network};
-    beast::get_lowest_layer(socket).connect({net::ip::make_address("127.0.0.1"), port});
-    withOrigin(socket, origin);
-    websocket::response_type response;
-    beast::error_code ignored;
-    socket.handshake(response, "127.0.0.1:" + std::to_string(port), "/play", ignored);
-    return static_cast<int>(response.result_int());
+    beast::tcp_stream stream{network};
+    stream.connect({net::ip::make_address("127.0.0.1"), port});
+    http::request<http::empty_body> upgrade{http::verb::get, "/play", 11};
+    upgrade.set(http::field::host, "127.0.0.1:" + std::to_string(port));
+    upgrade.set(http::field::connection, "Upgrade");
+    upgrade.set(http::field::upgrade, "websocket");
+    upgrade.set(http::field::sec_websocket_key, "dGhlIHNhbXBsZSBub25jZQ==");
+    upgrade.set(http::field::sec_websocket_version, "13");
+    if (!origin.empty())
+        upgrade.set(http::field::origin, origin);
+    http::write(stream, upgrade);
+    beast::flat_buffer incoming;
+    http::response<http::string_body> answer;
+    http::read(stream, incoming, answer);
+    return static_cast<int>(answer.result_int());
 }
 
 void PlayClient::send(const nlohmann::json& message) { sendText(message.dump()); }
