@@ -166,8 +166,8 @@ void Lobby::stopWaiting(const std::shared_ptr<Client>& client) {
 }
 
 void Lobby::pair(std::array<std::shared_ptr<Client>, 2> clients) {
-    const auto match =
-        Match::start({context.network, context.settings, context.store, context.counters, *this}, clients);
+    const auto match = Match::start(
+        {context.matchThreads.next(), context.settings, context.store, context.counters, *this}, clients);
     for (int side = 0; side < 2; ++side)
         tokens[match->token(side)] = {match, side};
 }

@@ -17,6 +17,7 @@ class Lobby {
 public:
     struct Context {
         boost::asio::io_context& network;
+        MatchThreads& matchThreads;
         const MatchSettings& settings;
         StoreWorker& store;
         ServerCounters& counters;

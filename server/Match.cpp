@@ -10,6 +10,7 @@
 #include <cmath>
 #include <exception>
 #include <iostream>
+#include <stdexcept>
 
 namespace server {
 namespace {
@@ -40,10 +41,10 @@ std::shared_ptr<Match> Match::start(Context context, std::array<std::shared_ptr<
 }
 
 Match::Match(Context matchContext, std::array<std::shared_ptr<Client>, 2> clients)
-    : context(matchContext), strand(boost::asio::make_strand(context.network)),
+    : context(matchContext), strand(context.thread.context.get_executor()),
       turnClock(strand), returnClocks{boost::asio::steady_timer{strand}, boost::asio::steady_timer{strand}},
       players{*clients[0]->player(), *clients[1]->player()}, seats{Seat{clients[0]}, Seat{clients[1]}},
-      id(randomHex32()), seed(randomSeed()), referee(context.settings.referees(seed)) {
+      id(randomHex32()), seed(randomSeed()) {
     ++context.counters.matchesInPlay;
 }
 
@@ -117,6 +118,21 @@ bool Match::isSeated(int side, const std::shared_ptr<Client>& client) const {
 }
 
 void Match::begin() {
+    try {
+        referee = context.thread.referees(seed);
+    } catch (const std::exception& failure) {
+        std::cerr << "longdraw-server: match " << id << " could not start: " << failure.what() << '\n';
+        over = true;
+        --context.counters.matchesInPlay;
+        for (int side = 0; side < 2; ++side)
+            if (const auto client = seats[side].client.lock()) {
+                client->stand(this);
+                if (const auto peer = client->peer())
+                    peer->send(messages::error("the match could not start"));
+            }
+        return;
+    }
+    context.thread.matches.push_back(weak_from_this());
     for (int side = 0; side < 2; ++side)
         sendStart(side);
     beginTurn();
@@ -152,9 +168,14 @@ void Match::launch(int side, const Launch& shot) {
         return refuse(client, "the match is over");
     if (referee->turn() != side)
         return refuse(client, "it is not your turn");
-    accept(client);
     const float wind = referee->wind();
-    const ShotOutcome outcome = referee->shoot(side, shot);
+    ShotOutcome outcome;
+    try {
+        outcome = referee->shoot(side, shot);
+    } catch (const std::invalid_argument& refusal) {
+        return refuse(client, refusal.what());
+    }
+    accept(client);
     launches.push_back({side, shot.weapon, shot.angle, shot.power / 100, wind,
                         outcome.zone == "miss" ? "" : outcome.zone, outcome.damage});
     sendToBoth(messages::shot(side, shot, wind, outcome, referee->health(), referee->positions()));
@@ -193,6 +214,7 @@ void Match::askRematch(int side, const std::shared_ptr<Client>& client) {
 
 void Match::end(int winner, const std::string& reason) {
     over = true;
+    referee.reset();
     --context.counters.matchesInPlay;
     turnClock.cancel();
     for (auto& clock : returnClocks)

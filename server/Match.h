@@ -3,13 +3,13 @@
 #include "Client.h"
 #include "ClientMessage.h"
 #include "MatchSettings.h"
+#include "MatchThreads.h"
 #include "StoreWorker.h"
 
 #include <array>
 #include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 #include <memory>
 
 namespace server {
@@ -17,12 +17,13 @@ namespace server {
 class Lobby;
 
 // One duel between two seated players, refereed by the server: the turn clock, the launches, drops and
-// returns, the result written to the store, and a rematch. Everything runs on the match's own strand; the
-// public calls may come from any thread and only queue work there.
+// returns, the result written to the store, and a rematch. Everything runs on the match's own thread (one of
+// MatchThreads), its referee made there when the match begins and gone when it ends; the public calls may
+// come from any thread and only queue work there.
 class Match : public std::enable_shared_from_this<Match> {
 public:
     struct Context {
-        boost::asio::io_context& network;
+        MatchThreads::Thread& thread;
         const MatchSettings& settings;
         StoreWorker& store;
         ServerCounters& counters;
@@ -43,6 +44,9 @@ public:
     void rejoin(int side, std::shared_ptr<Client> client);
     // Leaves a finished match for another one; the other player hears that this one left.
     void standUp(int side, std::shared_ptr<Client> client);
+
+    // The referee goes now, on the match's thread: the server is stopping.
+    void releaseReferee() { referee.reset(); }
 
     const std::string& token(int side) const { return players[side].token; }
     bool isOver() const { return over; }
@@ -71,7 +75,7 @@ private:
     int secondsLeft() const;
 
     Context context;
-    boost::asio::strand<boost::asio::io_context::executor_type> strand;
+    boost::asio::io_context::executor_type strand; // a single thread's: one handler at a time
     boost::asio::steady_timer turnClock;
     std::array<boost::asio::steady_timer, 2> returnClocks;
     std::array<PlayerInfo, 2> players;

@@ -11,7 +11,7 @@ namespace server {
 struct MatchSettings {
     std::chrono::milliseconds turnTime{30'000};   // a turn's clock; at its end the turn passes as a miss
     std::chrono::milliseconds rejoinTime{30'000}; // how long a dropped player keeps the seat
-    RefereeFactory referees;
+    RefereeSource referees;
 };
 
 // Figures of the running server for /api/health, changed from any strand.

@@ -49,7 +49,10 @@ public:
     virtual void pass(int side) = 0;
 };
 
-// Makes the referee of a new match from the match's seed.
+// Makes the referee of a new match from the match's seed, on the thread the match runs on.
 using RefereeFactory = std::function<std::unique_ptr<Referee>(std::uint32_t seed)>;
+// Makes the factory of one match thread, on that thread: what the referees of one thread share (the game's
+// assets and settings) is made there, and goes there.
+using RefereeSource = std::function<RefereeFactory()>;
 
 } // namespace server

@@ -44,14 +44,17 @@ std::string_view pathOf(std::string_view target) { return target.substr(0, targe
 
 struct Server::Parts {
     explicit Parts(ServerOptions serverOptions, std::unique_ptr<ResultStore> resultStore)
-        : options(std::move(serverOptions)), store(std::move(resultStore)),
-          lobby({network, options.match, store, counters,
-                 options.address + ":" + std::to_string(options.port)}) {}
+        : options(std::move(serverOptions)), matchThreads(options.threads, options.match.referees),
+          store(std::move(resultStore)), lobby({network, matchThreads, options.match, store, counters,
+                                                options.address + ":" + std::to_string(options.port)}) {}
 
+    // In this order, so that what the network still holds at the end (sessions, their clients and
+    // matches) goes before the match threads whose timers those matches hold.
     ServerOptions options;
     ServerCounters counters;
-    net::io_context network;
+    MatchThreads matchThreads;
     StoreWorker store;
+    net::io_context network;
     std::optional<ssl::context> tls;
     std::optional<SiteFiles> site;
     Lobby lobby;
@@ -430,9 +433,7 @@ Server::Server(ServerOptions options, std::unique_ptr<ResultStore> store)
 
 Server::~Server() {
     stop();
-    for (auto& thread : parts->threads)
-        if (thread.joinable())
-            thread.join();
+    parts->matchThreads.stop();
     parts->store.finish();
 }
 

@@ -24,7 +24,7 @@ struct ServerOptions {
     // Browser origins ("https://example.org") allowed to open /play besides the server's own host.
     std::vector<std::string> allowedOrigins;
     std::optional<TlsFiles> tls; // wss and https only when given
-    int threads = 1;
+    int threads = 1;             // for the network, and as many for the matches
     MatchSettings match;
 };
 
@@ -41,6 +41,7 @@ class Server {
 public:
     // Throws StartError.
     Server(ServerOptions options, std::unique_ptr<ResultStore> store);
+    // After run() has returned.
     ~Server();
 
     unsigned short port() const;

@@ -11,7 +11,9 @@ inline server::ServerOptions testServerOptions() {
     server::ServerOptions options;
     options.port = 0;
     options.threads = 2;
-    options.match.referees = [](std::uint32_t seed) { return std::make_unique<StandInReferee>(seed); };
+    options.match.referees = [] {
+        return [](std::uint32_t seed) { return std::make_unique<StandInReferee>(seed); };
+    };
     return options;
 }
 
