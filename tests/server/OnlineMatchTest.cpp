@@ -225,4 +225,24 @@ TEST(OnlineMatch, ATurnWhoseClockRunsOutPassesAsAMiss) {
     }
 }
 
+TEST(OnlineMatch, AMatchWhoseRulesCannotStartTellsBothPlayersAndLeavesThemFree) {
+    auto options = testServerOptions();
+    options.match.referees = [] {
+        return
+            [](std::uint32_t) -> std::unique_ptr<server::Referee> { throw std::runtime_error("no scene"); };
+    };
+    RunningServer server{options};
+    PlayClient left{server.port()}, right{server.port()};
+    hello(left, "Left");
+    hello(right, "Right");
+    left.send({{"type", "quick"}});
+    left.waitFor("waiting");
+    right.send({{"type", "quick"}});
+    for (PlayClient* client : {&left, &right}) {
+        EXPECT_EQ(client->waitFor("error")["message"], "the match could not start");
+        client->send({{"type", "quick"}});
+    }
+    EXPECT_EQ(left.waitFor("error")["message"], "the match could not start");
+}
+
 } // namespace
