@@ -1,3 +1,4 @@
+#include "Duelists.h"
 #include "RunningServer.h"
 #include "TestFolder.h"
 
@@ -68,7 +69,7 @@ TEST(ServerProcess, SaysItsVersionAndItsOptions) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
-TEST(ServerProcess, ServesWithItsOwnDatabaseUntilSigterm) {
+TEST(ServerProcess, KeepsAMatchsResultInItsOwnDatabaseAndStopsOnSigterm) {
     const auto folder = testFolder();
     const std::string command = "echo $$; exec " + std::string{LONGDRAW_SERVER} +
                                 " --listen 127.0.0.1:0 --data-dir '" + (folder / "data").string() + "' 2>'" +
@@ -88,10 +89,21 @@ TEST(ServerProcess, ServesWithItsOwnDatabaseUntilSigterm) {
     const auto health = http.Get("/api/health");
     ASSERT_TRUE(health);
     EXPECT_EQ(health->status, 200);
-    const auto board = http.Get("/api/leaderboard");
-    ASSERT_TRUE(board);
-    EXPECT_EQ(board->body, "[]");
+    EXPECT_EQ(http.Get("/api/leaderboard")->body, "[]");
     EXPECT_TRUE(std::filesystem::exists(folder / "data" / "longdraw.sqlite3"));
+
+    {
+        Duelists duel{static_cast<unsigned short>(port)};
+        duel.left.send({{"type", "leave"}});
+        const json end = duel.right.waitFor("matchEnd");
+        EXPECT_EQ(end["winner"], 1);
+        EXPECT_GT(end["ratings"][1].get<double>(), end["ratings"][0].get<double>());
+    }
+    const json board = json::parse(http.Get("/api/leaderboard")->body);
+    ASSERT_EQ(board.size(), 2u);
+    EXPECT_EQ(board[0]["name"], "Right");
+    EXPECT_EQ(board[0]["wins"], 1);
+    EXPECT_EQ(board[1]["losses"], 1);
 
     ::kill(pid, SIGTERM);
     const int status = ::pclose(server);
