@@ -32,3 +32,5 @@ fuzz settings_store fuzz/json.dict fuzz/corpus/settings_store/*
 fuzz scene fuzz/scene.dict assets/scenes/*.json fuzz/corpus/scene/*
 fuzz replay fuzz/json.dict fuzz/corpus/replay/*
 fuzz catalog fuzz/catalog.dict fuzz/corpus/catalog/*
+# The server's reader of client messages, with the protocol's words besides JSON's.
+fuzz server_message fuzz/server_message.dict fuzz/corpus/server_message/*

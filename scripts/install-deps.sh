@@ -31,6 +31,8 @@ packages=(
   libsqlite3-dev libpqxx-dev postgresql-15
   # The Debian package (scripts/package.sh): its build, the icons and man page it renders, its checks.
   debhelper fakeroot librsvg2-bin help2man lintian appstream desktop-file-utils man-db
+  # The game server's HTTP and WebSocket (Boost.Beast over Asio, header-only; TLS through libssl-dev).
+  libboost-dev
 )
 
 missing=()
