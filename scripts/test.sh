@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds under the sanitizers and runs every test, fuzzes every reader of
-# outside data for 30 seconds each, then builds the browser version and plays it in headless Chromium.
+# outside data for 30 seconds each, then builds the browser version and plays it in headless Chromium,
+# as a page and as a phone's app (offline, updated, its result panel's buttons).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -17,3 +18,4 @@ cmake --build --preset fuzz
 ./scripts/web.sh --build-only
 (cd tests/web && npm ci --no-audit --no-fund --silent)
 node tests/web/smoke.mjs build/web/site
+node tests/web/app.mjs build/web/site
