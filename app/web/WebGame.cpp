@@ -248,11 +248,11 @@ void WebGame::applySafeArea() {
     double cssWidth = 0;
     double cssHeight = 0;
     emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    if (cssWidth <= 0 || cssHeight <= 0)
+        return;
     const engine::RenderDevice& device = stage->display().device();
     const engine::PixelRect view = device.gameView();
     const engine::PixelRect output = device.output();
-    if (cssWidth <= 0 || cssHeight <= 0)
-        return;
     const float across = static_cast<float>(output.width / cssWidth);
     const float down = static_cast<float>(output.height / cssHeight);
     const auto beyond = [](float covered, int margin) {
