@@ -48,6 +48,11 @@ engine::Vec2 Bot::toScreen(engine::Vec2 world) const {
 }
 
 void Bot::poll(engine::InputState& state) {
+    if (hand && phase == Phase::Waiting &&
+        !(GameController::gameIsStarted && !GameController::gameIsFinished)) {
+        hand->poll(state);
+        return;
+    }
     state.pressed = false;
     state.released = false;
     switch (phase) {

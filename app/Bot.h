@@ -22,6 +22,13 @@ class Bot : public engine::InputSource {
 public:
     Bot(engine::Runtime& runtime, std::uint64_t seed);
     void poll(engine::InputState& state) override;
+    void sceneLoaded() override {
+        if (hand)
+            hand->sceneLoaded();
+    }
+    // Out of a match, and between the bot's throws only then, `player`'s own input reaches the game: the
+    // menus and the result panel are the player's. Null (as made) for none.
+    void letThrough(engine::InputSource* player) { hand = player; }
 
     // The aim for scenes of this name; a scene without one is left alone.
     void aimIn(const std::string& scene, std::unique_ptr<AimStrategy> strategy);
@@ -44,4 +51,5 @@ private:
     engine::Vec2 releaseScreen{0};
     engine::Vec3 lastCameraPosition{0};
     int stillFrames = 0;
+    engine::InputSource* hand = nullptr;
 };

@@ -27,13 +27,6 @@ namespace {
 
 const engine::AppName appName{"longdraw"};
 
-// The note on a recording of whether the bot closed the ads: a replay's ads close as the recorded run's did,
-// so it spends the same frames behind them.
-constexpr const char* botClosedAds = "botClosedAds";
-
-// A skipped replay steps its frames unseen for this long before one is shown, so its bar moves on.
-constexpr double skippingSlice = 0.05;
-
 // In the log folder, with the run before in the same name + ".1".
 constexpr const char* logFileName = "longdraw.log";
 
@@ -124,10 +117,11 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     if (options.replay)
         try {
             replay = engine::Recording::load(*options.replay, match::replayStamp(resources.root()));
-            if (const nlohmann::json closed = replay->notes.value(botClosedAds, nlohmann::json(false));
+            if (const nlohmann::json closed = replay->notes.value(botClosedAdsNote, nlohmann::json(false));
                 !closed.is_boolean())
                 throw engine::ReplayError("the replay " + options.replay->string() +
-                                          " is damaged (its note " + botClosedAds + " is not true or false)");
+                                          " is damaged (its note " + botClosedAdsNote +
+                                          " is not true or false)");
         } catch (const engine::ReplayError& error) {
             throw UsageError(error.what());
         }
@@ -135,7 +129,6 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     const std::optional<nlohmann::json> settingsAsset = resources.load("Setting/GameSetting");
     // A replay meets the ads the recorded run met, so it spends the same frames behind them; recordings
     // older than the note were all made with the simulated ones.
-    constexpr const char* simulatedAdsNote = "simulatedAds";
     const platform::DesktopAdOptions adOptions = platform::DesktopPlatform::adOptions(
         settingsAsset ? &*settingsAsset : nullptr, options.headless,
         replay ? std::optional<bool>{replay->notes.value(simulatedAdsNote, true)} : options.simulatedAds);
@@ -157,10 +150,12 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
                          (options.headless ? "" : "; --headless runs without one"));
     }
     GameParts parts = makeGameParts(
-        *stage, std::move(resources), *settings,
+        *stage, std::move(resources), *settings, desktop->services(),
         {.seed = seed,
          .bot = options.bot,
-         .botClosesAds = options.bot || (replay && replay->notes.value(botClosedAds, false)),
+         .botClosesAds = options.bot || (replay && replay->notes.value(botClosedAdsNote, false)),
+         .simulatedAds = adOptions.simulated,
+         .replays = folders.data() / "replays",
          .handOver =
              [this](engine::InputSource* hand) {
                  if (options.clicks.empty())
@@ -168,7 +163,13 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
                  clicks = std::make_unique<ScriptedClicks>(options.clicks, hand);
                  return static_cast<engine::InputSource*>(clicks.get());
              },
-         .languages = engine::i18n::systemLanguages()},
+         .languages = engine::i18n::systemLanguages(),
+         .focusChanged =
+             [this](bool focused) {
+                 // Going to the background may be the last the app hears before it is killed.
+                 if (!focused)
+                     settings->save();
+             }},
         [this](engine::Runtime& made, engine::RenderDevice& device, const std::filesystem::path& assets) {
             return desktop->showAds(made, device, assets);
         });
@@ -176,18 +177,9 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     drawers = std::move(parts.drawers);
     bot = std::move(parts.bot);
     ads = std::move(parts.ads);
-    desktop->services().device().setFocusListener([this](bool focused) {
-        runtime->applicationFocus(focused);
-        // Going to the background may be the last the app hears before it is killed.
-        if (!focused)
-            settings->save();
-    });
 
     if (!options.scene && runtime->buildScenes().empty())
         throw engine::LoadError("the build list assets/scenes/build.json names no scene");
-    match::recordMatches(*runtime, folders.data() / "replays", runtime->resources().root());
-    runtime->replays().noteOnRecordings(
-        {{botClosedAds, options.bot}, {simulatedAdsNote, adOptions.simulated}});
     const std::string firstScene =
         replay ? replay->scene : options.scene.value_or(runtime->buildScenes().front());
     if (replay)
@@ -288,31 +280,7 @@ double GameRun::nextDelta() {
     return delta;
 }
 
-bool GameRun::step(double delta) {
-    // A replay at 2x or 4x steps that many recorded frames for each one shown, and a skipped one the rest
-    // as fast as they go; each sees the ads' clock move by its recorded seconds, as the recorded run did, and
-    // only the last is drawn.
-    engine::Replays& replays = runtime->replays();
-    engine::RenderDevice& device = stage->display().device();
-    const bool seen = !device.showsNothing();
-    const double start = secondsNow();
-    for (int steps = 1;; ++steps) {
-        const bool more =
-            replays.framesLeft() > 1 &&
-            (replays.skipping() ? secondsNow() - start < skippingSlice : steps < replays.speed());
-        if (more)
-            device.setFramesSeen(false);
-        else if (steps > 1)
-            device.setFramesSeen(seen);
-        if (ads->coverGame(replays.nextSeconds().value_or(delta))) {
-            device.setFramesSeen(seen);
-            return steps > 1;
-        }
-        runtime->frame(delta);
-        if (!more)
-            return true;
-    }
-}
+bool GameRun::step(double delta) { return stepGame(*runtime, *ads, stage->display().device(), delta); }
 
 void GameRun::handle(const engine::DisplayEvents& events) {
     if (events.quitRequested)

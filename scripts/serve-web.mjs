@@ -27,6 +27,7 @@ const types = {
   ".png": "image/png",
   ".svg": "image/svg+xml",
   ".json": "application/json",
+  ".webmanifest": "application/manifest+json",
 };
 
 // Resolves to the server once it listens; its address says the port.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds under the sanitizers and runs every test, fuzzes every reader of
-# outside data for 30 seconds each, builds the browser version and plays it in headless Chromium, then
-# builds the Debian package and plays the game it installs.
+# outside data for 30 seconds each, builds the browser version and plays it in headless Chromium, as a
+# page and as a phone's app (offline, updated, its result panel's buttons), then builds the Debian package
+# and plays the game it installs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -19,5 +20,6 @@ cmake --build --preset fuzz
 (cd tests/web && npm ci --no-audit --no-fund --silent)
 node tests/web/smoke.mjs build/web/site
 node tests/web/languages.mjs build/web/site
+node tests/web/app.mjs build/web/site
 # The Debian package: built from a copy of the tree, checked by lintian and played from where it unpacks.
 ./scripts/package.sh

@@ -30,7 +30,8 @@ sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 
 # Node.js may come from elsewhere than Debian (with its own npm): a command found is enough.
-packages=(cmake ninja-build xz-utils dpkg-dev fonts-dejavu-core fonts-quicksand libglm-dev nlohmann-json3-dev)
+# librsvg2-bin draws the installed page's icons from the game's own.
+packages=(cmake ninja-build xz-utils dpkg-dev fonts-dejavu-core fonts-quicksand libglm-dev nlohmann-json3-dev librsvg2-bin)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

@@ -1,6 +1,8 @@
 // The page around the game: the boot bar while the asset pack loads, the settings folder kept in the
 // browser's IndexedDB, sound woken by the first touch and paused while the page is hidden, full screen on a
-// phone's first touch, and the notices the game shows over the canvas.
+// phone's first touch, the notices the game shows over the canvas, and what makes it a phone's app: the
+// offline copy and its updates, the screen kept awake through a match, the phone's safe area handed to the
+// game, and the browser's offer to install the page.
 "use strict";
 (function () {
   const boot = document.getElementById("boot");
@@ -81,6 +83,119 @@
     noticeTimer = setTimeout(function () { notice.classList.remove("shown"); }, isLong ? 3500 : 2000);
   }
 
+  // The offline copy: a service worker keeps the game's files (service-worker.js). A new build is fetched
+  // beside the running one and waits until the game is at rest (out of a match, nothing left to save),
+  // then takes over and the page reloads into it. Service workers need a secure page (https or this
+  // machine); elsewhere the game plays online only.
+  let updateWaiting = null;
+  let takingOver = false;
+  let reloadAtRest = false;
+  let offline = "none";
+  if ("serviceWorker" in navigator) {
+    navigator.serviceWorker.register("service-worker.js").then(function (registration) {
+      offline = "registered";
+      const watch = function (worker) {
+        if (!worker) return;
+        const installed = function () {
+          if (worker.state === "installed" && navigator.serviceWorker.controller) updateWaiting = worker;
+        };
+        installed();
+        worker.addEventListener("statechange", installed);
+      };
+      watch(registration.waiting);
+      registration.addEventListener("updatefound", function () { watch(registration.installing); });
+      // A page left open for days still hears of new builds when it comes back.
+      document.addEventListener("visibilitychange", function () {
+        if (!document.hidden) registration.update().catch(function () {});
+      });
+    }, function (error) {
+      offline = "refused";
+      console.warn("Long Draw: the game cannot be kept for playing offline here: " + error);
+    });
+    // The first worker taking the page holds the build the page runs already.
+    let controlled = navigator.serviceWorker.controller !== null;
+    navigator.serviceWorker.addEventListener("controllerchange", function () {
+      // Another page of the game let a new build in: this one goes on with what it has loaded until it is
+      // at rest too.
+      if (takingOver) location.reload();
+      else if (controlled) reloadAtRest = true;
+      controlled = true;
+    });
+  }
+
+  // The screen stays on while a match runs, and may sleep when it is paused or the page is hidden (the
+  // browser lets the lock go then by itself).
+  let wakeLock = null;
+  let wakeWanted = false;
+  function keepAwake(wanted) {
+    if (wanted === wakeWanted || !navigator.wakeLock) return;
+    wakeWanted = wanted;
+    if (!wanted) {
+      if (wakeLock) wakeLock.release().catch(function () {});
+      wakeLock = null;
+      return;
+    }
+    navigator.wakeLock.request("screen").then(function (lock) {
+      if (!wakeWanted) return lock.release();
+      wakeLock = lock;
+      lock.addEventListener("release", function () {
+        if (wakeLock !== lock) return;
+        // Let go by the browser (the page hidden): asked again once the match runs in sight.
+        wakeLock = null;
+        wakeWanted = false;
+      });
+    }, function (error) {
+      console.warn("Long Draw: the screen may sleep during this match: " + error);
+    });
+  }
+
+  // The browser's offer to install the page, as a button of the page's own, shown out of a match only.
+  const install = document.getElementById("install");
+  let installOffer = null;
+  window.addEventListener("beforeinstallprompt", function (event) {
+    event.preventDefault();
+    installOffer = event;
+  });
+  install.addEventListener("click", function () {
+    if (!installOffer) return;
+    const offer = installOffer;
+    installOffer = null;
+    install.hidden = true;
+    offer.prompt().catch(function () {});
+  });
+  window.addEventListener("appinstalled", function () {
+    installOffer = null;
+    install.hidden = true;
+  });
+
+  // The notch and rounded corners as the page's CSS sees them, measured by an element padded with them.
+  const safeArea = document.getElementById("safe-area");
+  function tellSafeArea() {
+    const style = getComputedStyle(safeArea);
+    const side = function (name) { return parseFloat(style[name]) || 0; };
+    Module._longdraw_set_safe_area(side("paddingLeft"), side("paddingTop"), side("paddingRight"), side("paddingBottom"));
+  }
+
+  // Twice a second, what the game is doing decides the lock, the install button and a waiting update:
+  // 3 a match runs, 2 a match stands still, 1 out of a match with settings to save, 0 nothing to lose.
+  let activity = -1;
+  setInterval(function () {
+    if (!window.Module || !Module.calledRun || !Module._longdraw_activity) return;
+    activity = Module._longdraw_activity();
+    tellSafeArea();
+    keepAwake(activity === 3 && !document.hidden);
+    install.hidden = !installOffer || activity > 1;
+    if (activity === 0 && !copying && !copyAgain && !takingOver && (updateWaiting || reloadAtRest)) {
+      showNotice("A new version of Long Draw is ready: starting it", false);
+      if (updateWaiting && updateWaiting.state === "installed") {
+        takingOver = true;
+        updateWaiting.postMessage("take-over");
+      } else {
+        location.reload();
+      }
+    }
+  }, 500);
+
   // Browsers keep sound off until the player touches the page; a hidden page goes quiet.
   let touched = false;
   function audioContext() {
@@ -139,7 +254,9 @@
     // are locked.
     longdrawPage: function () {
       return { progress: progress.slice(), copies: copies, copying: copying || copyAgain, locked: !lockless,
-               booting: !boot.classList.contains("gone"), audio: audioContext() ? audioContext().state : "none" };
+               booting: !boot.classList.contains("gone"), audio: audioContext() ? audioContext().state : "none",
+               offline: offline, updateWaiting: updateWaiting !== null, activity: activity,
+               awake: wakeLock !== null, installShown: !install.hidden };
     },
   };
 })();

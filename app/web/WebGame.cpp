@@ -14,7 +14,10 @@
 #include "engine/SettingsStore.h"
 #include "engine/Stage.h"
 #include "engine/render/DrawingScale.h"
+#include "engine/replay/Replays.h"
 #include "engine/ui/UiRenderer.h"
+#include "game/match/MatchReplays.h"
+#include "game/match/PauseManager.h"
 #include "platform/web/WebPlatform.h"
 
 #include <SDL.h>
@@ -59,6 +62,9 @@ std::vector<std::string> browserLanguages() {
 
 const std::filesystem::path assetsFolder = "/assets";
 const std::filesystem::path settingsFolder = "/prefs";
+// The page's recordings, for "Watch again": in memory, gone with the page, so the settings' copies to
+// IndexedDB stay small and never meet a recording half written.
+const std::filesystem::path replaysFolder = "/replays";
 // Frames whose work times are kept for the page's figures.
 constexpr std::size_t keptFrameTimes = 600;
 
@@ -102,11 +108,19 @@ public:
     // The page's save, inside its lock with /prefs just read from IndexedDB; false if the write failed.
     bool saveSettings();
     engine::SettingsStore& store() { return *settings; }
+    // The page's edges a phone covers (env(safe-area-inset-*)), in CSS pixels.
+    void setSafeArea(engine::ScreenInsets cssPixels) { safeArea = cssPixels; }
+    // What the page may do now: 3 while a match (or its replay) runs, which keeps the screen awake; 2 while
+    // a match stands still (paused, behind an ad); 1 out of a match with settings still to save; 0 out of a
+    // match with nothing to lose, where a new build may reload the page.
+    int activity() const;
 
 private:
     void askToSaveIfChanged();
     // Sizes the canvas's drawing buffer to the drawing scale's share of the page's pixels.
     void fitCanvas();
+    // Hands the safe area to the game, in its view's pixels: what of it the letterbox does not cover already.
+    void applySafeArea();
 
     std::unique_ptr<platform::WebPlatform> web;
     std::unique_ptr<engine::SettingsStore> settings;
@@ -127,6 +141,7 @@ private:
     double sceneShownAt = 0;
     double firstFrameAt = 0;
     std::vector<double> frameMs;
+    engine::ScreenInsets safeArea;
 };
 
 std::unique_ptr<WebGame> game;
@@ -140,8 +155,9 @@ WebGame::WebGame(const PageOptions& options) {
         resources.replaceData("Setting/GameSetting", std::move(asset));
     }
     const std::optional<nlohmann::json> settingsAsset = resources.load("Setting/GameSetting");
-    web = std::make_unique<platform::WebPlatform>(platform::adOptionsFromSettings(
-        settingsAsset ? &*settingsAsset : nullptr, false, options.simulatedAds));
+    const platform::DesktopAdOptions adOptions = platform::adOptionsFromSettings(
+        settingsAsset ? &*settingsAsset : nullptr, false, options.simulatedAds);
+    web = std::make_unique<platform::WebPlatform>(adOptions);
     settings = std::make_unique<engine::SettingsStore>(settingsFolder);
     settings->deferWrites();
 
@@ -157,11 +173,19 @@ WebGame::WebGame(const PageOptions& options) {
     display.height = std::max(1, static_cast<int>(height));
     stage = std::make_unique<engine::Stage>(display, resources.root() / "art", true);
     GameParts parts = makeGameParts(
-        *stage, std::move(resources), *settings,
+        *stage, std::move(resources), *settings, web->services(),
         {.seed = options.seed.value_or(static_cast<std::uint64_t>(emscripten_get_now() * 1000)),
          .bot = options.bot,
          .botClosesAds = options.bot,
-         .languages = browserLanguages()},
+         .simulatedAds = adOptions.simulated,
+         .replays = replaysFolder,
+         .languages = browserLanguages(),
+         .focusChanged =
+             [this](bool focused) {
+                 // A hidden page may be closed without another word: what the player has is saved now.
+                 if (!focused)
+                     askToSaveIfChanged();
+             }},
         [this](engine::Runtime& made, engine::RenderDevice& device, const std::filesystem::path& assets) {
             return web->showAds(made, device, assets);
         });
@@ -169,14 +193,9 @@ WebGame::WebGame(const PageOptions& options) {
     drawers = std::move(parts.drawers);
     bot = std::move(parts.bot);
     ads = std::move(parts.ads);
-    web->services().device().setFocusListener([](bool focused) {
-        if (!game)
-            return;
-        game->runtime->applicationFocus(focused);
-        // A hidden page may be closed without another word: what the player has is saved now.
-        if (!focused)
-            game->askToSaveIfChanged();
-    });
+    // The page's tests tap the menus and the result panel of matches the bot plays.
+    if (bot)
+        bot->letThrough(&stage->display().input());
     const std::vector<std::string>& scenes = runtime->buildScenes();
     if (scenes.empty())
         throw engine::LoadError("the build list assets/scenes/build.json names no scene");
@@ -200,8 +219,8 @@ void WebGame::frame() {
     if (events.resized && drawingScale.scale() == 1)
         stage->textures().refit();
     fitCanvas();
-    if (!ads->coverGame(delta))
-        runtime->frame(delta);
+    applySafeArea();
+    stepGame(*runtime, *ads, display.device(), delta);
     display.device().present();
     if (++frames == 1) {
         firstFrameAt = emscripten_get_now();
@@ -243,6 +262,36 @@ void WebGame::fitCanvas() {
     fittedScale = drawingScale.scale();
 }
 
+void WebGame::applySafeArea() {
+    double cssWidth = 0;
+    double cssHeight = 0;
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    if (cssWidth <= 0 || cssHeight <= 0)
+        return;
+    const engine::RenderDevice& device = stage->display().device();
+    const engine::PixelRect view = device.gameView();
+    const engine::PixelRect output = device.output();
+    const float across = static_cast<float>(output.width / cssWidth);
+    const float down = static_cast<float>(output.height / cssHeight);
+    const auto beyond = [](float covered, int margin) {
+        return std::max(0.0f, covered - static_cast<float>(margin));
+    };
+    ads->setDeviceInsets({
+        .left = beyond(safeArea.left * across, view.x),
+        .right = beyond(safeArea.right * across, output.width - view.x - view.width),
+        .top = beyond(safeArea.top * down, view.y),
+        .bottom = beyond(safeArea.bottom * down, output.height - view.y - view.height),
+    });
+}
+
+int WebGame::activity() const {
+    if (!match::isMatchScene(runtime->activeSceneName()))
+        return settings->hasUnsavedChanges() ? 1 : 0;
+    const bool runs =
+        !PauseManager::isGamePaused && runtime->clock().timeScale() > 0 && !web->ads().covering();
+    return runs ? 3 : 2;
+}
+
 void WebGame::askToSaveIfChanged() {
     if (!settings->hasUnsavedChanges() || saveAsked || emscripten_get_now() < retrySaveAt)
         return;
@@ -265,6 +314,7 @@ std::string WebGame::state() const {
     return nlohmann::json{
         {"scene", runtime->activeSceneName()},
         {"sceneShownAt", sceneShownAt},
+        {"sceneSeconds", runtime->clock().timeSinceLevelLoad()},
         {"firstFrameAt", firstFrameAt},
         {"frames", frames},
         {"frameMs", frameMs},
@@ -273,6 +323,15 @@ std::string WebGame::state() const {
         {"texts", texts},
         {"renderer", stage->display().rendererName()},
         {"drawingScale", drawingScale.scale()},
+        {"insets",
+         {{"left", runtime->screenInsets().left},
+          {"right", runtime->screenInsets().right},
+          {"top", runtime->screenInsets().top},
+          {"bottom", runtime->screenInsets().bottom}}},
+        {"replay",
+         {{"playing", runtime->replays().playing()},
+          {"framesLeft", runtime->replays().framesLeft()},
+          {"recording", runtime->replays().recording()}}},
     }
         .dump();
 }
@@ -328,6 +387,18 @@ EMSCRIPTEN_KEEPALIVE const char* longdraw_ui_point(const char* name) {
 // Called by the page inside its settings lock, once /prefs holds what IndexedDB holds: writes this page's
 // changes over it. 1 when written.
 EMSCRIPTEN_KEEPALIVE int longdraw_save_settings() { return game && game->saveSettings() ? 1 : 0; }
+
+// What the page may do now (WebGame::activity): keep the screen awake at 3, reload for a new build at 0.
+EMSCRIPTEN_KEEPALIVE int longdraw_activity() { return game ? game->activity() : 2; }
+
+// The page's edges a phone covers, in CSS pixels; the game keeps what the player reads or presses clear.
+EMSCRIPTEN_KEEPALIVE void longdraw_set_safe_area(double left, double top, double right, double bottom) {
+    if (game)
+        game->setSafeArea({.left = static_cast<float>(left),
+                           .right = static_cast<float>(right),
+                           .top = static_cast<float>(top),
+                           .bottom = static_cast<float>(bottom)});
+}
 
 // For the page's tests: adds to an integer of the store, as a prize does.
 EMSCRIPTEN_KEEPALIVE int longdraw_add_int(const char* key, int amount) {

@@ -66,7 +66,9 @@ void DesktopAdOverlay::poll(engine::InputState& state) {
         hand->poll(state);
     const std::optional<Rect> banner = bannerRect();
     // The whole strip the banner stands in, so nothing the player must read or press goes beside it either.
-    runtime.setScreenInsets({.bottom = banner ? banner->max.y : 0.0f});
+    engine::ScreenInsets covered = deviceInsets;
+    covered.bottom = std::max(covered.bottom, banner ? banner->max.y : 0.0f);
+    runtime.setScreenInsets(covered);
     if (state.pressed && banner && banner->contains(state.pointer))
         swallowing = true;
     if (!swallowing && !network.covering())

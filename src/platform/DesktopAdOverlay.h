@@ -43,6 +43,9 @@ public:
     void setHand(engine::InputSource* source) { hand = source; }
     // A bot plays: it presses each ad's close button a moment after the button appears.
     void letBotClose(bool closes) { botCloses = closes; }
+    // The edges of the game view the device itself covers (a phone's notch, its rounded corners), in the
+    // pointer's game-view pixels: the game keeps clear of them as of a banner.
+    void setDeviceInsets(engine::ScreenInsets covered) { deviceInsets = covered; }
 
     // One turn of the app's loop: the network's time moves on by `seconds`; when an ad covers the game,
     // the hand may close it and the ad is drawn, and the answer is true: the runtime stands still.
@@ -82,6 +85,7 @@ private:
     double closableFor = 0;
     // A press that began on a banner or an ad: the game sees none of it, up to its release.
     bool swallowing = false;
+    engine::ScreenInsets deviceInsets;
 };
 
 } // namespace platform

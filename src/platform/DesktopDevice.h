@@ -17,6 +17,8 @@ public:
     bool openAddress(std::string_view address) override;
     void shareText(std::string_view subject, std::string_view text, std::string_view chooserTitle) override;
     void toast(std::string_view text, bool isLong) override;
+    // A computer has no motor to buzz.
+    void vibrate(int) override {}
 };
 
 // Whether a desktop may open the address: an http or https address with a host and no control characters.

@@ -7,7 +7,7 @@
 namespace platform {
 
 // The device the game runs on: its names for the app, the system's handlers for addresses and shared
-// texts, toasts, and whether the app has the player's attention.
+// texts, toasts, its vibration motor, and whether the app has the player's attention.
 class Device {
 public:
     virtual ~Device() = default;
@@ -25,6 +25,8 @@ public:
                            std::string_view chooserTitle) = 0;
     // A short (or, with `isLong`, longer) message over the game.
     virtual void toast(std::string_view text, bool isLong) = 0;
+    // A short buzz of the device's motor, where it has one and lets the app use it.
+    virtual void vibrate(int milliseconds) = 0;
 
     // Focus as last reported; the app starts focused.
     bool hasFocus() const { return focused; }

@@ -7,7 +7,8 @@
 
 namespace platform {
 
-// A device for tests: it remembers every address, share and toast, and says what the test tells it to.
+// A device for tests: it remembers every address, share, toast and vibration, and says what the test tells it
+// to.
 class ScriptedDevice : public Device {
 public:
     struct Share {
@@ -34,6 +35,7 @@ public:
         shares.push_back({std::string{subject}, std::string{text}, std::string{chooserTitle}});
     }
     void toast(std::string_view text, bool isLong) override { toasts.push_back({std::string{text}, isLong}); }
+    void vibrate(int milliseconds) override { vibrations.push_back(milliseconds); }
 
     bool android = false;
     // What openAddress answers.
@@ -42,6 +44,7 @@ public:
     std::vector<std::string> opened;
     std::vector<Share> shares;
     std::vector<Toast> toasts;
+    std::vector<int> vibrations;
 };
 
 } // namespace platform

@@ -8,13 +8,12 @@
 //
 // Chromium is the one on PATH, or LONGDRAW_CHROMIUM. Prints one line per check, then "web: N passed, N failed";
 // the exit status is non-zero when a check failed. --figures writes the page's load and frame figures as JSON.
-import { chromium } from "playwright-core";
-import { execFileSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { serve } from "../../scripts/serve-web.mjs";
+import { check, launchPhone, menuOf, pageState, pointOf, state, tally, textOf, until } from "./page-driver.mjs";
 
 const args = process.argv.slice(2);
 const option = (name) => {
@@ -30,58 +29,6 @@ const shots = option("--shots") ? resolve(option("--shots")) : mkdtempSync(join(
 mkdirSync(shots, { recursive: true });
 const width = 2340;
 const height = 1080;
-
-function findChromium() {
-  if (process.env.LONGDRAW_CHROMIUM) return process.env.LONGDRAW_CHROMIUM;
-  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
-    try {
-      return execFileSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).trim();
-    } catch {}
-  }
-  throw new Error("no chromium on PATH (set LONGDRAW_CHROMIUM)");
-}
-
-let passed = 0;
-let failed = 0;
-function check(name, ok, detail = "") {
-  if (ok) passed += 1;
-  else failed += 1;
-  console.log(`${ok ? "ok  " : "FAIL"} ${name}${detail ? ": " + detail : ""}`);
-  return ok;
-}
-
-async function until(what, test, seconds) {
-  const end = Date.now() + seconds * 1000;
-  for (;;) {
-    const value = await test();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out after ${seconds} s waiting for ${what}`);
-    await new Promise((done) => setTimeout(done, 100));
-  }
-}
-
-// Null until the game runs.
-const state = (page) =>
-  page.evaluate(() => {
-    try {
-      return JSON.parse(Module.UTF8ToString(Module._longdraw_state()));
-    } catch {
-      return null;
-    }
-  });
-const pageState = (page) => page.evaluate(() => (window.Module && Module.longdrawPage ? Module.longdrawPage() : null));
-const textOf = (s, object) => (s && s.texts.find((t) => t.object === object) || {}).text;
-
-// Where a UI object's centre is on the page, in CSS pixels.
-async function pointOf(page, name) {
-  return page.evaluate((object) => {
-    if (!window.Module || !Module.calledRun) return null;
-    const share = JSON.parse(Module.ccall("longdraw_ui_point", "string", ["string"], [object]));
-    if (!share) return null;
-    const box = Module.canvas.getBoundingClientRect();
-    return { x: box.left + share.x * box.width, y: box.top + share.y * box.height };
-  }, name);
-}
 
 // A screenshot is not blank when it has many colours and no single colour covers most of it.
 async function blankness(page, file) {
@@ -156,22 +103,7 @@ function framesInTime(name, intervalMs, boundMs) {
 const server = await serve(site);
 const address = `http://127.0.0.1:${server.address().port}/`;
 const profile = mkdtempSync(join(tmpdir(), "longdraw-web-profile-"));
-const browser = await chromium.launchPersistentContext(profile, {
-  executablePath: findChromium(),
-  headless: true,
-  // WebGL through SwiftShader: headless Chromium has no GPU here.
-  args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
-         "--disable-component-update", "--disable-sync", "--no-first-run",
-         "--autoplay-policy=document-user-activation-required"],
-  // Playwright lets pages play sound unasked; a phone's browser waits for a touch.
-  ignoreDefaultArgs: ["--autoplay-policy=no-user-gesture-required"],
-  viewport: { width, height },
-  // The checks read the English texts; tests/web/languages.mjs plays another language.
-  locale: "en-US",
-  deviceScaleFactor: 1,
-  hasTouch: true,
-  isMobile: true,
-});
+const browser = await launchPhone(profile, { width, height });
 const figures = {};
 const problems = [];
 try {
@@ -191,10 +123,7 @@ try {
     progress.some((f) => f > 0 && f < 1) && progress[progress.length - 1] === 1 &&
       progress.every((f, i) => i === 0 || f >= progress[i - 1]),
     progress.map((f) => f.toFixed(2)).join(" "));
-  const menu = await until("the menu", async () => {
-    const s = await state(page);
-    return s && s.scene === "Menu" && textOf(s, "CoinLabel") && s;
-  }, 60);
+  const menu = await menuOf(page);
   figures.firstFrameMs = menu.firstFrameAt;
   figures.firstMenuFrameMs = menu.sceneShownAt;
   check("the menu appears with the coin total", /^Coins: [\d,]+$/.test(textOf(menu, "CoinLabel")),
@@ -286,10 +215,7 @@ try {
     }, 10);
     await page.setViewportSize({ width, height });
     await page.goto(address);
-    const again = await until("the menu", async () => {
-      const s = await state(page);
-      return s && s.scene === "Menu" && textOf(s, "CoinLabel") && s;
-    }, 60);
+    const again = await menuOf(page);
     check("a reload keeps the coins", textOf(again, "CoinLabel") === `Coins: ${paid.settings.PlayerCoins.toLocaleString("en-US")}`,
       textOf(again, "CoinLabel"));
   }
@@ -411,5 +337,5 @@ try {
 if (option("--figures")) writeFileSync(option("--figures"), JSON.stringify(figures, null, 2) + "\n");
 console.log(`screenshots in ${shots}; figures ${JSON.stringify(figures)}`);
 for (const line of bounds) console.log(`bound ${line}`);
-console.log(`web: ${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+console.log(`web: ${tally.passed} passed, ${tally.failed} failed`);
+process.exit(tally.failed ? 1 : 0);

@@ -11,7 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#if __has_include(<link.h>)
+// Emscripten has the header but no program headers to walk.
+#if __has_include(<link.h>) && !defined(__EMSCRIPTEN__)
 #include <elf.h>
 #include <link.h>
 #define HAS_ELF_NOTES 1

@@ -5,6 +5,9 @@
 #include "engine/replay/Replays.h"
 #include "game/match/ReplayBar.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 // The tag the files have always carried, so older ones are still told from other JSON.
 engine::ReplayStamp stampWithoutData() {
@@ -13,7 +16,13 @@ engine::ReplayStamp stampWithoutData() {
             .build = engine::programFingerprint(),
             .data = {}};
 }
+constexpr const char* matchScenes[] = {"Game", "BirdHunt"};
+
 } // namespace
+
+bool match::isMatchScene(std::string_view scene) {
+    return std::find(std::begin(matchScenes), std::end(matchScenes), scene) != std::end(matchScenes);
+}
 
 engine::ReplayStamp match::replayStamp(const std::filesystem::path& assets) {
     engine::ReplayStamp stamp = stampWithoutData();
@@ -23,7 +32,7 @@ engine::ReplayStamp match::replayStamp(const std::filesystem::path& assets) {
 
 void match::recordMatches(engine::Runtime& runtime, const std::filesystem::path& folder,
                           const std::filesystem::path& assets) {
-    runtime.replays().recordInto(folder, stampWithoutData(), {"Game", "BirdHunt"},
+    runtime.replays().recordInto(folder, stampWithoutData(), {std::begin(matchScenes), std::end(matchScenes)},
                                  [assets] { return engine::folderFingerprint(assets); });
     runtime.replays().onPlaybackStart([&runtime] { ReplayBar::show(runtime); });
 }

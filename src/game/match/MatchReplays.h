@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 namespace engine {
 class Runtime;
@@ -13,6 +14,9 @@ namespace match {
 // files, its version, and fingerprints of this build and of the game data in `assets`. A recording with
 // another stamp is refused.
 engine::ReplayStamp replayStamp(const std::filesystem::path& assets);
+
+// Whether the scene is a match (a duel or a hunt), which is recorded.
+bool isMatchScene(std::string_view scene);
 
 // Records every duel and hunt of the run into `folder`, the newest ten kept, stamped as replayStamp(assets)
 // says (the data's fingerprint taken when the first match starts); each playback gets the replay's bar

@@ -6,11 +6,13 @@
 #include "engine/Time.h"
 #include "engine/i18n/Translate.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/replay/Replays.h"
 #include "game/camera/CameraController.h"
 #include "game/match/FloatingText.h"
 #include "game/match/MatchState.h"
 #include "game/shooters/EnemyController.h"
 #include "game/shooters/PlayerController.h"
+#include "platform/Platform.h"
 
 #include <algorithm>
 
@@ -26,6 +28,8 @@ constexpr float fallenDegrees = 88;
 constexpr engine::Vec3 callAbove{0, 1.2f, 0};
 // Popups stand in front of everything of the duel.
 constexpr float popupDepth = -3;
+// A hit is felt as a tap of the phone's motor, short enough not to blur one hit into the next.
+constexpr int hitBuzzMilliseconds = 40;
 
 } // namespace
 
@@ -77,6 +81,9 @@ void HitReaction::hit(std::string_view zoneTag, int damage, engine::Vec3 point) 
         FloatingText::spawn(*callout, caption.call, at + callAbove).name = "Callout";
     if (!hasFallen)
         startRoutine(flinch());
+    // The player's hands feel the match as it is played, not a replay of it.
+    if (!gameObject().runtime().replays().playing())
+        platform::Platform::current().device().vibrate(hitBuzzMilliseconds);
 }
 
 void HitReaction::update() {

@@ -31,6 +31,10 @@ EM_JS(void, longdraw_share, (const char* subject, const char* text), {
     }
 });
 
+EM_JS(void, longdraw_vibrate, (int milliseconds), {
+    if (navigator.vibrate) navigator.vibrate(milliseconds);
+});
+
 EM_JS(void, longdraw_notice, (const char* text, int isLong), {
     if (Module.longdrawNotice) Module.longdrawNotice(UTF8ToString(text), isLong != 0);
 });
@@ -73,5 +77,7 @@ void WebDevice::toast(std::string_view text, bool isLong) {
     longdraw_notice(std::string{text}.c_str(), isLong ? 1 : 0);
     engine::log(text);
 }
+
+void WebDevice::vibrate(int milliseconds) { longdraw_vibrate(milliseconds); }
 
 } // namespace platform

@@ -3,6 +3,8 @@
 #include "game/match/EdgeMarker.h"
 #include "game/match/MatchState.h"
 #include "game/shooters/HitReaction.h"
+#include "platform/Platform.h"
+#include "platform/ScriptedDevice.h"
 
 #include <cmath>
 
@@ -46,10 +48,16 @@ protected:
     }
 };
 
-TEST_P(HitFeel, AHitStopsTheGameAMomentShakesTheViewAndRaisesItsDamage) {
+TEST_P(HitFeel, AHitStopsTheGameAMomentShakesTheViewRaisesItsDamageAndBuzzesThePhone) {
     const FeelCase hit = GetParam();
+    platform::PlatformParts parts;
+    auto phone = std::make_unique<platform::ScriptedDevice>();
+    const platform::ScriptedDevice& motor = *phone;
+    parts.device = std::move(phone);
+    const platform::Platform services{std::move(parts)};
     loadDuel();
     hitEnemy(hit.prefab, hit.zone);
+    EXPECT_EQ(motor.vibrations, std::vector<int>{40}) << "one short buzz for the hit";
 
     const engine::GameObject* number = runtime.find("DamageNumber");
     ASSERT_NE(number, nullptr);

@@ -185,6 +185,21 @@ TEST_F(DesktopAdsTest, APressOnTheBannerNeverReachesTheGame) {
     EXPECT_TRUE(above.pressed) << "above the banner the game has the pointer";
 }
 
+// A phone's notch and rounded corners are kept clear of as the banner is: the deeper of the two at the
+// bottom.
+TEST_F(DesktopAdsTest, TheGameKeepsClearOfThePhonesEdgesAndOfTheBannerWhicheverIsDeeper) {
+    overlay.setDeviceInsets({.left = 30, .right = 24, .top = 0, .bottom = 12});
+    loop(1);
+    EXPECT_EQ(runtime.screenInsets().left, 30);
+    EXPECT_EQ(runtime.screenInsets().right, 24);
+    EXPECT_EQ(runtime.screenInsets().bottom, 12) << "no banner yet";
+    service();
+    loop(120);
+    ASSERT_FALSE(network->banners().empty());
+    EXPECT_EQ(runtime.screenInsets().left, 30);
+    EXPECT_GT(runtime.screenInsets().bottom, 12) << "the banner's strip is deeper than the phone's edge";
+}
+
 TEST_F(DesktopAdsTest, AFullScreenAdDrawsOverTheWholeGame) {
     service().ShowInterstitial();
     loop(120);
