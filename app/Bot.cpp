@@ -49,7 +49,7 @@ engine::Vec2 Bot::toScreen(engine::Vec2 world) const {
 
 void Bot::poll(engine::InputState& state) {
     if (hand && phase == Phase::Waiting &&
-        !(GameController::gameIsStarted && !GameController::gameIsFinished)) {
+        !(match::state(runtime).gameIsStarted && !match::state(runtime).gameIsFinished)) {
         hand->poll(state);
         return;
     }
