@@ -5,6 +5,7 @@
 #include "game/camera/CameraComponents.h"
 #include "game/frontend/FrontendComponents.h"
 #include "game/match/MatchComponents.h"
+#include "game/online/OnlineComponents.h"
 #include "game/projectiles/ProjectilesComponents.h"
 #include "game/sample/SampleSoundButton.h"
 #include "game/sample/SampleTicker.h"
@@ -21,4 +22,5 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registerBirdhuntComponents(registry);
     registerFrontendComponents(registry);
     registerServicesComponents(registry);
+    registerOnlineComponents(registry);
 }

@@ -1,0 +1,6 @@
+#include "game/online/OnlineComponents.h"
+
+#include "engine/ComponentRegistry.h"
+#include "game/online/OnlineHud.h"
+
+void registerOnlineComponents(engine::ComponentRegistry& registry) { registry.add<OnlineHud>(); }
