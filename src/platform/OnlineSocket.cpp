@@ -26,7 +26,8 @@ std::optional<SocketUrl> parseSocketUrl(const std::string& url, std::string& why
         why = "\"" + url + "\" is not a ws:// or wss:// address";
         return std::nullopt;
     }
-    if (std::ranges::any_of(url, [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7f; })) {
+    if (std::any_of(url.begin(), url.end(),
+                    [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7f; })) {
         why = "the address has a space or a control character in it";
         return std::nullopt;
     }
@@ -59,7 +60,7 @@ std::optional<SocketUrl> parseSocketUrl(const std::string& url, std::string& why
         portGiven = !after.empty();
         if (portGiven)
             portText = after.substr(1);
-        if (parsed.host.empty() || !std::ranges::all_of(parsed.host, [](char c) {
+        if (parsed.host.empty() || !std::all_of(parsed.host.begin(), parsed.host.end(), [](char c) {
                 return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.';
             })) {
             why = "the address's IPv6 host is not one";
@@ -75,7 +76,7 @@ std::optional<SocketUrl> parseSocketUrl(const std::string& url, std::string& why
             why = "the address names no host";
             return std::nullopt;
         }
-        if (!std::ranges::all_of(parsed.host, hostCharacter)) {
+        if (!std::all_of(parsed.host.begin(), parsed.host.end(), hostCharacter)) {
             why = "the address's host \"" + parsed.host + "\" is not a host name";
             return std::nullopt;
         }

@@ -112,7 +112,7 @@ MatchStart matchStart(const json& m) {
     MatchStart read;
     read.matchId = text(m, "matchId", 64);
     if (read.matchId.empty() ||
-        !std::ranges::all_of(read.matchId, [](char c) { return c > ' ' && c < 0x7f; }))
+        !std::all_of(read.matchId.begin(), read.matchId.end(), [](char c) { return c > ' ' && c < 0x7f; }))
         throw BadField("\"matchId\" is not a printable name");
     const json& seed = field(m, "seed");
     if (!seed.is_number_unsigned() && !(seed.is_number_integer() && seed.get<std::int64_t>() >= 0))
@@ -140,7 +140,7 @@ Shot shot(const json& m) {
     Shot read;
     read.side = side(m);
     read.weapon = text(m, "weapon");
-    if (std::ranges::find(weaponNames, read.weapon) == weaponNames.end())
+    if (std::find(weaponNames.begin(), weaponNames.end(), read.weapon) == weaponNames.end())
         throw BadField("\"weapon\" is not a weapon of the game");
     read.angle = static_cast<float>(numberField(m, "angle", minLaunchAngle, maxLaunchAngle));
     read.power = static_cast<float>(numberField(m, "power", minLaunchPower, maxLaunchPower));
@@ -264,12 +264,14 @@ bool validPlayerName(std::string_view name) {
 }
 
 bool validRoomCode(std::string_view code) {
-    return code.size() == 6 && std::ranges::all_of(code, [](char c) { return c >= 'A' && c <= 'Z'; });
+    return code.size() == 6 &&
+           std::all_of(code.begin(), code.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
 bool validHexId(std::string_view id) {
-    return id.size() == 32 &&
-           std::ranges::all_of(id, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return id.size() == 32 && std::all_of(id.begin(), id.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
 }
 
 std::string helloMessage(const std::string& name, const std::string& playerId, const std::string& token) {
