@@ -12,6 +12,7 @@
 #include "game/match/Difficulty.h"
 #include "game/match/GameController.h"
 #include "game/match/MatchSettings.h"
+#include "game/match/MatchState.h"
 #include "game/shooters/EnemyController.h"
 #include "game/shooters/PlayerController.h"
 
@@ -179,10 +180,10 @@ DuelOutcome playBotDuel(const std::filesystem::path& assets, int level, std::uin
             enemyHealth = enemy->enemyCurrentHealth;
         }
         const float now = runtime.clock().timeSinceLevelLoad();
-        if (GameController::gameIsFinished && !endedAt) {
+        if (match::state(runtime).gameIsFinished && !endedAt) {
             endedAt = now;
-            duel.playerWon = EnemyController::isEnemyDead;
-            duel.turns = GameController::round;
+            duel.playerWon = match::state(runtime).isEnemyDead;
+            duel.turns = match::state(runtime).round;
         }
         if (endedAt && now >= *endedAt + prizeWait) {
             duel.finished = true;
@@ -190,9 +191,9 @@ DuelOutcome playBotDuel(const std::filesystem::path& assets, int level, std::uin
         }
     }
     duel.enemyShots = enemyShots;
-    duel.playerShots = GameController::playerArrowShot;
+    duel.playerShots = match::state(runtime).playerArrowShot;
     duel.seconds = endedAt.value_or(runtime.clock().timeSinceLevelLoad());
-    duel.prize = GameController::playerCoins;
+    duel.prize = match::state(runtime).playerCoins;
     return duel;
 }
 

@@ -2,10 +2,12 @@
 
 #include "DuelAim.h"
 #include "HuntAim.h"
+#include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/render/Camera.h"
 #include "game/match/GameController.h"
 #include "game/match/MatchSettings.h"
+#include "game/match/MatchState.h"
 #include "game/match/PauseManager.h"
 
 namespace {
@@ -27,10 +29,10 @@ void Bot::aimIn(const std::string& scene, std::unique_ptr<AimStrategy> strategy)
 }
 
 bool Bot::playerMayShoot() const {
-    const bool secondsTurn = GameController::gameMode == match::twoPlayersMode && GameController::enemysTurn;
-    return GameController::gameIsStarted && !GameController::gameIsFinished &&
-           (GameController::playersTurn || secondsTurn) && !GameController::isArrowInScene &&
-           PauseManager::enableInput;
+    const match::MatchState& shared = match::state(runtime);
+    const bool secondsTurn = shared.gameMode == match::twoPlayersMode && shared.enemysTurn;
+    return shared.gameIsStarted && !shared.gameIsFinished && (shared.playersTurn || secondsTurn) &&
+           !shared.isArrowInScene && shared.enableInput;
 }
 
 bool Bot::viewSettled() {
@@ -55,7 +57,7 @@ void Bot::poll(engine::InputState& state) {
         if (playerMayShoot() && viewSettled() && --framesLeft <= 0)
             begin(state);
         else if (!playerMayShoot())
-            framesLeft = std::uniform_int_distribution<int>{20, 60}(random);
+            framesLeft = engine::Random::range(random, 20, 60);
         return;
     case Phase::Dragging: {
         ++dragFrames;

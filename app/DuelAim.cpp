@@ -1,10 +1,12 @@
 #include "DuelAim.h"
 
 #include "ShotGeometry.h"
+#include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/match/GameController.h"
 #include "game/match/MatchSettings.h"
+#include "game/match/MatchState.h"
 #include "game/shooters/PlayerController.h"
 
 #include <algorithm>
@@ -16,15 +18,16 @@ std::optional<PlannedDrag> DuelAim::plan(engine::Runtime& runtime, std::mt19937_
     engine::GameObject* player = runtime.findWithTag("Player");
     engine::GameObject* enemy = runtime.findWithTag("enemy");
     // Between two players the bot plays the second one too, aiming back at the first.
-    const bool second = GameController::gameMode == match::twoPlayersMode && GameController::enemysTurn;
+    const bool second =
+        match::state(runtime).gameMode == match::twoPlayersMode && match::state(runtime).enemysTurn;
     engine::GameObject* thrower = second ? enemy : player;
     engine::GameObject* aimedAt = second ? player : enemy;
     auto* shooter = thrower ? thrower->getComponent<PlayerController>() : nullptr;
     if (!shooter || !aimedAt || !shooter->arrow || !shooter->enabled())
         return std::nullopt;
 
-    const float degrees = std::uniform_real_distribution<float>{38, 55}(random);
-    const float miss = std::normal_distribution<float>{0, rangeError}(random);
+    const float degrees = engine::Random::range(random, 38.0f, 55.0f);
+    const float miss = engine::Random::normal(random, 0, rangeError);
     const Vec2 from = launchPoint(*shooter, degrees);
     const Vec2 target = Vec2{aimedAt->transform().position()} + Vec2{miss, 0};
     const float radians = glm::radians(degrees);

@@ -1,6 +1,7 @@
 #include "HuntAim.h"
 
 #include "ShotGeometry.h"
+#include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -89,8 +90,8 @@ std::optional<PlannedDrag> HuntAim::plan(engine::Runtime& runtime, std::mt19937_
         const auto shot = meet(bird, *shooter, gravity);
         if (!shot)
             continue;
-        const float degrees = shot->degrees + std::normal_distribution<float>{0, angleError}(random);
-        const float power = shot->power + std::normal_distribution<float>{0, powerError}(random);
+        const float degrees = shot->degrees + engine::Random::normal(random, 0, angleError);
+        const float power = shot->power + engine::Random::normal(random, 0, powerError);
         return dragFor(*shooter, std::clamp(degrees, 0.0f, 90.0f), std::clamp(power, minPower, maxPower));
     }
     return std::nullopt;

@@ -4,6 +4,7 @@
 #include "game/GameComponents.h"
 #include "game/GameSounds.h"
 #include "game/match/GameController.h"
+#include "game/match/MatchState.h"
 
 DuelOpening::DuelOpening(const engine::DisplayOptions& display, const std::filesystem::path& assets)
     : shownOn(display, assets / "art", false), settings(scratch / "prefs"),
@@ -15,7 +16,7 @@ DuelOpening::DuelOpening(const engine::DisplayOptions& display, const std::files
     registerGameComponents(game.components());
     settings.setInt("GAMEMODE", 1);
     game.loadSceneNow("Game");
-    for (int frame = 0; frame < 60 * 20 && !GameController::gameIsStarted; ++frame)
+    for (int frame = 0; frame < 60 * 20 && !match::state(game).gameIsStarted; ++frame)
         game.frame(1.0 / 60);
 }
 

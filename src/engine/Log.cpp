@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +24,8 @@ struct LogOutput {
     std::uintmax_t written = 0;
     std::uintmax_t maxBytes = 0;
     bool full = false;
+    // Runtimes on several threads log at once; a line goes out whole, and the count stays true.
+    std::mutex writing;
 };
 
 LogOutput& output() {
@@ -133,6 +136,7 @@ std::string escaped(std::string_view line) {
 void emit(std::string_view raw, std::FILE* terminal) {
     const std::string line = escaped(raw);
     LogOutput& out = output();
+    const std::scoped_lock oneAtATime{out.writing};
     if (out.sink) {
         out.sink(line);
         return;

@@ -21,12 +21,19 @@
 namespace engine {
 
 namespace {
-// The runtimes alive, oldest first; the newest is current.
+// The runtimes made on this thread and alive, oldest first; the newest is current outside a frame.
 Registry<Runtime>& liveRuntimes() {
-    static Registry<Runtime> all;
+    thread_local Registry<Runtime> all;
     return all;
 }
+
+// The runtime whose frame, scene load or farewells run on this thread now.
+thread_local Runtime* running = nullptr;
 } // namespace
+
+RuntimeScope::RuntimeScope(Runtime& runtime) : previous(std::exchange(running, &runtime)) {}
+
+RuntimeScope::~RuntimeScope() { running = previous; }
 
 FrameDrawer::FrameDrawer(Runtime& runtime) : entry(runtime.drawers(), *this) {}
 
@@ -49,6 +56,7 @@ Runtime::Runtime(Resources resources, SettingsStore& settings)
 }
 
 Runtime::~Runtime() {
+    const RuntimeScope self{*this};
     // An onDestroy may make objects; they get their whole life too, up to a bound on a hook that makes one
     // every time.
     for (int round = 0; !objects.empty(); ++round) {
@@ -63,13 +71,13 @@ Runtime::~Runtime() {
     }
 }
 
-Runtime* Runtime::currentOrNull() { return liveRuntimes().newest(); }
+Runtime* Runtime::currentOrNull() { return running ? running : liveRuntimes().newest(); }
 
 Runtime& Runtime::current() {
-    Runtime* newest = liveRuntimes().newest();
-    if (!newest)
+    Runtime* found = currentOrNull();
+    if (!found)
         throw std::logic_error("no runtime is running");
-    return *newest;
+    return *found;
 }
 
 namespace {
@@ -81,6 +89,7 @@ struct Busy {
 } // namespace
 
 void Runtime::frame(double realSeconds) {
+    const RuntimeScope self{*this};
     const Busy inFrame{busy};
     // A replay hands the frame its recorded seconds and input instead.
     time.beginFrame(replayDeck->frameSeconds(realSeconds));
@@ -124,6 +133,7 @@ void Runtime::seeInput() {
 }
 
 void Runtime::redraw() {
+    const RuntimeScope self{*this};
     const Busy drawingAgain{busy};
     drawAll();
 }
@@ -253,6 +263,7 @@ GameObject& Runtime::instantiate(const Prefab& prefab, Vec3 position, Quat rotat
 GameObject& Runtime::instantiate(const Prefab& prefab) { return instantiateAt(prefab, std::nullopt); }
 
 GameObject& Runtime::instantiateAt(const Prefab& prefab, std::optional<std::pair<Vec3, Quat>> pose) {
+    const RuntimeScope self{*this};
     SceneLoader loader{*this, prefab.file};
     GameObject* root = nullptr;
     build(loader, [&] {
@@ -348,6 +359,7 @@ void Runtime::loadSceneNow(const std::string& name) {
         pendingScene = name;
         return;
     }
+    const RuntimeScope self{*this};
     const Busy loading{busy};
     switchScene(name);
 }
@@ -413,6 +425,7 @@ void Runtime::applicationFocus(bool focused) {
 }
 
 void Runtime::tellFocus(bool focused) {
+    const RuntimeScope self{*this};
     callEach("onApplicationFocus", [focused](Component& part) { part.onApplicationFocus(focused); });
 }
 

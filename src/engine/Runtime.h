@@ -72,10 +72,11 @@ private:
 // The runtime of one run of the game: the objects of the loaded scenes, the clock, input, physics,
 // routines, sound, the random source, the game view's size, the settings store and the state the game
 // keeps per run (state()). What the engine keeps lives here, so two runtimes in one process never see
-// each other's objects or caches; the game's class-level fields (its shared match state) are the
-// process's, shared by every runtime in it. Everything runs on the thread that calls frame(). One runtime
-// is current at a time, the newest alive; the static helpers of the engine (Time, Input, destroy ...) use
-// it.
+// each other's objects or caches, and the game keeps its match state in state(). A runtime is made, stepped
+// and destroyed on one thread; many may run in turn on one thread, or on several threads at once. The
+// static helpers of the engine (Time, Input, destroy ...) use the current runtime of their thread: the one
+// whose frame, scene load, instantiation or farewells run there now, else the newest made on that thread
+// and alive.
 class Runtime {
 public:
     Runtime(Resources resources, SettingsStore& settings);
@@ -83,9 +84,9 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    // Throws std::logic_error when no runtime is alive.
+    // This thread's current runtime; throws std::logic_error when there is none.
     static Runtime& current();
-    // The same, or null when no runtime is alive.
+    // The same, or null when there is none.
     static Runtime* currentOrNull();
 
     ComponentRegistry& components() { return registry; }
@@ -274,6 +275,20 @@ template <class T> T& Runtime::state() {
         held = std::make_shared<T>();
     return *static_cast<T*>(held.get());
 }
+
+// Makes a runtime current on this thread for its lifetime, and the one before current again after. Its
+// frames, scene loads, instantiations and farewells hold one; so must code outside a frame that calls into
+// the runtime's components (a referee throwing a launch), so that what they do lands in their own runtime.
+class RuntimeScope {
+public:
+    explicit RuntimeScope(Runtime& runtime);
+    ~RuntimeScope();
+    RuntimeScope(const RuntimeScope&) = delete;
+    RuntimeScope& operator=(const RuntimeScope&) = delete;
+
+private:
+    Runtime* previous;
+};
 
 // Static helpers on the current runtime, for component code.
 GameObject& instantiate(const Prefab& prefab, Vec3 position, Quat rotation);

@@ -461,7 +461,8 @@ TEST_F(Longdraw, AHeadlessRunRemovesTheFoldersKilledRunsLeftAndNothingElse) {
 TEST_F(Longdraw, SettingsThatCannotBeSavedAreExitOneAndTheReportNamesThem) {
     const std::string big(9000, 'x');
     const std::string bigPref = " --pref PlayerCoins=40 --pref 'Big=\"" + big + "\"'";
-    const std::string hunt = " --scene BirdHunt --pref GAMEMODE=2 --bot --seed 4 --seconds 120";
+    // A seed whose bot hunt ends well within the run, so its prize is paid.
+    const std::string hunt = " --scene BirdHunt --pref GAMEMODE=2 --bot --seed 15 --seconds 120";
     struct FullDisk {
         const char* why;
         const char* limit;
@@ -622,8 +623,10 @@ TEST_F(Longdraw, HelpAndVersionAnswerWithStatusZero) {
 // damaged by one character is refused in one line.
 TEST_F(Longdraw, AReplayEndsInTheRecordedMatchsReportAndADamagedOneIsRefused) {
     const fs::path played = folder / "played.json", replayed = folder / "replayed.json";
+    // A seed whose bot hunt ends well within the 90 s, so its result panel shows the best score and its
+    // recording ends before them.
     const Outcome hunt = longdraw("--headless --scene BirdHunt --pref GAMEMODE=2 --pref BirdHuntBestScore=99"
-                                  " --bot --seed 4 --seconds 90" +
+                                  " --bot --seed 15 --seconds 90" +
                                   prefs() + " --report " + played.string());
     ASSERT_EQ(hunt.status, 0) << hunt.output;
     EXPECT_THAT(readFile(played), testing::HasSubstr("Best Score: 99")) << "the --pref missed the hunt";

@@ -63,7 +63,7 @@ std::size_t SoundSynth::frames(float seconds) const {
     return static_cast<std::size_t>(std::lround(std::max(0.0f, seconds) * static_cast<float>(rate)));
 }
 
-float SoundSynth::white() { return std::uniform_real_distribution<float>(-1, 1)(generator); }
+float SoundSynth::white() { return Random::range(generator, -1.0f, 1.0f); }
 
 void SoundSynth::fadeEnds(Samples& samples) const {
     const std::size_t fade = std::min(frames(fadeSeconds), samples.size() / 2);

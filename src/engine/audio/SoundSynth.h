@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/Random.h"
 #include "engine/audio/AudioClip.h"
 
 #include <cstdint>
-#include <random>
 #include <span>
 #include <string>
 #include <vector>
@@ -76,7 +76,7 @@ private:
     void fadeEnds(Samples& samples) const;
 
     int rate;
-    std::minstd_rand generator;
+    Random::Generator generator;
     bool silent = false;
 };
 

@@ -9,6 +9,7 @@
 #include "game/match/FloatingText.h"
 #include "game/match/GameController.h"
 #include "game/match/MatchSettings.h"
+#include "game/match/MatchState.h"
 #include "game/match/PlaySfx.h"
 
 #include <cmath>
@@ -51,11 +52,11 @@ void BirdsController::die() {
         engine::instantiate(*featherFx, transform().position(), engine::eulerToQuat({-90, 0, 0})).name =
             "FeatherFX";
     playSfx(gameObject(), hitSfx);
-    if (match::currentGameMode() == match::birdHuntMode) {
-        GameController::birdsHit += 1;
-        GameController::gameTimer += static_cast<float>(GameController::bonusTime);
+    if (match::currentGameMode(gameObject().runtime()) == match::birdHuntMode) {
+        match::state(*this).birdsHit += 1;
+        match::state(*this).gameTimer += static_cast<float>(match::state(*this).bonusTime);
         gameObject().runtime().replays().checkpoint(
-            {{"birdsHit", GameController::birdsHit},
+            {{"birdsHit", match::state(*this).birdsHit},
              {"bird", {transform().position().x, transform().position().y}}});
         if (hitPopup)
             FloatingText::spawn(*hitPopup, "+1", transform().position() + engine::Vec3{0, 0.3f, -3}).name =

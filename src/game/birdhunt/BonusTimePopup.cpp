@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "game/match/FloatingText.h"
 #include "game/match/GameController.h"
+#include "game/match/MatchState.h"
 
 #include <cmath>
 #include <string>
@@ -13,11 +14,11 @@ void BonusTimePopup::fields(engine::Fields& f) {
     f("offset", offset);
 }
 
-void BonusTimePopup::start() { lastTimer = GameController::gameTimer; }
+void BonusTimePopup::start() { lastTimer = match::state(*this).gameTimer; }
 
 void BonusTimePopup::update() {
-    const float gained = GameController::gameTimer - lastTimer;
-    lastTimer = GameController::gameTimer;
+    const float gained = match::state(*this).gameTimer - lastTimer;
+    lastTimer = match::state(*this).gameTimer;
     if (gained <= 0 || !popup)
         return;
     const int seconds = static_cast<int>(std::lround(gained));

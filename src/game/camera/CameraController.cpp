@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/match/GameController.h"
 #include "game/match/MatchSettings.h"
+#include "game/match/MatchState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,11 +44,11 @@ void CameraController::fields(engine::Fields& f) {
 }
 
 void CameraController::awake() {
-    if (match::currentGameMode() == match::birdHuntMode)
+    if (match::currentGameMode(gameObject().runtime()) == match::birdHuntMode)
         performStartMove = false;
     view = getComponent<engine::Camera>();
     if (view)
-        view->orthographicSize = cps;
+        view->orthographicSize = gameObject().runtime().state<Zoom>().cps;
     cameraStartingPos = cameraCurrentPos = Vec3{0, 0, -10};
     transform().setPosition(cameraStartingPos);
     targetToFollow = nullptr;
@@ -63,7 +64,7 @@ void CameraController::start() {
         return;
     }
     startMoveIsDoneFlag = true;
-    GameController::gameIsStarted = true;
+    match::state(*this).gameIsStarted = true;
 }
 
 void CameraController::update() {
@@ -71,7 +72,7 @@ void CameraController::update() {
     // never becomes an aim.
     if (openingUnderWay && engine::Input::getMouseButtonUp(0))
         skipOpening = true;
-    if (!GameController::gameIsStarted || GameController::gameIsFinished)
+    if (!match::state(*this).gameIsStarted || match::state(*this).gameIsFinished)
         return;
     handleCps();
     if (followable())
@@ -98,7 +99,7 @@ void CameraController::lateUpdate() {
 }
 
 float CameraController::clearingDrop() const {
-    if (keepClearBelow <= 0 || match::currentGameMode() == match::birdHuntMode)
+    if (keepClearBelow <= 0 || match::currentGameMode(gameObject().runtime()) == match::birdHuntMode)
         return 0;
     const engine::Runtime& runtime = gameObject().runtime();
     const engine::Vec2 screen = runtime.screenSize();
@@ -132,6 +133,7 @@ void CameraController::shake(float strength) {
 }
 
 void CameraController::handleCps() {
+    float& cps = gameObject().runtime().state<Zoom>().cps;
     cps = std::min(std::max(cps, smallestSize), largestSize);
     if (view)
         view->orthographicSize = cps;
@@ -181,7 +183,7 @@ Routine CameraController::runDemo() {
     transform().setPosition(position);
     openingUnderWay = false;
     startMoveIsDoneFlag = true;
-    GameController::gameIsStarted = true;
+    match::state(*this).gameIsStarted = true;
 }
 
 float CameraController::dampedStep(float current, float goal, float& velocity, float smoothTime,
@@ -201,7 +203,7 @@ float CameraController::dampedStep(float current, float goal, float& velocity, f
 }
 
 Routine CameraController::smoothFollow(Vec3 p) {
-    if (match::currentGameMode() == match::birdHuntMode)
+    if (match::currentGameMode(gameObject().runtime()) == match::birdHuntMode)
         co_return;
     const Vec3 position = transform().position();
     const float dt = engine::Time::deltaTime();
@@ -213,7 +215,7 @@ Routine CameraController::smoothFollow(Vec3 p) {
 }
 
 Routine CameraController::goToPosition(Vec3 from, Vec3 to, float speed) {
-    if (match::currentGameMode() == match::birdHuntMode)
+    if (match::currentGameMode(gameObject().runtime()) == match::birdHuntMode)
         co_return;
     float t = 0;
     do {

@@ -23,8 +23,10 @@ public:
     void update() override;
     void lateUpdate() override;
 
-    // The orthographic size, half the view's height in world units.
-    static inline float cps = 6;
+    // The orthographic size, half the view's height in world units: one per run, kept as the view zooms.
+    struct Zoom {
+        float cps = 6;
+    };
 
     // Glides x and y from `from` to `to` along an eased curve, `speed` times per second (1 takes a second).
     engine::Routine goToPosition(engine::Vec3 from, engine::Vec3 to, float speed);

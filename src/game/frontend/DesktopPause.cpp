@@ -5,6 +5,7 @@
 #include "engine/Runtime.h"
 #include "game/frontend/ModalPanel.h"
 #include "game/match/GameController.h"
+#include "game/match/MatchState.h"
 #include "game/match/PauseManager.h"
 #include "game/services/AdManager.h"
 #include "platform/AdNetwork.h"
@@ -33,9 +34,9 @@ void DesktopPause::update() {
         settings->Close();
         return;
     }
-    if (GameController::gameIsFinished)
+    if (match::state(*this).gameIsFinished)
         return;
-    if (PauseManager::isGamePaused)
+    if (match::state(*this).isGamePaused)
         pause->UnPauseGame();
     else
         pause->PauseGame();
@@ -43,6 +44,7 @@ void DesktopPause::update() {
 
 void DesktopPause::onApplicationFocus(bool focus) {
     // Coming back, the player resumes when ready; the panel waits.
-    if (!focus && !PauseManager::isGamePaused && !GameController::gameIsFinished && !adCoversTheGame())
+    if (!focus && !match::state(*this).isGamePaused && !match::state(*this).gameIsFinished &&
+        !adCoversTheGame())
         pause->PauseGame();
 }

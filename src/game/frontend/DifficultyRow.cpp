@@ -23,7 +23,7 @@ void DifficultyRow::fields(engine::Fields& f) {
 
 void DifficultyRow::awake() {
     makeButtons();
-    highlight(match::chosenLevel().value_or(sceneLevel));
+    highlight(match::chosenLevel(gameObject().runtime()).value_or(sceneLevel));
 }
 
 void DifficultyRow::makeButtons() {

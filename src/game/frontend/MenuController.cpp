@@ -46,7 +46,7 @@ void MenuController::startMatch(int mode, const std::string& scene) {
     if (leaving)
         return;
     leaving = true;
-    gameMode = mode;
+    gameObject().runtime().state<Choice>().gameMode = mode;
     gameObject().runtime().settings().setInt("GAMEMODE", mode);
     Kestrel::AdManager::Instance().ShowInterstitial();
     playSfx(gameObject(), tapSfx);

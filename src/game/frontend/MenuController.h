@@ -24,7 +24,9 @@ public:
 
     // The last mode chosen in this run: 1 the duel, 2 the bird hunt. Match scenes read the stored
     // "GAMEMODE" instead.
-    static inline int gameMode = 1;
+    struct Choice {
+        int gameMode = 1;
+    };
 
     engine::Ref<engine::ui::Button> ComputerBTN;
     engine::Ref<engine::ui::Button> HuntingBTN;

@@ -12,8 +12,8 @@ static_assert(match::prizeHalves.size() == match::levelCount, "one prize per lev
 bool known(int level) { return level >= 0 && level < match::levelCount; }
 } // namespace
 
-std::optional<int> match::chosenLevel() {
-    const engine::SettingsStore& store = engine::Runtime::current().settings();
+std::optional<int> match::chosenLevel(engine::Runtime& runtime) {
+    const engine::SettingsStore& store = runtime.settings();
     if (!store.hasKey(enemySkillKey))
         return std::nullopt;
     const int level = store.getInt(enemySkillKey, -1);

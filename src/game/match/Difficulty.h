@@ -8,6 +8,10 @@
 
 // The levels of the duel's enemy the player may choose on the menu, by the numbers of
 // EnemyController::enemySkillLevels, and what each pays.
+namespace engine {
+class Runtime;
+}
+
 namespace match {
 
 // The chosen level, kept in the settings store; absent, the duel's enemy keeps the scene's own.
@@ -20,7 +24,7 @@ inline constexpr int levelCount = static_cast<int>(EnemyController::skillLevelNa
 inline constexpr auto prizeHalves = std::to_array({2, 3, 6, 17});
 
 // The level the player chose (0 to levelCount - 1), if any.
-std::optional<int> chosenLevel();
+std::optional<int> chosenLevel(engine::Runtime& runtime);
 // The level's name as the enemy's skill table gives it, with a capital first letter ("Easy" ... "Deadeye"),
 // for the menu, the HUD, the result and the balance report alike; an unknown level is "Easy", as an unset
 // scene value is.

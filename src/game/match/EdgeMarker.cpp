@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/match/GameController.h"
+#include "game/match/MatchState.h"
 
 #include <algorithm>
 
@@ -82,12 +83,12 @@ EdgeMarker::Placement EdgeMarker::giveWay(Placement own, Placement other, float 
 }
 
 bool EdgeMarker::wanted() const {
-    if (!GameController::gameIsStarted || GameController::gameIsFinished)
+    if (!match::state(*this).gameIsStarted || match::state(*this).gameIsFinished)
         return false;
     const engine::GameObject* duelist = target.get();
     if (!duelist || !duelist->activeInHierarchy())
         return false;
-    return GameController::isArrowInScene || (showWhileAiming && GameController::playersTurn);
+    return match::state(*this).isArrowInScene || (showWhileAiming && match::state(*this).playersTurn);
 }
 
 float EdgeMarker::labelDepth() const {
@@ -97,7 +98,7 @@ float EdgeMarker::labelDepth() const {
 }
 
 EdgeMarker::Placement EdgeMarker::placement() const {
-    const engine::Camera* camera = engine::Camera::main();
+    const engine::Camera* camera = engine::Camera::main(gameObject().runtime());
     const engine::ui::Canvas* canvas = engine::ui::Canvas::enclosing(gameObject());
     if (!badge || !wanted() || !camera || !canvas)
         return {};

@@ -16,7 +16,7 @@ void FightLoadManager::fields(engine::Fields& f) {
 
 void FightLoadManager::start() {
     // A duel scene opened directly (no mode stored yet) still shows the enemy's face.
-    gameMode = match::currentGameMode();
+    gameMode = match::currentGameMode(gameObject().runtime());
     playerIconID = 0;
     if (gameMode == 1 || gameMode == 2)
         enemyIconID = gameMode;

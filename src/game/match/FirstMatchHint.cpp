@@ -5,6 +5,7 @@
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
 #include "game/match/GameController.h"
+#include "game/match/MatchState.h"
 
 void FirstMatchHint::fields(engine::Fields& f) {
     f("hint", hint);
@@ -21,14 +22,14 @@ void FirstMatchHint::update() {
     engine::GameObject* shown = hint.get();
     if (seen || !shown)
         return;
-    if (GameController::playerArrowShot > 0) {
+    if (match::state(*this).playerArrowShot > 0) {
         seen = true;
         gameObject().runtime().settings().setInt(storeKey, 1);
         shown->setActive(false);
         return;
     }
-    const bool mayAim =
-        GameController::gameIsStarted && !GameController::gameIsFinished && GameController::playersTurn;
+    const bool mayAim = match::state(*this).gameIsStarted && !match::state(*this).gameIsFinished &&
+                        match::state(*this).playersTurn;
     if (shown->activeSelf() != mayAim)
         shown->setActive(mayAim);
 }

@@ -14,6 +14,7 @@
 #include "game/match/Difficulty.h"
 #include "game/match/MatchReplays.h"
 #include "game/match/MatchSettings.h"
+#include "game/match/MatchState.h"
 #include "game/match/PlaySfx.h"
 #include "game/match/ResultLook.h"
 #include "game/services/AdManager.h"
@@ -89,12 +90,12 @@ void GameController::fields(engine::Fields& f) {
 }
 
 void GameController::awake() {
-    const int stored = match::storedGameMode();
-    gameMode = match::currentGameMode();
+    const int stored = match::storedGameMode(gameObject().runtime());
+    match::state(*this).gameMode = match::currentGameMode(gameObject().runtime());
     // A stored mode that names the other match scene goes back to the menu; this scene plays its own mode
     // for the frame that is left.
     if ((stored == match::duelMode || stored == match::birdHuntMode || stored == match::twoPlayersMode) &&
-        stored != gameMode)
+        stored != match::state(*this).gameMode)
         engine::SceneManager::loadScene("Menu");
 
     if (flatBg)
@@ -111,14 +112,15 @@ void GameController::awake() {
         gameoverManager->setActive(false);
     if (uiWindPanel)
         uiWindPanel->setActive(false);
-    if (gameMode == match::twoPlayersMode) {
+    if (match::state(*this).gameMode == match::twoPlayersMode) {
         if (uiPlayerName)
             uiPlayerName->text = "Player 1";
         if (uiEnemyName)
             uiEnemyName->text = "Player 2";
     }
     // Read once, as the enemy reads it at its creation: the name and the prize go with the level played.
-    matchLevel = gameMode == match::duelMode ? match::chosenLevel() : std::nullopt;
+    matchLevel = match::state(*this).gameMode == match::duelMode ? match::chosenLevel(gameObject().runtime())
+                                                                 : std::nullopt;
     if (matchLevel && uiEnemyName)
         uiEnemyName->text = "Enemy: " + match::levelName(*matchLevel);
     if (uiLevelPrizeLine)
@@ -126,18 +128,18 @@ void GameController::awake() {
     if (uiBirdhuntStatPanel)
         uiBirdhuntStatPanel->setActive(false);
 
-    isArrowInScene = false;
+    match::state(*this).isArrowInScene = false;
     canTap = false;
-    playerCoins = 0;
-    playerArrowShot = 0;
-    gameIsStarted = false;
-    gameIsFinished = false;
-    noMoreShooting = false;
-    round = 0;
-    gameTimer = static_cast<float>(availableTime);
+    match::state(*this).playerCoins = 0;
+    match::state(*this).playerArrowShot = 0;
+    match::state(*this).gameIsStarted = false;
+    match::state(*this).gameIsFinished = false;
+    match::state(*this).noMoreShooting = false;
+    match::state(*this).round = 0;
+    match::state(*this).gameTimer = static_cast<float>(availableTime);
     seconds = 0;
     minutes = 0;
-    birdsHit = 0;
+    match::state(*this).birdsHit = 0;
 }
 
 void GameController::start() { startRoutine(firstTurn()); }
@@ -145,13 +147,13 @@ void GameController::start() { startRoutine(firstTurn()); }
 Routine GameController::firstTurn() {
     SetClickListners();
     startRoutine(activateTap());
-    if (match::playsTurns(gameMode)) {
+    if (match::playsTurns(match::state(*this).gameMode)) {
         startRoutine(roundTurnManager());
         co_return;
     }
-    playersTurn = true;
-    enemysTurn = false;
-    whosTurn = "Player";
+    match::state(*this).playersTurn = true;
+    match::state(*this).enemysTurn = false;
+    match::state(*this).whosTurn = "Player";
     co_await engine::wait(glideDelay);
     auto* camera = cam ? cam->getComponent<CameraController>() : nullptr;
     if (camera && camera->startMoveIsDoneFlag && player)
@@ -162,32 +164,32 @@ void GameController::update() {
     updateUiHealthBars();
     updateUiEnemyInfoPanel();
     updateUiWindPanel();
-    if (gameMode == match::birdHuntMode)
+    if (match::state(*this).gameMode == match::birdHuntMode)
         manageGameTimer();
-    if (gameIsFinished || !match::playsTurns(gameMode))
+    if (match::state(*this).gameIsFinished || !match::playsTurns(match::state(*this).gameMode))
         return;
-    if (EnemyController::isEnemyDead)
+    if (match::state(*this).isEnemyDead)
         startRoutine(finishTheGame(1));
-    else if (PlayerController::isPlayerDead)
+    else if (match::state(*this).isPlayerDead)
         startRoutine(finishTheGame(0));
 }
 
 Routine GameController::roundTurnManager() {
-    if (gameIsFinished)
+    if (match::state(*this).gameIsFinished)
         co_return;
-    if (EnemyController::isEnemyDead) {
+    if (match::state(*this).isEnemyDead) {
         startRoutine(finishTheGame(1));
         co_return;
     }
-    if (PlayerController::isPlayerDead) {
+    if (match::state(*this).isPlayerDead) {
         startRoutine(finishTheGame(0));
         co_return;
     }
-    ++round;
-    const bool playerNext = round % 2 == 1;
-    playersTurn = playerNext;
-    enemysTurn = !playerNext;
-    whosTurn = playerNext ? "Player" : "Enemy";
+    ++match::state(*this).round;
+    const bool playerNext = match::state(*this).round % 2 == 1;
+    match::state(*this).playersTurn = playerNext;
+    match::state(*this).enemysTurn = !playerNext;
+    match::state(*this).whosTurn = playerNext ? "Player" : "Enemy";
     markTurn();
     co_await engine::wait(glideDelay);
 
@@ -198,7 +200,7 @@ Routine GameController::roundTurnManager() {
         co_return;
     if (engine::GameObject* shooter = playerNext ? player.get() : enemy.get())
         glideTo(*shooter);
-    engine::log("whosTurn: " + whosTurn);
+    engine::log("whosTurn: " + match::state(*this).whosTurn);
 }
 
 void GameController::markTurn() {
@@ -209,8 +211,8 @@ void GameController::markTurn() {
     };
     const auto* hand = player ? player->getComponent<PlayerController>() : nullptr;
     const auto* rival = enemy ? enemy->getComponent<EnemyController>() : nullptr;
-    gameObject().runtime().replays().checkpoint({{"round", round},
-                                                 {"shots", playerArrowShot},
+    gameObject().runtime().replays().checkpoint({{"round", match::state(*this).round},
+                                                 {"shots", match::state(*this).playerArrowShot},
                                                  {"playerHealth", hand ? hand->playerCurrentHealth : 0},
                                                  {"enemyHealth", rival ? rival->enemyCurrentHealth : 0},
                                                  {"player", at(player.get())},
@@ -224,11 +226,11 @@ void GameController::glideTo(const engine::GameObject& shooter) {
 }
 
 Routine GameController::finishTheGame(int res) {
-    engine::log("Toast : " + std::to_string(gameMode));
-    gameIsFinished = true;
+    engine::log("Toast : " + std::to_string(match::state(*this).gameMode));
+    match::state(*this).gameIsFinished = true;
     playSfx(gameObject(), endSfx);
     // Between two players somebody has always won: their result looks and sounds like a win.
-    const bool lost = res == 0 && gameMode != match::twoPlayersMode;
+    const bool lost = res == 0 && match::state(*this).gameMode != match::twoPlayersMode;
     playSfx(gameObject(), lost ? loseSfx : winSfx);
     co_await engine::wait(resultDelay);
 
@@ -247,36 +249,41 @@ Routine GameController::finishTheGame(int res) {
         show(uiGameStateLabel, "Did you have a good hunt?");
         if (uiBirdhuntStatPanel)
             uiBirdhuntStatPanel->setActive(true);
-        show(uiStatBirdHits, "Birds Hit: " + std::to_string(birdsHit));
+        show(uiStatBirdHits, "Birds Hit: " + std::to_string(match::state(*this).birdsHit));
         // Compared with the file, not with what this copy read at its start: another copy may have
         // kept a higher score since.
-        const int best = store.keepLargerInt(match::bestScoreKey, birdsHit);
+        const int best = store.keepLargerInt(match::bestScoreKey, match::state(*this).birdsHit);
         show(uiStatBestScore, "Best Score: " + std::to_string(best));
-    } else if (gameMode == match::twoPlayersMode) {
+    } else if (match::state(*this).gameMode == match::twoPlayersMode) {
         show(uiGameStateLabel, res == 1 ? "Player 1 wins!" : "Player 2 wins!");
     } else {
         show(uiGameStateLabel, res == 1 ? "You have Won the game!" : "You have Lost :(");
     }
     // Two players on one device play for the win alone: no coins, nothing stored.
-    const bool paid = gameMode != match::twoPlayersMode;
-    playerCoins = paid ? prizeFor(res, playerArrowShot, engine::Time::timeSinceLevelLoad(), birdsHit) : 0;
+    const bool paid = match::state(*this).gameMode != match::twoPlayersMode;
+    match::state(*this).playerCoins =
+        paid ? prizeFor(res, match::state(*this).playerArrowShot, engine::Time::timeSinceLevelLoad(),
+                        match::state(*this).birdsHit)
+             : 0;
     // A win at a level the player chose pays by how rare such a win is; a loss pays the plain prize, so
     // losing quickly to the hardest enemy never pays more than winning.
     const std::optional<int> level = res == 1 ? matchLevel : std::nullopt;
     if (level)
-        playerCoins = match::levelPrize(playerCoins, *level);
+        match::state(*this).playerCoins = match::levelPrize(match::state(*this).playerCoins, *level);
     if (uiLevelPrizeLine) {
         uiLevelPrizeLine->gameObject().setActive(level.has_value());
         if (level)
             uiLevelPrizeLine->text = match::levelPrizeLine(*level);
     }
-    show(uiYouWon, "Prize Coins: " + std::to_string(playerCoins));
+    show(uiYouWon, "Prize Coins: " + std::to_string(match::state(*this).playerCoins));
     if (uiPrizePanel)
         uiPrizePanel->setActive(paid);
-    gameObject().runtime().replays().finalCheckpoint(
-        {{"result", res}, {"prize", playerCoins}, {"shots", playerArrowShot}, {"birdsHit", birdsHit}});
+    gameObject().runtime().replays().finalCheckpoint({{"result", res},
+                                                      {"prize", match::state(*this).playerCoins},
+                                                      {"shots", match::state(*this).playerArrowShot},
+                                                      {"birdsHit", match::state(*this).birdsHit}});
     if (paid)
-        store.addInt(match::playerCoinsKey, playerCoins);
+        store.addInt(match::playerCoinsKey, match::state(*this).playerCoins);
     Kestrel::AdManager::Instance().ShowInterstitial();
 }
 
@@ -296,9 +303,12 @@ int GameController::prizeFor(int res, int shots, float seconds, int birds) {
     return shotBonus + timeBonus + winCoins * res;
 }
 
-void GameController::GameWin() { EnemyController::isEnemyDead = true; }
+void GameController::GameWin() { match::state(*this).isEnemyDead = true; }
 
-void GameController::addBonusTime() { gameTimer += static_cast<float>(bonusTime); }
+void GameController::addBonusTime(engine::Runtime& runtime) {
+    match::MatchState& shared = match::state(runtime);
+    shared.gameTimer += static_cast<float>(shared.bonusTime);
+}
 
 void GameController::SetClickListners() {
     const auto bind = [this](engine::ui::Button* button, void (GameController::*action)()) {

@@ -9,6 +9,7 @@
 
 namespace engine {
 class AudioClip;
+class Runtime;
 namespace ui {
 class Button;
 class Image;
@@ -32,24 +33,6 @@ public:
 
     enum groundTypes { flat = 0, curved = 1 };
 
-    // The shared match state: one value each for the whole run, reset where a match starts (awake).
-    static inline int gameMode = 0;
-    static inline bool isArrowInScene = false;
-    static inline bool gameIsStarted = false;
-    static inline bool gameIsFinished = false;
-    static inline bool noMoreShooting = false;
-    static inline int round = 0;
-    static inline bool playersTurn = false;
-    static inline bool enemysTurn = false;
-    static inline std::string whosTurn;
-    static inline int playerCoins = 0;
-    static inline int playerArrowShot = 0;
-    static inline int birdsHit = 0;
-    // Seconds a bird hit adds to the hunt.
-    static inline int bonusTime = 3;
-    // Seconds the hunt lasts, counted from the scene's load.
-    static inline float gameTimer = 0;
-
     // Hands out the next turn: odd rounds are the player's, even ones the enemy's; then, 0.9 s later, the
     // camera glides to the one whose turn it is. Started on this controller, at the first turn and when the
     // side just shot at hands the turn on (changeTurns).
@@ -58,7 +41,7 @@ public:
     engine::Routine finishTheGame(int res);
     // Declares the duel won at the next end check.
     void GameWin();
-    static void addBonusTime();
+    static void addBonusTime(engine::Runtime& runtime);
 
     // The wind's strength as the HUD writes it: its size in force units, or "calm".
     static std::string windText(float push);

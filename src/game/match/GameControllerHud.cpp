@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "game/match/GameController.h"
 #include "game/match/MatchSettings.h"
+#include "game/match/MatchState.h"
 #include "game/shooters/EnemyController.h"
 #include "game/shooters/PlayerController.h"
 
@@ -20,7 +21,7 @@ float healthShare(int current, int full) {
 
 // Each bar shows its duelist's health as a share of that duelist's own full health.
 void GameController::updateUiHealthBars() {
-    if (match::currentGameMode() == match::birdHuntMode)
+    if (match::currentGameMode(gameObject().runtime()) == match::birdHuntMode)
         return;
     if (auto* shooter = player ? player->getComponent<PlayerController>() : nullptr;
         shooter && uiPlayerHealthBar)
@@ -30,10 +31,10 @@ void GameController::updateUiHealthBars() {
 }
 
 void GameController::updateUiEnemyInfoPanel() {
-    if (match::currentGameMode() == match::birdHuntMode || !uiEnemyInfoPanel)
+    if (match::currentGameMode(gameObject().runtime()) == match::birdHuntMode || !uiEnemyInfoPanel)
         return;
-    uiEnemyInfoPanel->setActive(playersTurn);
-    if (!playersTurn || !player || !enemy || !uiEnemyDistance)
+    uiEnemyInfoPanel->setActive(match::state(*this).playersTurn);
+    if (!match::state(*this).playersTurn || !player || !enemy || !uiEnemyDistance)
         return;
     const float distance = glm::length(enemy->transform().position() - player->transform().position());
     uiEnemyDistance->text = std::to_string(static_cast<int>(distance)) + "m";
@@ -43,12 +44,13 @@ void GameController::updateUiWindPanel() {
     if (!uiWindPanel)
         return;
     // From the enemy's aim (it closes the player's input) to its projectile's landing.
-    const bool shown = gameMode == match::duelMode && enemysTurn && isArrowInScene && !gameIsFinished;
+    const bool shown = match::state(*this).gameMode == match::duelMode && match::state(*this).enemysTurn &&
+                       match::state(*this).isArrowInScene && !match::state(*this).gameIsFinished;
     if (uiWindPanel->activeSelf() != shown)
         uiWindPanel->setActive(shown);
     if (!shown)
         return;
-    const float push = EnemyController::fakeWindPower;
+    const float push = match::state(*this).fakeWindPower;
     if (uiWindText)
         uiWindText->text = windText(push);
     if (uiWindArrow) {
@@ -72,9 +74,10 @@ std::string GameController::windText(float push) {
 }
 
 void GameController::manageGameTimer() {
-    if (gameIsFinished)
+    if (match::state(*this).gameIsFinished)
         return;
-    const int r = static_cast<int>(std::ceil(gameTimer - engine::Time::timeSinceLevelLoad()));
+    const int r =
+        static_cast<int>(std::ceil(match::state(*this).gameTimer - engine::Time::timeSinceLevelLoad()));
     // At or below zero rather than exactly zero, so a long frame cannot step over the end of the hunt; the
     // clock then stops at 00 : 00.
     const int left = std::max(r, 0);
@@ -88,5 +91,5 @@ void GameController::manageGameTimer() {
     if (uiTimeText)
         uiTimeText->text = remainingTime;
     if (uiBirdsHitText)
-        uiBirdsHitText->text = std::to_string(birdsHit);
+        uiBirdsHitText->text = std::to_string(match::state(*this).birdsHit);
 }

@@ -3,6 +3,6 @@
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
 
-bool GameModeController::isEnemyRequired() {
-    return engine::Runtime::current().settings().getInt("GAMEMODE") != 2;
+bool GameModeController::isEnemyRequired(engine::Runtime& runtime) {
+    return runtime.settings().getInt("GAMEMODE") != 2;
 }

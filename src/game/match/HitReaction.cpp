@@ -8,6 +8,7 @@
 #include "game/camera/CameraController.h"
 #include "game/match/FloatingText.h"
 #include "game/match/GameController.h"
+#include "game/match/MatchState.h"
 #include "game/shooters/EnemyController.h"
 #include "game/shooters/PlayerController.h"
 
@@ -79,7 +80,7 @@ void HitReaction::hit(std::string_view zoneTag, int damage, engine::Vec3 point) 
 }
 
 void HitReaction::update() {
-    if (hasFallen || health() > 0 || !GameController::gameIsStarted)
+    if (hasFallen || health() > 0 || !match::state(*this).gameIsStarted)
         return;
     hasFallen = true;
     stopAllRoutines();

@@ -3,13 +3,13 @@
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
 
-int match::storedGameMode() { return engine::Runtime::current().settings().getInt(gameModeKey); }
+int match::storedGameMode(engine::Runtime& runtime) { return runtime.settings().getInt(gameModeKey); }
 
-int match::currentGameMode() {
-    const std::string& scene = engine::Runtime::current().activeSceneName();
+int match::currentGameMode(engine::Runtime& runtime) {
+    const std::string& scene = runtime.activeSceneName();
     if (scene == duelScene)
-        return storedGameMode() == twoPlayersMode ? twoPlayersMode : duelMode;
+        return storedGameMode(runtime) == twoPlayersMode ? twoPlayersMode : duelMode;
     if (scene == birdHuntScene)
         return birdHuntMode;
-    return storedGameMode();
+    return storedGameMode(runtime);
 }

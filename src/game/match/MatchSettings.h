@@ -1,5 +1,9 @@
 #pragma once
 
+namespace engine {
+class Runtime;
+}
+
 // The settings-store keys and scene names that the match components share.
 namespace match {
 
@@ -21,10 +25,10 @@ inline constexpr const char* duelScene = "Game";
 inline constexpr const char* birdHuntScene = "BirdHunt";
 
 // The game mode the menu stored: 1 the duel, 2 the bird hunt, 3 two players, 0 when it never chose.
-int storedGameMode();
+int storedGameMode(engine::Runtime& runtime);
 // The game mode being played: a match scene's own mode, whatever was stored (a scene loaded with no mode or
 // another mode stored still plays its own, so no match stalls on a mode it cannot play; the duel scene's
 // modes are the duel and two players); elsewhere the stored one.
-int currentGameMode();
+int currentGameMode(engine::Runtime& runtime);
 
 } // namespace match

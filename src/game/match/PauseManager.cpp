@@ -7,6 +7,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/ui/Button.h"
 #include "game/match/MatchSettings.h"
+#include "game/match/MatchState.h"
 #include "game/services/AdManager.h"
 
 using engine::Routine;
@@ -19,8 +20,8 @@ void PauseManager::fields(engine::Fields& f) {
 }
 
 void PauseManager::awake() {
-    isGamePaused = false;
-    enableInput = true;
+    match::state(*this).isGamePaused = false;
+    match::state(*this).enableInput = true;
     engine::Time::setTimeScale(1);
     engine::Time::setFixedDeltaTime(match::physicsStep);
     if (pausePlane)
@@ -43,10 +44,10 @@ void PauseManager::ClickToPauseBTN() { PauseGame(); }
 
 void PauseManager::PauseGame() {
     // A second pause keeps the time scale saved by the first, which may already have frozen the game.
-    if (!isGamePaused)
+    if (!match::state(*this).isGamePaused)
         savedTimeScale = engine::Time::timeScale();
-    isGamePaused = true;
-    enableInput = false;
+    match::state(*this).isGamePaused = true;
+    match::state(*this).enableInput = false;
     reopening.stop();
     if (freezing.done())
         freezing = startRoutine(SetTimeScaleToAfter(0, 0.7f));
@@ -56,7 +57,7 @@ void PauseManager::PauseGame() {
 }
 
 void PauseManager::UnPauseGame() {
-    isGamePaused = false;
+    match::state(*this).isGamePaused = false;
     // A resume before the freeze cancels it, so the match never stays frozen behind a hidden panel.
     freezing.stop();
     reopening = startRoutine(reactiveInput());
@@ -84,5 +85,5 @@ Routine PauseManager::SetTimeScaleToAfter(float UpdateTimeScale, float AfterTime
 
 Routine PauseManager::reactiveInput() {
     co_await engine::wait(0.25f);
-    enableInput = true;
+    match::state(*this).enableInput = true;
 }

@@ -17,11 +17,6 @@ public:
     void awake() override;
     void start() override;
 
-    // True while paused; nothing reads it.
-    static inline bool isGamePaused = false;
-    // The player may aim and shoot only while true; opened when a pause panel is created.
-    static inline bool enableInput = false;
-
     void ClickToPauseBTN();
     void PauseGame();
     void UnPauseGame();

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/match/GameController.h"
+#include "game/match/MatchState.h"
 #include "game/match/PauseManager.h"
 #include "game/shooters/PlayerController.h"
 
@@ -106,8 +107,8 @@ void WeaponRow::makeButtons() {
 }
 
 PlayerController* WeaponRow::aiming() const {
-    if (!GameController::gameIsStarted || GameController::gameIsFinished || GameController::isArrowInScene ||
-        !PauseManager::enableInput)
+    if (!match::state(*this).gameIsStarted || match::state(*this).gameIsFinished ||
+        match::state(*this).isArrowInScene || !match::state(*this).enableInput)
         return nullptr;
     for (PlayerController* hand : {thrower.get(), secondThrower.get()})
         if (hand && hand->enabled() && hand->mayAim())

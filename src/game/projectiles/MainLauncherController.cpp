@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/match/GameController.h"
 #include "game/match/MatchSettings.h"
+#include "game/match/MatchState.h"
 #include "game/projectiles/MasterWeaponManager.h"
 #include "game/shooters/EnemyController.h"
 
@@ -78,13 +79,13 @@ void MainLauncherController::fields(engine::Fields& f) {
 }
 
 void MainLauncherController::awake() {
-    if (match::currentGameMode() == match::birdHuntMode)
+    if (match::currentGameMode(gameObject().runtime()) == match::birdHuntMode)
         bypassCode = true;
     engine::Runtime& runtime = gameObject().runtime();
     enemy = runtime.findWithTag("enemy");
     player = runtime.findWithTag("Player");
     body = getComponent<engine::Rigidbody>();
-    damage = MasterWeaponManager::kindOf(arrowType).damage;
+    match::state(*this).damage = MasterWeaponManager::kindOf(arrowType).damage;
 }
 
 void MainLauncherController::start() {
@@ -94,6 +95,8 @@ void MainLauncherController::start() {
     if (ownerID == 0 || ownerID == 2 || ownerID == secondPlayerOwner) {
         if (body && glm::length(playerShootVector) > 0)
             body->addForce(playerShootVector, engine::ForceMode::Impulse);
+        if (body && ownerID != 2 && match::state(*this).refereed)
+            body->addForce({match::state(*this).fakeWindPower, 0, 0}, engine::ForceMode::Force);
     } else if (ownerID == 1) {
         enemyShoot();
     }
@@ -121,7 +124,7 @@ void MainLauncherController::enemyShoot() {
     const float calibratedDistance = centreSpeedSquared * std::sin(enemySpeedSlope * centre) / g;
     const float s = std::sqrt(calibratedDistance * g / slope);
     body->setVelocity({-std::cos(theta) * s, std::sin(theta) * s, 0});
-    body->addForce({EnemyController::fakeWindPower, 0, 0}, engine::ForceMode::Force);
+    body->addForce({match::state(*this).fakeWindPower, 0, 0}, engine::ForceMode::Force);
 }
 
 void MainLauncherController::update() {
@@ -143,7 +146,7 @@ void MainLauncherController::update() {
     const Vec3 position = transform().position();
     if (bypassCode && (engine::Time::timeSinceLevelLoad() > timeOfShot + huntLifetime ||
                        position.x > huntRightmostX || position.y > huntHighestY)) {
-        GameController::isArrowInScene = false;
+        match::state(*this).isArrowInScene = false;
         engine::destroy(gameObject());
         return;
     }
@@ -158,7 +161,8 @@ void MainLauncherController::endTurnAsMiss() {
     if (turnIsOver || bypassCode || (ownerID != 0 && ownerID != 1 && ownerID != secondPlayerOwner))
         return;
     turnIsOver = true;
-    GameController::isArrowInScene = false;
+    match::state(*this).isArrowInScene = false;
+    record("miss", 0, transform().position());
     handTurnTo(ownerID == 0 ? enemy.get() : player.get());
 }
 

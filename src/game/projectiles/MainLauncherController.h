@@ -32,9 +32,6 @@ public:
     // arrowTypeCount.
     enum arrowTypes { Arrow = 0, Grenade = 1, Sword = 2, Axe = 3, Bomb = 4, arrowTypeCount };
 
-    // The damage of the projectile most recently created; one flies at a time.
-    static inline int damage = 0;
-
     // A throw of the right-hand figure in a match of two players: launched like the player's, landing
     // like the enemy's.
     static constexpr int secondPlayerOwner = 3;
@@ -76,6 +73,9 @@ private:
     // A splat at `at` that stays on `figure` (a hit figure's art) as it flinches and falls.
     void spawnBlood(engine::Vec3 at, engine::Transform& figure);
     void handTurnTo(engine::GameObject* side);
+    // Keeps what this duel shot did for the referee and the online client: the zone ("head", "body", "leg"
+    // or "miss"), the damage and where it came down.
+    void record(const std::string& zone, int damage, engine::Vec3 at);
     // Clears the projectile's hold on the turn and hands it on, as a landing would, unless that happened.
     void endTurnAsMiss();
     // The hit duelist's reaction (hit-stop, shake, damage number, flinch), where it has one.

@@ -9,6 +9,7 @@
 #include "game/camera/CameraController.h"
 #include "game/match/GameController.h"
 #include "game/match/HitReaction.h"
+#include "game/match/MatchState.h"
 #include "game/match/PlaySfx.h"
 #include "game/projectiles/BirdTarget.h"
 #include "game/projectiles/MainLauncherController.h"
@@ -24,6 +25,17 @@ namespace {
 
 // Effects are spawned this much nearer to the camera than what was hit, so they show in front of it.
 constexpr Vec3 towardsCamera{0, 0, -1.5f};
+
+// The zone a hit-zone tag names: "enemyHead" and "playerHead" are the head.
+std::string zoneOf(const std::string& tag) {
+    for (const char* zone : {"Head", "Body", "Leg"})
+        if (tag.ends_with(zone)) {
+            std::string name{zone};
+            name[0] = static_cast<char>(name[0] - 'A' + 'a');
+            return name;
+        }
+    return "miss";
+}
 
 bool isOneOf(const std::string& tag, std::initializer_list<const char*> tags) {
     for (const char* candidate : tags)
@@ -48,7 +60,7 @@ engine::Transform& holdOf(engine::GameObject& zone) {
 // A tap detonates a bomb in flight. Without an enemy in the scene (the hunt, the menu) the blast harms
 // nobody and hands no turn over. The second player's bomb is aimed at the left-hand figure instead.
 void MainLauncherController::explodeOnTouch() {
-    if (!engine::Input::getMouseButtonDown(0))
+    if (!engine::Input::getMouseButtonDown(0) || match::state(*this).refereed)
         return;
     if (ownerID == secondPlayerOwner) {
         explodeNear(player ? player->getComponent<PlayerController>() : nullptr);
@@ -56,10 +68,12 @@ void MainLauncherController::explodeOnTouch() {
     }
     spawnExplosion(transform().position());
     auto* target = enemy ? enemy->getComponent<EnemyController>() : nullptr;
+    bool reached = false;
     if (target) {
         const float r = glm::length(transform().position() - enemy->transform().position());
         engine::log("Bomb - distanceToTarget: " + std::to_string(r));
-        if (r <= MasterWeaponManager::bombExplosionRadius) {
+        reached = r <= MasterWeaponManager::bombExplosionRadius;
+        if (reached) {
             target->enemyCurrentHealth -= MasterWeaponManager::bombExplosionDamage;
             target->gotLastHit = true;
             target->playRandomHitSound();
@@ -67,23 +81,30 @@ void MainLauncherController::explodeOnTouch() {
         }
     }
     engine::destroy(gameObject(), 0.01f);
-    GameController::isArrowInScene = false;
+    match::state(*this).isArrowInScene = false;
     turnIsOver = true;
-    if (target)
+    if (target) {
+        record(reached ? "body" : "miss", reached ? MasterWeaponManager::bombExplosionDamage : 0,
+               transform().position());
         target->changeTurns();
+    }
 }
 
 void MainLauncherController::explodeNear(PlayerController* target) {
     spawnExplosion(transform().position());
-    if (target && glm::length(transform().position() - player->transform().position()) <=
-                      MasterWeaponManager::bombExplosionRadius) {
+    const bool reached = target && glm::length(transform().position() - player->transform().position()) <=
+                                       MasterWeaponManager::bombExplosionRadius;
+    if (reached) {
         target->playerCurrentHealth -= MasterWeaponManager::bombExplosionDamage;
         target->playRandomHitSound();
     }
     engine::destroy(gameObject(), 0.01f);
-    GameController::isArrowInScene = false;
-    if (target)
+    match::state(*this).isArrowInScene = false;
+    if (target) {
+        record(reached ? "body" : "miss", reached ? MasterWeaponManager::bombExplosionDamage : 0,
+               transform().position());
         target->changeTurns();
+    }
 }
 
 void MainLauncherController::onCollisionEnter(const engine::Collision& collision) {
@@ -112,8 +133,10 @@ engine::Routine MainLauncherController::resolveContact(engine::Ref<engine::GameO
         } else if (tag != "bird") {
             playSfx(gameObject(), tag == "rock" ? rockSfx : landSfx);
         }
-        GameController::isArrowInScene = false;
+        match::state(*this).isArrowInScene = false;
         turnIsOver = true;
+        if (!bypassCode && ownerID != 2)
+            record("miss", 0, point);
         if (!bypassCode)
             handTurnTo(ownerID == 1 || ownerID == secondPlayerOwner ? player.get()
                        : ownerID == 0                               ? enemy.get()
@@ -122,7 +145,7 @@ engine::Routine MainLauncherController::resolveContact(engine::Ref<engine::GameO
         // A zone without its duelist (a figure in the menu) harms nobody and hands no turn over.
         auto* target = enemy ? enemy->getComponent<EnemyController>() : nullptr;
         freeze();
-        GameController::isArrowInScene = false;
+        match::state(*this).isArrowInScene = false;
         turnIsOver = true;
         transform().setParent(&holdOf(*touched), true);
         if (kind.bursts) {
@@ -132,10 +155,11 @@ engine::Routine MainLauncherController::resolveContact(engine::Ref<engine::GameO
             spawnBlood(point, holdOf(*touched));
         }
         if (target) {
-            target->enemyCurrentHealth -= damage;
+            record(zoneOf(tag), match::state(*this).damage, point);
+            target->enemyCurrentHealth -= match::state(*this).damage;
             target->gotLastHit = true;
             target->playRandomHitSound();
-            react(enemy.get(), tag, damage, point);
+            react(enemy.get(), tag, match::state(*this).damage, point);
             target->changeTurns();
         }
     } else if (isOneOf(tag, {"playerBody", "playerLeg", "playerHead"}) && kind.lands) {
@@ -143,14 +167,15 @@ engine::Routine MainLauncherController::resolveContact(engine::Ref<engine::GameO
             co_return;
         auto* target = player ? player->getComponent<PlayerController>() : nullptr;
         freeze();
-        GameController::isArrowInScene = false;
+        match::state(*this).isArrowInScene = false;
         turnIsOver = true;
         transform().setParent(&holdOf(*touched), true);
         spawnBlood(point, holdOf(*touched));
         if (target) {
-            target->playerCurrentHealth -= damage;
+            record(zoneOf(tag), match::state(*this).damage, point);
+            target->playerCurrentHealth -= match::state(*this).damage;
             target->playRandomHitSound();
-            react(player.get(), tag, damage, point);
+            react(player.get(), tag, match::state(*this).damage, point);
             target->changeTurns();
         }
     }
@@ -211,4 +236,12 @@ void MainLauncherController::handTurnTo(engine::GameObject* side) {
     } else if (auto* shooter = side->getComponent<EnemyController>()) {
         shooter->changeTurns();
     }
+}
+
+void MainLauncherController::record(const std::string& zone, int damage, Vec3 at) {
+    match::ShotRecord& shot = match::state(*this).lastShot;
+    shot.zone = zone;
+    shot.damage = damage;
+    shot.landing = {at.x, at.y};
+    ++shot.count;
 }

@@ -52,10 +52,10 @@ private:
     static bool live(const Singleton* candidate) {
         return candidate && &candidate->gameObject().runtime() == &engine::Runtime::current();
     }
-    // Every TMono that exists, in any runtime, so Find can look for one without walking the scene. Each
-    // takes itself off as it goes, so the list never names a freed one.
+    // Every TMono that exists on this thread, in any of its runtimes, so Find can look for one without
+    // walking the scene. Each takes itself off as it goes, so the list never names a freed one.
     static std::vector<Singleton*>& made() {
-        static std::vector<Singleton*> all;
+        thread_local std::vector<Singleton*> all;
         return all;
     }
 };

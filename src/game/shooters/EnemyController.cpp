@@ -10,6 +10,7 @@
 #include "game/match/Difficulty.h"
 #include "game/match/GameController.h"
 #include "game/match/MatchSettings.h"
+#include "game/match/MatchState.h"
 #include "game/match/PlaySfx.h"
 #include "game/projectiles/MainLauncherController.h"
 #include "game/shooters/ChangeTurns.h"
@@ -41,6 +42,13 @@ static_assert(
 
 } // namespace
 
+int EnemyController::windiestLevelWind() {
+    int most = 0;
+    for (const Skill& skill : skills)
+        most = std::max(most, skill.mostWind);
+    return most;
+}
+
 void EnemyController::fields(engine::Fields& f) {
     f("enemySkill", enemySkill, skillLevelNames);
     f("enemyHealth", enemyHealth);
@@ -53,21 +61,23 @@ void EnemyController::fields(engine::Fields& f) {
 }
 
 void EnemyController::awake() {
-    if (match::currentGameMode() == match::birdHuntMode)
+    if (match::currentGameMode(gameObject().runtime()) == match::birdHuntMode)
         gameObject().setActive(false);
     canShoot = false;
     enemyCurrentHealth = enemyHealth;
-    isEnemyDead = false;
+    match::state(*this).isEnemyDead = false;
     gotLastHit = false;
     engine::Runtime& runtime = gameObject().runtime();
     gc = runtime.findWithTag("GameController");
     cam = runtime.findWithTag("MainCamera");
     // The level chosen on the menu, when there is one, over the scene's own.
-    if (const auto chosen = match::chosenLevel(); chosen && match::currentGameMode() == match::duelMode)
+    if (const auto chosen = match::chosenLevel(gameObject().runtime());
+        chosen && match::currentGameMode(gameObject().runtime()) == match::duelMode)
         enemySkill = static_cast<enemySkillLevels>(*chosen);
     const Skill& skill = skills[enemySkill];
     shootAngleError = skill.shootAngleError;
-    fakeWindPower = skill.mostWind > 0 ? static_cast<float>(engine::Random::range(0, skill.mostWind)) : 0;
+    match::state(*this).fakeWindPower =
+        skill.mostWind > 0 ? static_cast<float>(engine::Random::range(0, skill.mostWind)) : 0;
     setStartingPosition();
 }
 
@@ -79,19 +89,19 @@ void EnemyController::setStartingPosition() {
 void EnemyController::start() { startRoutine(reactiveEnemyShoot()); }
 
 void EnemyController::update() {
-    if (!GameController::gameIsStarted || GameController::gameIsFinished)
+    if (!match::state(*this).gameIsStarted || match::state(*this).gameIsFinished)
         return;
     if (enemyCurrentHealth <= 0) {
         engine::log("Enemy is dead...");
         enemyCurrentHealth = 0;
-        isEnemyDead = true;
+        match::state(*this).isEnemyDead = true;
         return;
     }
     // Between two players a person aims this figure; the marksman stands by.
-    if (GameController::gameMode == match::twoPlayersMode)
+    if (match::state(*this).gameMode == match::twoPlayersMode)
         return;
-    if (GameController::enemysTurn && !GameController::isArrowInScene && !GameController::noMoreShooting &&
-        canShoot)
+    if (match::state(*this).enemysTurn && !match::state(*this).isArrowInScene &&
+        !match::state(*this).noMoreShooting && canShoot)
         startRoutine(shootArrow());
 }
 
@@ -112,7 +122,7 @@ Routine EnemyController::shootArrow() {
         } while (a < 1);
         gotLastHit = false;
     }
-    GameController::isArrowInScene = true;
+    match::state(*this).isArrowInScene = true;
     co_await engine::wait(0.95f);
 
     const float target = -static_cast<float>(engine::Random::range(55, 74));
@@ -154,7 +164,7 @@ Routine EnemyController::resetBodyRotation() {
 }
 
 void EnemyController::changeTurns() {
-    ::changeTurns("enemyCurrentHealth", enemyCurrentHealth,
+    ::changeTurns(gameObject().runtime(), "enemyCurrentHealth", enemyCurrentHealth,
                   gc ? gc->getComponent<GameController>() : nullptr);
 }
 

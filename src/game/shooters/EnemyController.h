@@ -31,10 +31,8 @@ public:
     static constexpr auto skillLevelNames = std::to_array<std::pair<std::string_view, enemySkillLevels>>(
         {{"easy", easy}, {"normal", normal}, {"hard", hard}, {"Deadeye", Deadeye}});
 
-    // The sideways push of every enemy shot along +x, force units; drawn by skill at creation.
-    static inline float fakeWindPower = 0;
-    // True once the enemy's health has reached 0; reset when an enemy figure is created.
-    static inline bool isEnemyDead = false;
+    // The most wind of any level, force units: an online duel's wind stays within it, either way.
+    static int windiestLevelWind();
 
     // Hands the turn on while the enemy lives; called by the player's projectile once it has come to rest.
     void changeTurns();

@@ -13,7 +13,9 @@
 #include "engine/ui/UiLayout.h"
 #include "game/camera/CameraController.h"
 #include "game/match/GameController.h"
+#include "game/match/Launch.h"
 #include "game/match/MatchSettings.h"
+#include "game/match/MatchState.h"
 #include "game/match/PauseManager.h"
 #include "game/match/PlaySfx.h"
 #include "game/projectiles/MainLauncherController.h"
@@ -69,11 +71,11 @@ void PlayerController::awake() {
         infoPanel->setActive(false);
     shootDirectionVector = Vec3{0};
     if (secondPlayer) {
-        if (match::currentGameMode() != match::twoPlayersMode)
+        if (match::currentGameMode(gameObject().runtime()) != match::twoPlayersMode)
             setEnabled(false);
     } else {
         playerCurrentHealth = playerHealth;
-        isPlayerDead = false;
+        match::state(*this).isPlayerDead = false;
     }
     engine::Runtime& runtime = gameObject().runtime();
     gc = runtime.findWithTag("GameController");
@@ -84,14 +86,16 @@ void PlayerController::awake() {
 }
 
 void PlayerController::update() {
-    if (!GameController::gameIsStarted || GameController::gameIsFinished)
+    if (!match::state(*this).gameIsStarted || match::state(*this).gameIsFinished)
         return;
     if (!secondPlayer && playerCurrentHealth <= 0) {
         engine::log("Player is dead...");
         playerCurrentHealth = 0;
-        isPlayerDead = true;
+        match::state(*this).isPlayerDead = true;
         return;
     }
+    if (remote)
+        return;
     // A tap on a button of the HUD (the weapon row) picks something there; it throws nothing.
     if (engine::Input::getMouseButtonDown(0)) {
         const engine::ui::Button* under =
@@ -120,17 +124,18 @@ void PlayerController::update() {
 }
 
 bool PlayerController::mayAim() const {
-    if (!GameController::gameIsStarted || GameController::gameIsFinished || GameController::isArrowInScene ||
-        !PauseManager::enableInput || !enabled())
+    const match::MatchState& shared = match::state(*this);
+    if (!shared.gameIsStarted || shared.gameIsFinished || shared.isArrowInScene || !shared.enableInput ||
+        !enabled() || remote)
         return false;
     if (!secondPlayer)
-        return GameController::playersTurn && playerCurrentHealth > 0;
+        return shared.playersTurn && playerCurrentHealth > 0;
     const auto* own = getComponent<EnemyController>();
-    return GameController::enemysTurn && own && own->enemyCurrentHealth > 0;
+    return shared.enemysTurn && own && own->enemyCurrentHealth > 0;
 }
 
 void PlayerController::holdAim() {
-    if (infoPanel && match::currentGameMode() != match::birdHuntMode)
+    if (infoPanel && match::currentGameMode(gameObject().runtime()) != match::birdHuntMode)
         infoPanel->setActive(true);
     helperShowTimer += engine::Time::deltaTime();
     if (helperShowTimer >= helperShowDelay)
@@ -144,15 +149,35 @@ void PlayerController::aimAlong(Vec2 drag) {
 }
 
 void PlayerController::letGo() {
-    if (shootPower >= minShootPower && !(pressInProgress && pressOnButton))
-        shootArrow();
-    else
+    const auto& relay = gameObject().runtime().state<match::LaunchRelay>().send;
+    if (shootPower < minShootPower || (pressInProgress && pressOnButton))
         startRoutine(resetBodyRotation());
+    else if (relay)
+        relay(secondPlayer ? 1 : 0, currentLaunch());
+    else
+        shootArrow();
     endPress();
 }
 
+void PlayerController::throwLaunch(const match::Launch& launch) {
+    if (engine::Prefab* kind = match::weaponTemplate(gameObject().runtime(), launch.weapon))
+        arrow = kind;
+    const float radians = launch.angle / degreesPerRadian;
+    // A unit drag along the angle; the power is the launch's own, whatever the drag's length.
+    inputDirection = Vec2{std::cos(radians), std::sin(radians)};
+    shootDirection = std::clamp(launch.angle, 0.0f, 90.0f);
+    shootPower = std::clamp(launch.power, 0.0f, 100.0f);
+    if (playerTurnPivot)
+        playerTurnPivot->transform().setEulerAngles({0, 0, shootDirection * facing()});
+    shootArrow();
+}
+
+match::Launch PlayerController::currentLaunch() const {
+    return {arrow ? match::weaponIdOf(arrow->name).value_or(arrow->name) : "", shootDirection, shootPower};
+}
+
 std::optional<Vec2> PlayerController::aimPointAt(Vec2 screen) {
-    const engine::Camera* camera = engine::Camera::main();
+    const engine::Camera* camera = engine::Camera::main(gameObject().runtime());
     if (!camera)
         return std::nullopt;
     inputRay = camera->screenPointToRay(screen);
@@ -236,10 +261,10 @@ Vec3 PlayerController::launchVector() {
 }
 
 void PlayerController::shootArrow() {
-    GameController::isArrowInScene = true;
+    match::state(*this).isArrowInScene = true;
     playRandomSfx(gameObject(), shootSfx);
     if (!secondPlayer)
-        ++GameController::playerArrowShot;
+        ++match::state(*this).playerArrowShot;
     const Vec3 from =
         playerShootPosition ? playerShootPosition->transform().position() : transform().position();
     engine::GameObject& projectile = engine::instantiate(*arrow, from, engine::eulerToQuat(launchRotation()));
@@ -287,7 +312,7 @@ engine::Routine PlayerController::shootTrajectoryHelper() {
 }
 
 void PlayerController::changeTurns() {
-    ::changeTurns("playerCurrentHealth", playerCurrentHealth,
+    ::changeTurns(gameObject().runtime(), "playerCurrentHealth", playerCurrentHealth,
                   gc ? gc->getComponent<GameController>() : nullptr);
 }
 

@@ -12,6 +12,10 @@ class AudioClip;
 class Prefab;
 } // namespace engine
 
+namespace match {
+struct Launch;
+}
+
 // The human player's figure. A press and drag of the pointer aims: the drag back from the press point sets
 // the angle (0 to 90 degrees) and the power (a drag of 4 world units is 100 %), the arm follows, labels
 // show both and aiming dots trace the arc; releasing with at least 15 % throws a copy of `arrow`. It holds
@@ -24,9 +28,6 @@ public:
     void awake() override;
     void update() override;
 
-    // True once the player's health has reached 0; reset when a player figure is created.
-    static inline bool isPlayerDead = false;
-
     // Hands the turn on while the player lives; called by the enemy's projectile once it has come to rest.
     void changeTurns();
 
@@ -38,13 +39,23 @@ public:
     // and controllers, which aim without a pointer.
     void aimAlong(engine::Vec2 drag);
     // Lets go as a release of the pointer does: throws when the power is enough, else eases the arm back.
+    // With the run's launch relay set, the launch goes there instead of being thrown.
     void letGo();
+    // Throws `launch` as a release with that aim would, whoever's turn it is: picks the kind by its id (an
+    // unknown one keeps the kind held), sets the angle and the power and lets go. The referee's and the
+    // online client's way to throw.
+    void throwLaunch(const match::Launch& launch);
+    // What a release now would throw.
+    match::Launch currentLaunch() const;
     void playRandomHitSound();
 
     // The right-hand figure of a match of two players: it aims on the enemy's turns, mirrored (dragging
     // down and to the right throws up and to the left), and its health is the enemy's. Switched off in every
     // other mode.
     bool secondPlayer = false;
+    // Played from elsewhere (the server, the other device): it takes no input and throws only when told
+    // (throwLaunch).
+    bool remote = false;
     bool useHelper = true;
     int baseShootPower = 30;
     int playerHealth = 100;

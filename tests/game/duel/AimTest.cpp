@@ -1,5 +1,6 @@
 #include "DuelFixture.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/match/MatchState.h"
 
 #include <cmath>
 
@@ -43,7 +44,7 @@ TEST_P(DragTest, TheDragSetsTheLabelsTheArmAndTheLaunchVector) {
     EXPECT_NEAR(launch.x, drag.launch.x, 0.02f);
     EXPECT_NEAR(launch.y, drag.launch.y, 0.02f);
     EXPECT_EQ(launch.z, 0);
-    ASSERT_TRUE(runUntil([] { return GameController::enemysTurn; }, 900)) << "the turn never passed";
+    ASSERT_TRUE(runUntil([&] { return match::state(runtime).enemysTurn; }, 900)) << "the turn never passed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, DragTest, testing::ValuesIn(dragCases), [](const auto& param) {
@@ -73,24 +74,24 @@ TEST_F(DuelTest, AReleaseBelowFifteenPercentThrowsNothingAndTheTurnStays) {
     pullAndRelease({-0.58f, 0});
     EXPECT_EQ(textOf("Player/InfoPanel/Power"), "14%");
     EXPECT_EQ(runtime.find("PlayerProjectile"), nullptr);
-    EXPECT_FALSE(GameController::isArrowInScene);
-    EXPECT_EQ(GameController::playerArrowShot, 0);
+    EXPECT_FALSE(match::state(runtime).isArrowInScene);
+    EXPECT_EQ(match::state(runtime).playerArrowShot, 0);
     pullAndRelease({-0.62f, 0});
     EXPECT_EQ(textOf("Player/InfoPanel/Power"), "15%");
     EXPECT_NE(runtime.find("PlayerProjectile"), nullptr);
-    EXPECT_EQ(GameController::playerArrowShot, 1);
+    EXPECT_EQ(match::state(runtime).playerArrowShot, 1);
 }
 
 TEST_F(DuelTest, NoAimingOutsideThePlayersTurnOrWhileAShotFlies) {
     loadDuel();
     pullAndRelease({-2, -2});
     EXPECT_EQ(runtime.find("PlayerProjectile"), nullptr) << "aimed during the opening pan";
-    ASSERT_TRUE(runUntil([] { return GameController::gameIsStarted; }, 1200));
+    ASSERT_TRUE(runUntil([&] { return match::state(runtime).gameIsStarted; }, 1200));
     run(80);
     pullAndRelease({-2, -2});
     ASSERT_NE(runtime.find("PlayerProjectile"), nullptr);
     pullAndRelease({-2, -2});
-    EXPECT_EQ(GameController::playerArrowShot, 1) << "a second throw while the first flies";
+    EXPECT_EQ(match::state(runtime).playerArrowShot, 1) << "a second throw while the first flies";
 }
 
 // A drag towards the enemy clamps to no direction: it shows no power, draws no dots, and its release throws
@@ -110,10 +111,10 @@ TEST_F(DuelTest, ADragThatCannotThrowShowsNoPowerAndItsReleaseKeepsTheTurn) {
     EXPECT_EQ(runtime.find("TrajectoryDot"), nullptr) << "dots for a throw that cannot go";
     run(10);
     EXPECT_EQ(runtime.find("PlayerProjectile"), nullptr);
-    EXPECT_EQ(GameController::playerArrowShot, 0);
+    EXPECT_EQ(match::state(runtime).playerArrowShot, 0);
     run(120);
-    EXPECT_TRUE(GameController::playersTurn);
-    EXPECT_FALSE(GameController::isArrowInScene);
+    EXPECT_TRUE(match::state(runtime).playersTurn);
+    EXPECT_FALSE(match::state(runtime).isArrowInScene);
     pullAndRelease({-2.5f, -2.5f});
     EXPECT_NE(runtime.find("PlayerProjectile"), nullptr) << "the turn was lost";
 }
@@ -130,8 +131,8 @@ TEST_F(DuelTest, ATapThrowsNothingWhereverItFalls) {
         pointer.press(after, screenOf(at)).release(after + 1);
         run(3);
         EXPECT_EQ(runtime.find("PlayerProjectile"), nullptr) << at.x << ", " << at.y;
-        EXPECT_EQ(GameController::playerArrowShot, 0);
-        EXPECT_FALSE(GameController::isArrowInScene);
+        EXPECT_EQ(match::state(runtime).playerArrowShot, 0);
+        EXPECT_FALSE(match::state(runtime).isArrowInScene);
     }
 }
 
@@ -157,7 +158,7 @@ TEST_F(DuelTest, AFlickMeasuresItsDragFromWhereItWentDown) {
     };
     const std::string slow = powerAfter(false);
     EXPECT_EQ(slow, "81%");
-    GameController::isArrowInScene = false;
+    match::state(runtime).isArrowInScene = false;
     for (engine::GameObject* thrown : runtime.findObjectsWithTag("arrow"))
         engine::destroy(*thrown);
     run(1);
@@ -169,13 +170,13 @@ TEST_F(DuelTest, AFlickMeasuresItsDragFromWhereItWentDown) {
 TEST_F(DuelTest, APressHeldWhenInputOpensAimsNothingAndTheNextPressCountsFromItself) {
     startDuel();
     const engine::Vec2 at = engine::Vec2{object("Player").transform().position()} + engine::Vec2{3, 2.5f};
-    GameController::isArrowInScene = true;
+    match::state(runtime).isArrowInScene = true;
     const std::uint64_t first = runtime.clock().frameCount() + 1;
     pointer.press(first, screenOf(at + engine::Vec2{4, 3}));
     run(5);
     pointer.moveTo(runtime.clock().frameCount() + 1, screenOf(at));
     run(5);
-    GameController::isArrowInScene = false;
+    match::state(runtime).isArrowInScene = false;
     run(5);
     const engine::Vec2 pull{-1, -0.5f};
     pointer.moveTo(runtime.clock().frameCount() + 1, screenOf(at + pull));

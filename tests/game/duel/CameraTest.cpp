@@ -1,10 +1,7 @@
 #include "DuelFixture.h"
+#include "game/match/MatchState.h"
 
-// Restores the shared size, which outlives a scene.
-class CameraTest : public DuelTest {
-protected:
-    ~CameraTest() override { CameraController::cps = 6; }
-};
+class CameraTest : public DuelTest {};
 
 TEST_F(CameraTest, TheOpeningPansToTheEnemyAndBackBeforeTheMatchStarts) {
     loadDuel();
@@ -13,7 +10,7 @@ TEST_F(CameraTest, TheOpeningPansToTheEnemyAndBackBeforeTheMatchStarts) {
     ASSERT_TRUE(runUntil(
         [&] {
             farthest = std::max(farthest, object("Main Camera").transform().position().x);
-            return GameController::gameIsStarted;
+            return match::state(runtime).gameIsStarted;
         },
         1200));
     EXPECT_FLOAT_EQ(farthest, enemyX);
@@ -25,14 +22,14 @@ TEST_F(CameraTest, TheOpeningPansToTheEnemyAndBackBeforeTheMatchStarts) {
 
 TEST_F(CameraTest, TheSizeIsKeptBetweenFiveAndSixOnceTheMatchRuns) {
     loadDuel();
-    CameraController::cps = 4;
+    runtime.state<CameraController::Zoom>().cps = 4;
     run(30);
     EXPECT_EQ(engine::Camera::main()->orthographicSize, 6) << "the opening keeps the size it began with";
-    ASSERT_TRUE(runUntil([] { return GameController::gameIsStarted; }, 1200));
+    ASSERT_TRUE(runUntil([&] { return match::state(runtime).gameIsStarted; }, 1200));
     run(1);
-    EXPECT_EQ(CameraController::cps, 5);
+    EXPECT_EQ(runtime.state<CameraController::Zoom>().cps, 5);
     EXPECT_EQ(engine::Camera::main()->orthographicSize, 5);
-    CameraController::cps = 7;
+    runtime.state<CameraController::Zoom>().cps = 7;
     run(1);
     EXPECT_EQ(engine::Camera::main()->orthographicSize, 6);
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
+#include "game/match/MatchState.h"
 #include "game/match/ResultLook.h"
 #include "game/match/WeaponRow.h"
 
@@ -62,11 +63,11 @@ TEST_P(WeaponChoice, TheRowOrItsKeyPicksTheNextThrowsKindAndDamage) {
     engine::GameObject* thrown = runtime.find("PlayerProjectile");
     ASSERT_NE(thrown, nullptr);
     EXPECT_EQ(thrown->getComponent<MainLauncherController>()->arrowType, weapon.kind);
-    EXPECT_EQ(MainLauncherController::damage, weapon.damage);
+    EXPECT_EQ(match::state(runtime).damage, weapon.damage);
     EXPECT_FALSE(object("Canvas/Hud/WeaponRow/Buttons").activeSelf()) << "the row shows during the flight";
 
-    ASSERT_TRUE(
-        runUntil([] { return GameController::playersTurn && !GameController::isArrowInScene; }, 60 * 30));
+    ASSERT_TRUE(runUntil(
+        [&] { return match::state(runtime).playersTurn && !match::state(runtime).isArrowInScene; }, 60 * 30));
     ASSERT_TRUE(runUntil([this] { return object("Canvas/Hud/WeaponRow/Buttons").activeSelf(); }, 60 * 5));
     EXPECT_EQ(tintOf(weapon.button), row().currentColor) << "the pick holds for the next throw";
     EXPECT_EQ(player().arrow, &runtime.prefab(weapon.button));
@@ -148,11 +149,12 @@ TEST_F(DuelTest, TheWindIsShownDuringTheEnemysTurnAsTheForceItsThrowTakes) {
     for (const Case c : {Case{0, "calm"}, Case{7, "7"}, Case{12.5f, "12.5"}}) {
         SCOPED_TRACE(c.shown);
         startDuel();
-        EnemyController::fakeWindPower = c.wind;
+        match::state(runtime).fakeWindPower = c.wind;
         EXPECT_FALSE(object("Canvas/Hud/WindPanel").activeSelf()) << "shown in the player's turn";
         pullAndRelease({-2.5f, -2.5f});
         ASSERT_TRUE(
-            runUntil([] { return GameController::enemysTurn && GameController::isArrowInScene; }, 60 * 30));
+            runUntil([&] { return match::state(runtime).enemysTurn && match::state(runtime).isArrowInScene; },
+                     60 * 30));
         run(1);
         EXPECT_TRUE(object("Canvas/Hud/WindPanel").activeSelf());
         EXPECT_EQ(textOf("Canvas/Hud/WindPanel/Strength"), c.shown);
@@ -169,13 +171,13 @@ TEST_F(DuelTest, TheWindIsShownDuringTheEnemysTurnAsTheForceItsThrowTakes) {
         // force x step / mass.
         const float angle = thrown.getComponent<MainLauncherController>()->enemyShootAngle;
         const float x = thrown.getComponent<engine::Rigidbody>()->velocity().x;
-        EnemyController::fakeWindPower = 0;
+        match::state(runtime).fakeWindPower = 0;
         const engine::Vec3 offThePlane{0, 0, 5};
         engine::GameObject& twin = runtime.instantiate(runtime.prefab("Arrow"), from + offThePlane, turned);
         twin.getComponent<MainLauncherController>()->ownerID = 1;
         twin.getComponent<MainLauncherController>()->enemyShootAngle = angle;
         run(1);
-        EnemyController::fakeWindPower = c.wind;
+        match::state(runtime).fakeWindPower = c.wind;
         const float calm = twin.getComponent<engine::Rigidbody>()->velocity().x;
         const float mass = twin.getComponent<engine::Rigidbody>()->mass();
         EXPECT_NEAR((x - calm) * mass / runtime.clock().fixedDeltaTime(),
@@ -183,7 +185,7 @@ TEST_F(DuelTest, TheWindIsShownDuringTheEnemysTurnAsTheForceItsThrowTakes) {
         engine::destroy(twin);
         run(1);
         EXPECT_TRUE(object("Canvas/Hud/WindPanel").activeSelf()) << "hidden in flight";
-        ASSERT_TRUE(runUntil([] { return GameController::playersTurn; }, 60 * 20));
+        ASSERT_TRUE(runUntil([&] { return match::state(runtime).playersTurn; }, 60 * 20));
         run(1);
         EXPECT_FALSE(object("Canvas/Hud/WindPanel").activeSelf()) << "shown after the landing";
     }
@@ -195,13 +197,14 @@ TEST_F(DuelTest, TwoPlayersThrowInTurnsTheSecondWithAMirroredDrag) {
     engine::LogCapture log;
     settings.setInt("GAMEMODE", 3);
     runtime.loadSceneNow("Game");
-    ASSERT_TRUE(runUntil([] { return GameController::gameIsStarted && GameController::playersTurn; }, 1200));
+    ASSERT_TRUE(runUntil(
+        [&] { return match::state(runtime).gameIsStarted && match::state(runtime).playersTurn; }, 1200));
     run(80);
     EXPECT_EQ(textOf("Canvas/Hud/PlayerHealth/Name"), "Player 1");
     EXPECT_EQ(textOf("Canvas/Hud/EnemyHealth/Name"), "Player 2");
     pullAndRelease({-2.5f, -2.5f});
     ASSERT_NE(runtime.find("PlayerProjectile"), nullptr);
-    ASSERT_TRUE(runUntil([] { return GameController::enemysTurn; }, 60 * 15));
+    ASSERT_TRUE(runUntil([&] { return match::state(runtime).enemysTurn; }, 60 * 15));
     run(150);
     EXPECT_TRUE(object("Canvas/Hud/WeaponRow/Buttons").activeSelf()) << "the second player picks too";
     EXPECT_FALSE(object("Canvas/Hud/WindPanel").activeSelf()) << "nobody's throw takes the wind";
@@ -219,10 +222,11 @@ TEST_F(DuelTest, TwoPlayersThrowInTurnsTheSecondWithAMirroredDrag) {
     run(2);
     EXPECT_LT(thrown->getComponent<engine::Rigidbody>()->velocity().x, -1) << "thrown away from player 2";
     EXPECT_GT(thrown->getComponent<engine::Rigidbody>()->velocity().y, 0);
-    ASSERT_TRUE(runUntil([] { return GameController::playersTurn; }, 60 * 15))
+    ASSERT_TRUE(runUntil([&] { return match::state(runtime).playersTurn; }, 60 * 15))
         << "its landing passed no turn";
-    EXPECT_EQ(GameController::round, 3);
-    EXPECT_EQ(GameController::playerArrowShot, 1) << "the second player's throws are counted as the first's";
+    EXPECT_EQ(match::state(runtime).round, 3);
+    EXPECT_EQ(match::state(runtime).playerArrowShot, 1)
+        << "the second player's throws are counted as the first's";
     EXPECT_FALSE(log.contains("Enemy Fired!"));
 }
 
@@ -275,8 +279,8 @@ TEST_P(LevelChoice, TheChosenLevelIsTheEnemysIsNamedAndMultipliesThePrize) {
     // Won with 3 shots at 25 s: 600 coins before the level's share.
     constexpr double frame = 0.25;
     run(static_cast<int>((25 - 1 - frame) / frame), frame);
-    GameController::playerArrowShot = 3;
-    EnemyController::isEnemyDead = true;
+    match::state(runtime).playerArrowShot = 3;
+    match::state(runtime).isEnemyDead = true;
     run(1 + static_cast<int>(1 / frame), frame);
     EXPECT_EQ(textOf("Canvas/ResultPanel/Card/Prize/PrizeLine"), "Prize Coins: " + std::to_string(c.coins));
     EXPECT_EQ(object("Canvas/ResultPanel/Card/LevelPrize").activeSelf(), c.level >= 0);
@@ -293,8 +297,8 @@ TEST_F(DuelTest, ALossAtAChosenLevelPaysThePlainPrize) {
     // Lost with 3 shots at 25 s: 400 coins.
     constexpr double frame = 0.25;
     run(static_cast<int>((25 - 1 - frame) / frame), frame);
-    GameController::playerArrowShot = 3;
-    PlayerController::isPlayerDead = true;
+    match::state(runtime).playerArrowShot = 3;
+    match::state(runtime).isPlayerDead = true;
     run(1 + static_cast<int>(1 / frame), frame);
     EXPECT_EQ(textOf("Canvas/ResultPanel/Card/Prize/PrizeLine"), "Prize Coins: 400");
     EXPECT_FALSE(object("Canvas/ResultPanel/Card/LevelPrize").activeSelf());

@@ -1,4 +1,5 @@
 #include "DuelFixture.h"
+#include "game/match/MatchState.h"
 
 // The match controller's countdown, which ends the bird hunt.
 class CountdownTest : public DuelTest {
@@ -18,8 +19,8 @@ TEST_F(CountdownTest, TheMinuteCountsDownAndEndsTheHuntAtZero) {
     EXPECT_EQ(shown(), "01 : 00");
     run(60);
     EXPECT_EQ(shown(), "00 : 59");
-    GameController::birdsHit = 4;
-    ASSERT_TRUE(runUntil([] { return GameController::gameIsFinished; }, 60 * 60));
+    match::state(runtime).birdsHit = 4;
+    ASSERT_TRUE(runUntil([&] { return match::state(runtime).gameIsFinished; }, 60 * 60));
     EXPECT_GE(runtime.clock().timeSinceLevelLoad(), 60.0f);
     EXPECT_LT(runtime.clock().timeSinceLevelLoad(), 60.0f + 1.5f / 60);
     EXPECT_EQ(shown(), "00 : 00");
@@ -36,7 +37,7 @@ TEST_F(CountdownTest, TheMinuteCountsDownAndEndsTheHuntAtZero) {
 // Frames as long as the clock allows still stop the clock at zero, never below it.
 TEST_F(CountdownTest, LongFramesEndTheHuntWithTheClockAtZero) {
     loadHunt();
-    ASSERT_TRUE(runUntil([] { return GameController::gameIsFinished; }, 200, 1.0 / 3));
+    ASSERT_TRUE(runUntil([&] { return match::state(runtime).gameIsFinished; }, 200, 1.0 / 3));
     EXPECT_EQ(shown(), "00 : 00");
     run(6, 1.0 / 3);
     EXPECT_TRUE(over());
@@ -47,7 +48,7 @@ TEST_F(CountdownTest, BonusSecondsShowAtTheNextUpdate) {
     loadHunt();
     run(50 * 60 + 30);
     EXPECT_EQ(shown(), "00 : 10");
-    GameController::addBonusTime();
+    GameController::addBonusTime(runtime);
     run(1);
     EXPECT_EQ(shown(), "00 : 13");
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/camera/CameraController.h"
 #include "game/match/GameController.h"
+#include "game/match/MatchState.h"
 #include "game/projectiles/MainLauncherController.h"
 #include "game/shooters/EnemyController.h"
 #include "game/shooters/PlayerController.h"
@@ -27,8 +28,8 @@ protected:
     // aim with the view standing still.
     void startDuel() {
         loadDuel();
-        ASSERT_TRUE(
-            runUntil([] { return GameController::gameIsStarted && GameController::playersTurn; }, 1200));
+        ASSERT_TRUE(runUntil(
+            [&] { return match::state(runtime).gameIsStarted && match::state(runtime).playersTurn; }, 1200));
         run(80);
     }
 
@@ -86,7 +87,7 @@ protected:
     // thrown into its head from two units in front of it; the arrow's launcher.
     MainLauncherController& throwFinishingHeadshot(const std::string& side) {
         loadDuel();
-        EXPECT_TRUE(runUntil([] { return GameController::gameIsStarted; }, 1200));
+        EXPECT_TRUE(runUntil([&] { return match::state(runtime).gameIsStarted; }, 1200));
         const bool enemySide = side == "Enemy";
         if (enemySide) {
             enemy().enemyCurrentHealth = 10;
@@ -98,7 +99,7 @@ protected:
         const engine::Vec3 head = object(side + "/Head").transform().position();
         MainLauncherController& shot = throwCopy("Arrow", head + engine::Vec3{enemySide ? -2.0f : 2.0f, 0, 0},
                                                  0, {enemySide ? 1.0f : -1.0f, 0.09f, 0});
-        GameController::isArrowInScene = true;
+        match::state(runtime).isArrowInScene = true;
         return shot;
     }
 

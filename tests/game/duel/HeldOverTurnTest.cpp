@@ -1,4 +1,5 @@
 #include "DuelFixture.h"
+#include "game/match/MatchState.h"
 
 #include <functional>
 
@@ -35,22 +36,23 @@ class HeldOverTurnTest : public DuelTest, public testing::WithParamInterface<Hel
 TEST_P(HeldOverTurnTest, APressHeldFromTheEnemysTurnThrowsNothing) {
     startDuel();
     pullAndRelease({-2.5f, -2.5f});
-    ASSERT_EQ(GameController::playerArrowShot, 1);
-    ASSERT_TRUE(runUntil([] { return GameController::enemysTurn; }, 900));
+    ASSERT_EQ(match::state(runtime).playerArrowShot, 1);
+    ASSERT_TRUE(runUntil([&] { return match::state(runtime).enemysTurn; }, 900));
 
     constexpr std::uint64_t holdFrames = 900;
     const std::uint64_t from = runtime.clock().frameCount() + 1;
     GetParam().hold(pointer, from, from + holdFrames);
-    ASSERT_TRUE(runUntil([] { return GameController::playersTurn && !GameController::isArrowInScene; },
-                         static_cast<int>(holdFrames) - 120))
+    ASSERT_TRUE(
+        runUntil([&] { return match::state(runtime).playersTurn && !match::state(runtime).isArrowInScene; },
+                 static_cast<int>(holdFrames) - 120))
         << "the player's turn came too late for the hold";
     run(static_cast<int>(from + holdFrames - runtime.clock().frameCount()) + 10);
-    EXPECT_EQ(GameController::playerArrowShot, 1) << "the held press threw";
+    EXPECT_EQ(match::state(runtime).playerArrowShot, 1) << "the held press threw";
     EXPECT_FALSE(object("Player/InfoPanel").activeSelf());
-    EXPECT_TRUE(GameController::playersTurn);
+    EXPECT_TRUE(match::state(runtime).playersTurn);
 
     pullAndRelease({-2.5f, -2.5f});
-    EXPECT_EQ(GameController::playerArrowShot, 2) << "a fresh press aims and throws";
+    EXPECT_EQ(match::state(runtime).playerArrowShot, 2) << "a fresh press aims and throws";
 }
 
 INSTANTIATE_TEST_SUITE_P(Holds, HeldOverTurnTest, testing::ValuesIn(heldCases), [](const auto& param) {

@@ -2,6 +2,7 @@
 #include "engine/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/match/MatchState.h"
 
 namespace {
 
@@ -35,13 +36,13 @@ TEST_P(HitTest, EachKindTakesItsDamageFromTheZoneItHitsAndHandsTheTurnOver) {
     const engine::Vec3 at = zone.transform().position() + engine::Vec3{-2, 0, 0};
     MainLauncherController& shot = throwCopy(hit.prefab, at, 0, {1.0f, 0.09f, 0});
     engine::GameObject& projectile = shot.gameObject();
-    GameController::isArrowInScene = true;
+    match::state(runtime).isArrowInScene = true;
     ASSERT_TRUE(runUntil([this] { return enemy().enemyCurrentHealth < 100; }, 60));
 
     EXPECT_EQ(enemy().enemyCurrentHealth, 100 - hit.damage);
     EXPECT_TRUE(enemy().gotLastHit);
-    EXPECT_FALSE(GameController::isArrowInScene);
-    EXPECT_EQ(GameController::round, 2) << "the enemy's changeTurns starts the next round";
+    EXPECT_FALSE(match::state(runtime).isArrowInScene);
+    EXPECT_EQ(match::state(runtime).round, 2) << "the enemy's changeTurns starts the next round";
     EXPECT_EQ(runtime.find("BloodFX") != nullptr, !hit.explodes);
     EXPECT_EQ(runtime.find("Explosion") != nullptr, hit.explodes);
     if (!hit.explodes) {
@@ -84,9 +85,9 @@ TEST_P(LandingTest, AKindLandsAndHitsByItsRowInTheWeaponTableWhateverItsTag) {
         trial.onTheGround ? throwCopy(trial.prefab, {1.5f, 1.2f, 0}, 0, {0.05f, 0, 0})
                           : throwCopy(trial.prefab, torso + engine::Vec3{-2, 0, 0}, 0, {1.0f, 0.09f, 0});
     shot.gameObject().tag = trial.tag;
-    GameController::isArrowInScene = true;
-    ASSERT_TRUE(runUntil([] { return !GameController::isArrowInScene; }, 120)) << "it holds the turn";
-    EXPECT_EQ(GameController::round, 2) << "the turn is handed over";
+    match::state(runtime).isArrowInScene = true;
+    ASSERT_TRUE(runUntil([&] { return !match::state(runtime).isArrowInScene; }, 120)) << "it holds the turn";
+    EXPECT_EQ(match::state(runtime).round, 2) << "the turn is handed over";
     EXPECT_EQ(enemy().enemyCurrentHealth, 100 - trial.damage);
 }
 
@@ -101,7 +102,7 @@ TEST_F(DuelTest, TheEnemysArrowOnThePlayerBleedsAndGivesThePlayerTheTurn) {
     ASSERT_TRUE(runUntil([this] { return player().playerCurrentHealth < 100; }, 60));
     EXPECT_EQ(player().playerCurrentHealth, 75);
     EXPECT_NE(runtime.find("BloodFX"), nullptr);
-    EXPECT_EQ(GameController::round, 2);
+    EXPECT_EQ(match::state(runtime).round, 2);
 }
 
 TEST_F(DuelTest, AContactWithinATenthOfASecondOfTheLaunchIsIgnored) {
@@ -121,12 +122,12 @@ TEST_F(DuelTest, AContactDuringTheHalfSecondWindowIsDropped) {
     loadDuel();
     // Just above the curved ground, which lies at about 0.15 where the arrow falls.
     addCollider("Post", "Untagged", {4, 1.5f, 0}, {0.2f, 3, 1});
-    GameController::isArrowInScene = true;
+    match::state(runtime).isArrowInScene = true;
     MainLauncherController& shot = throwCopy("Arrow", {1.5f, 0.6f, 0}, 0, {0.9f, 0, 0});
     run(40);
     EXPECT_FALSE(shot.stopUpdate);
-    EXPECT_TRUE(GameController::isArrowInScene);
-    EXPECT_EQ(GameController::round, 1);
+    EXPECT_TRUE(match::state(runtime).isArrowInScene);
+    EXPECT_EQ(match::state(runtime).round, 1);
     EXPECT_LT(shot.transform().position().y, 0.45f) << "it dropped to the ground";
 }
 
@@ -143,14 +144,14 @@ TEST_P(BlastTest, ATapDetonatesABombInFlightAndHurtsAnEnemyWithinThreeUnits) {
     MainLauncherController& bomb =
         throwCopy("Bomb", target - engine::Vec3{GetParam().distance, 0, 0}, 0, {0, 0, 0});
     bomb.getComponent<engine::Rigidbody>()->setUseGravity(false);
-    GameController::isArrowInScene = true;
+    match::state(runtime).isArrowInScene = true;
     run(2);
     pointer.press(runtime.clock().frameCount() + 1, {100, 100});
     run(2);
     EXPECT_EQ(enemy().enemyCurrentHealth, GetParam().health);
     EXPECT_NE(runtime.find("Explosion"), nullptr);
-    EXPECT_FALSE(GameController::isArrowInScene);
-    EXPECT_EQ(GameController::round, 2) << "the turn passes whether or not the blast hurt";
+    EXPECT_FALSE(match::state(runtime).isArrowInScene);
+    EXPECT_EQ(match::state(runtime).round, 2) << "the turn passes whether or not the blast hurt";
     EXPECT_EQ(runtime.find("Bomb"), nullptr) << "the bomb is gone";
 }
 
@@ -163,9 +164,9 @@ TEST_F(DuelTest, WithoutAnEnemyAZoneHitOrABlastHandsNoTurnOver) {
     // In open air above the curved ground.
     addCollider("StrayZone", "enemyBody", {10, 3, 0}, {0.6f, 0.8f, 1});
     MainLauncherController& arrow = throwCopy("Arrow", {8, 3, 0}, 0, {1.0f, 0.09f, 0});
-    GameController::isArrowInScene = true;
+    match::state(runtime).isArrowInScene = true;
     ASSERT_TRUE(runUntil([&arrow] { return arrow.stopUpdate; }, 60));
-    EXPECT_FALSE(GameController::isArrowInScene);
+    EXPECT_FALSE(match::state(runtime).isArrowInScene);
 
     MainLauncherController& bomb = throwCopy("Bomb", {5, 5, 0}, 0, {0, 0, 0});
     bomb.getComponent<engine::Rigidbody>()->setUseGravity(false);
@@ -173,17 +174,17 @@ TEST_F(DuelTest, WithoutAnEnemyAZoneHitOrABlastHandsNoTurnOver) {
     pointer.press(runtime.clock().frameCount() + 1, {100, 100});
     run(2);
     EXPECT_NE(runtime.find("Explosion"), nullptr);
-    EXPECT_EQ(GameController::round, 1);
+    EXPECT_EQ(match::state(runtime).round, 1);
 }
 
 // It went without landing: the turn ends as a miss, and the enemy shoots next.
 TEST_F(DuelTest, AProjectileBelowTheFloorOfThePlayAreaIsRemovedAtOnceAndEndsItsTurn) {
     loadDuel();
-    GameController::isArrowInScene = true;
+    match::state(runtime).isArrowInScene = true;
     throwCopy("Arrow", {-30, -8.01f, 0}, 0, {0, 0, 0});
     run(2);
     EXPECT_EQ(runtime.find("Arrow"), nullptr);
-    EXPECT_FALSE(GameController::isArrowInScene);
-    EXPECT_EQ(GameController::round, 2);
-    EXPECT_TRUE(GameController::enemysTurn);
+    EXPECT_FALSE(match::state(runtime).isArrowInScene);
+    EXPECT_EQ(match::state(runtime).round, 2);
+    EXPECT_TRUE(match::state(runtime).enemysTurn);
 }

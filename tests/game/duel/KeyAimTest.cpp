@@ -1,4 +1,5 @@
 #include "DuelFixture.h"
+#include "game/match/MatchState.h"
 #include "game/match/PauseManager.h"
 #include "game/shooters/KeyboardAim.h"
 
@@ -55,7 +56,8 @@ TEST_F(KeyAimTest, TappedAnglesAndPowersThrowAsTheirDragWould) {
         engine::GameObject* projectile = runtime.find("PlayerProjectile");
         ASSERT_EQ(projectile != nullptr, c.throws) << at;
         if (!projectile) {
-            EXPECT_TRUE(GameController::playersTurn) << "a weak throw keeps the turn, as a weak drag does";
+            EXPECT_TRUE(match::state(runtime).playersTurn)
+                << "a weak throw keeps the turn, as a weak drag does";
             continue;
         }
         const engine::Vec3 launch = projectile->getComponent<MainLauncherController>()->playerShootVector;
@@ -63,7 +65,7 @@ TEST_F(KeyAimTest, TappedAnglesAndPowersThrowAsTheirDragWould) {
             launchOfDrag(KeyboardAim::dragFor(static_cast<float>(c.degrees), static_cast<float>(c.power)));
         EXPECT_NEAR(launch.x, expected.x, 1e-3f) << at;
         EXPECT_NEAR(launch.y, expected.y, 1e-3f) << at;
-        EXPECT_TRUE(runUntil([] { return GameController::enemysTurn; }, 900))
+        EXPECT_TRUE(runUntil([&] { return match::state(runtime).enemysTurn; }, 900))
             << at << ": the turn never passed";
     }
 }
@@ -87,12 +89,14 @@ TEST_F(KeyAimTest, NoKeyAimWhileAShotFliesOrWhilePaused) {
     tap(Key::Submit, 1);
     ASSERT_NE(runtime.find("PlayerProjectile"), nullptr);
     tap(Key::Submit, 1);
-    EXPECT_EQ(GameController::playerArrowShot, 1) << "a second Space while the first flies throws nothing";
-    ASSERT_TRUE(
-        runUntil([] { return GameController::playersTurn && !GameController::isArrowInScene; }, 1800));
+    EXPECT_EQ(match::state(runtime).playerArrowShot, 1)
+        << "a second Space while the first flies throws nothing";
+    ASSERT_TRUE(runUntil(
+        [&] { return match::state(runtime).playersTurn && !match::state(runtime).isArrowInScene; }, 1800));
     run(80);
     object("Canvas/PauseButton").getComponent<PauseManager>()->PauseGame();
     tap(Key::Up, 5);
     tap(Key::Submit, 1);
-    EXPECT_EQ(GameController::playerArrowShot, 1) << "the pause blocks the keys as it blocks the pointer";
+    EXPECT_EQ(match::state(runtime).playerArrowShot, 1)
+        << "the pause blocks the keys as it blocks the pointer";
 }

@@ -1,5 +1,6 @@
 #include "DuelFixture.h"
 #include "engine/Log.h"
+#include "game/match/MatchState.h"
 
 #include <cmath>
 #include <string>
@@ -16,7 +17,7 @@ TEST_P(DeadeyeTest, ADeadeyeShotHitsThePlayerAtEveryDistance) {
     enemyFigure.transform().setPosition({GetParam(), stand.y, stand.z});
     // One frame to stand on the curved ground at that x.
     run(1);
-    EnemyController::fakeWindPower = 0;
+    match::state(runtime).fakeWindPower = 0;
     engine::GameObject& copy =
         runtime.instantiate(runtime.prefab("Arrow"), object("Enemy/ShootPosition").transform().position(),
                             engine::eulerToQuat({0, 0, -45}));
@@ -69,7 +70,7 @@ protected:
         enemyFigure.transform().setPosition({x, stand.y, stand.z});
         run(1);
         player().playerCurrentHealth = 100;
-        EnemyController::fakeWindPower = wind;
+        match::state(runtime).fakeWindPower = wind;
         engine::GameObject& copy =
             runtime.instantiate(runtime.prefab("Arrow"), object("Enemy/ShootPosition").transform().position(),
                                 engine::eulerToQuat({0, 0, -45}));
@@ -88,7 +89,7 @@ TEST_P(LaunchTest, TheAngleAndTheWindDecideWhetherTheEnemyHits) {
     const LaunchCase launch = GetParam();
     loadDuel();
     // No shooter of the match throws meanwhile.
-    GameController::gameIsFinished = true;
+    match::state(runtime).gameIsFinished = true;
     const float distances[] = {15, 37, 59};
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(landsOnPlayer(distances[i], launch.angle, launch.wind), launch.hits[i])
@@ -108,13 +109,14 @@ TEST_F(DuelTest, TheEnemyWaitsForItsTurnAimsAndThrowsWithinItsAngleBand) {
     EXPECT_GE(x, 15);
     EXPECT_LE(x, 59);
     EXPECT_EQ(std::floor(x), x);
-    EXPECT_GE(EnemyController::fakeWindPower, 0) << "easy draws 0 to 19";
-    EXPECT_LE(EnemyController::fakeWindPower, 19);
+    EXPECT_GE(match::state(runtime).fakeWindPower, 0) << "easy draws 0 to 19";
+    EXPECT_LE(match::state(runtime).fakeWindPower, 19);
     EXPECT_FALSE(log.contains("Enemy Fired!")) << "it fired in the player's turn";
 
     pullAndRelease({-2.5f, -2.5f});
-    ASSERT_TRUE(runUntil([] { return GameController::enemysTurn; }, 900));
-    ASSERT_TRUE(runUntil([] { return GameController::isArrowInScene; }, 600)) << "the enemy never began";
+    ASSERT_TRUE(runUntil([&] { return match::state(runtime).enemysTurn; }, 900));
+    ASSERT_TRUE(runUntil([&] { return match::state(runtime).isArrowInScene; }, 600))
+        << "the enemy never began";
     EXPECT_EQ(runtime.find("EnemyProjectile"), nullptr) << "the projectile comes after the aim";
     ASSERT_TRUE(runUntil([this] { return runtime.find("EnemyProjectile") != nullptr; }, 300));
     const std::string line = "Final enemy shoot angle: ";
@@ -130,7 +132,7 @@ TEST_F(DuelTest, AHitEnemyStepsBackBeforeItsNextShot) {
     startDuel();
     const float before = object("Enemy").transform().position().x;
     const engine::Vec3 torso = object("Enemy/Torso").transform().position();
-    GameController::isArrowInScene = true;
+    match::state(runtime).isArrowInScene = true;
     throwCopy("Arrow", torso + engine::Vec3{-2, 0, 0}, 0, {1.0f, 0.09f, 0});
     ASSERT_TRUE(runUntil([this] { return enemy().gotLastHit; }, 60));
     ASSERT_TRUE(runUntil([this] { return runtime.find("EnemyProjectile") != nullptr; }, 60 * 8));

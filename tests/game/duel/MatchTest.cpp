@@ -4,6 +4,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/match/MatchState.h"
 
 #include <algorithm>
 #include <optional>
@@ -12,22 +13,22 @@
 TEST_F(DuelTest, AShotThatLandsGivesTheEnemyItsTurnAndTheEnemysShotGivesItBack) {
     engine::LogCapture log;
     startDuel();
-    EXPECT_EQ(GameController::round, 1);
+    EXPECT_EQ(match::state(runtime).round, 1);
     EXPECT_TRUE(object("Canvas/Hud/DistancePanel").activeSelf());
 
     pullAndRelease({-2.5f, -2.5f});
     ASSERT_NE(runtime.find("PlayerProjectile"), nullptr);
-    EXPECT_TRUE(GameController::isArrowInScene);
-    EXPECT_EQ(GameController::playerArrowShot, 1);
+    EXPECT_TRUE(match::state(runtime).isArrowInScene);
+    EXPECT_EQ(match::state(runtime).playerArrowShot, 1);
     EXPECT_EQ(camera().targetToFollow, runtime.find("PlayerProjectile"));
 
-    ASSERT_TRUE(runUntil([] { return GameController::enemysTurn; }, 900)) << "the shot never landed";
-    EXPECT_EQ(GameController::round, 2);
+    ASSERT_TRUE(runUntil([&] { return match::state(runtime).enemysTurn; }, 900)) << "the shot never landed";
+    EXPECT_EQ(match::state(runtime).round, 2);
     EXPECT_FALSE(object("Canvas/Hud/DistancePanel").activeSelf());
-    ASSERT_TRUE(runUntil([] { return GameController::playersTurn; }, 1200)) << "the enemy never shot";
+    ASSERT_TRUE(runUntil([&] { return match::state(runtime).playersTurn; }, 1200)) << "the enemy never shot";
     EXPECT_TRUE(log.contains("Enemy Fired!"));
     EXPECT_TRUE(log.contains("whosTurn: Enemy"));
-    EXPECT_EQ(GameController::round, 3);
+    EXPECT_EQ(match::state(runtime).round, 3);
     EXPECT_NE(runtime.find("EnemyProjectile"), nullptr);
 }
 
@@ -47,8 +48,8 @@ TEST_P(PrizeTest, TheResultPanelPaysByShotsAndSecondsAndTheCoinsAreKept) {
     loadDuel();
     constexpr double frame = 0.25;
     run(static_cast<int>((prize.seconds - 1 - frame) / frame), frame);
-    GameController::playerArrowShot = prize.shots;
-    (prize.res == 1 ? EnemyController::isEnemyDead : PlayerController::isPlayerDead) = true;
+    match::state(runtime).playerArrowShot = prize.shots;
+    (prize.res == 1 ? match::state(runtime).isEnemyDead : match::state(runtime).isPlayerDead) = true;
     run(1 + static_cast<int>(1 / frame), frame);
 
     EXPECT_DOUBLE_EQ(runtime.clock().timeSinceLevelLoad(), prize.seconds);
@@ -69,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(BandEdges, PrizeTest,
 
 TEST_F(DuelTest, BothSidesDeadAtOneCheckIsAWinPaidOnce) {
     startDuel();
-    EnemyController::isEnemyDead = true;
-    PlayerController::isPlayerDead = true;
+    match::state(runtime).isEnemyDead = true;
+    match::state(runtime).isPlayerDead = true;
     run(90);
     EXPECT_EQ(textOf("Canvas/ResultPanel/Card/Title/Sentence"), "You have Won the game!");
     const int paid = settings.getInt("PlayerCoins");
@@ -82,25 +83,25 @@ TEST_F(DuelTest, BothSidesDeadAtOneCheckIsAWinPaidOnce) {
 // A second click during the press animation would grow the button again from its grown size.
 TEST_F(DuelTest, AResultButtonTakesOneClickAtATimeAndRetryStartsAfresh) {
     loadDuel();
-    EnemyController::isEnemyDead = true;
+    match::state(runtime).isEnemyDead = true;
     run(30);
     ASSERT_FALSE(object("Canvas/ResultPanel").activeSelf()) << "the panel waits a second";
     run(60);
     ASSERT_TRUE(object("Canvas/ResultPanel").activeSelf());
-    GameController::playerArrowShot = 5;
+    match::state(runtime).playerArrowShot = 5;
     engine::Transform& retry = object("Canvas/ResultPanel/Card/RetryButton").transform();
     const float rest = retry.localScale().x;
     click("Canvas/ResultPanel/Card/RetryButton");
     click("Canvas/ResultPanel/Card/RetryButton");
     float largest = rest;
-    for (int i = 0; i < 30 && runtime.activeSceneName() == "Game" && GameController::playerArrowShot == 5;
-         ++i) {
+    for (int i = 0;
+         i < 30 && runtime.activeSceneName() == "Game" && match::state(runtime).playerArrowShot == 5; ++i) {
         largest = std::max(largest, retry.localScale().x);
         run(1);
     }
     EXPECT_LE(largest, rest * 1.1f + 1e-4f);
-    EXPECT_EQ(GameController::playerArrowShot, 0) << "the retried match starts afresh";
-    EXPECT_FALSE(GameController::gameIsFinished);
+    EXPECT_EQ(match::state(runtime).playerArrowShot, 0) << "the retried match starts afresh";
+    EXPECT_FALSE(match::state(runtime).gameIsFinished);
     EXPECT_FALSE(object("Canvas/ResultPanel").activeSelf());
 }
 
@@ -114,7 +115,7 @@ TEST_F(DuelTest, AWholeDuelPlayedByTheBotEndsWithItsPrizeSaved) {
     EXPECT_TRUE(sentence == "You have Won the game!" || sentence == "You have Lost :(") << sentence;
     EXPECT_EQ(textOf("Canvas/ResultPanel/Card/Prize/PrizeLine"),
               "Prize Coins: " + std::to_string(settings.getInt("PlayerCoins")));
-    EXPECT_GT(GameController::playerArrowShot, 0);
+    EXPECT_GT(match::state(runtime).playerArrowShot, 0);
     const auto made = [this](const std::string& name) { return stage.sounds().sound(name)->made(); };
     EXPECT_TRUE(std::ranges::none_of(stage.sounds().names(), made)) << "a silent duel makes no sound";
 }
@@ -125,7 +126,7 @@ TEST_F(DuelTest, AControllerThatGoesDuringTheTurnChangeTakesItsTurnRoutineWithIt
     engine::LogCapture log;
     startDuel();
     pullAndRelease({-2.5f, -2.5f});
-    ASSERT_TRUE(runUntil([] { return GameController::enemysTurn; }, 900)) << "the shot never landed";
+    ASSERT_TRUE(runUntil([&] { return match::state(runtime).enemysTurn; }, 900)) << "the shot never landed";
     engine::GameObject* controller = runtime.findWithTag("GameController");
     ASSERT_NE(controller, nullptr);
     runtime.destroy(*controller);
@@ -137,7 +138,7 @@ TEST_F(DuelTest, AControllerThatGoesDuringTheTurnChangeTakesItsTurnRoutineWithIt
 // after its controller has gone does nothing (it would call into the freed controller).
 TEST_F(DuelTest, AResultButtonThatOutlivesItsControllerDoesNothingWhenClicked) {
     loadDuel();
-    EnemyController::isEnemyDead = true;
+    match::state(runtime).isEnemyDead = true;
     run(120);
     ASSERT_TRUE(object("Canvas/ResultPanel").activeSelf());
     runtime.destroy(*runtime.findWithTag("GameController"));
@@ -210,19 +211,20 @@ TEST_P(RemovalTest, AProjectileRemovedWithoutAContactHandsTheTurnOn) {
     const RemovalCase removal = GetParam();
     startDuel();
     if (removal.owner == 1)
-        GameController::round = 2;
-    GameController::isArrowInScene = true;
+        match::state(runtime).round = 2;
+    match::state(runtime).isArrowInScene = true;
     MainLauncherController& shot = throwCopy("Arrow", removal.at, removal.owner, {0, 0, 0});
     if (!removal.falls)
         shot.getComponent<engine::Rigidbody>()->setUseGravity(false);
-    const int roundBefore = GameController::round;
+    const int roundBefore = match::state(runtime).round;
     const float thrownAt = runtime.clock().timeSinceLevelLoad();
-    ASSERT_TRUE(runUntil([] { return !GameController::isArrowInScene; }, 60 * 50)) << "the turn stalled";
+    ASSERT_TRUE(runUntil([&] { return !match::state(runtime).isArrowInScene; }, 60 * 50))
+        << "the turn stalled";
     EXPECT_GE(runtime.clock().timeSinceLevelLoad() - thrownAt, removal.falls ? 0.5f : 44.9f);
     run(2);
-    EXPECT_EQ(GameController::round, roundBefore + 1);
-    EXPECT_EQ(GameController::playersTurn, removal.owner == 1);
-    EXPECT_EQ(GameController::enemysTurn, removal.owner == 0);
+    EXPECT_EQ(match::state(runtime).round, roundBefore + 1);
+    EXPECT_EQ(match::state(runtime).playersTurn, removal.owner == 1);
+    EXPECT_EQ(match::state(runtime).enemysTurn, removal.owner == 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Removals, RemovalTest, testing::ValuesIn(removalCases), [](const auto& param) {
@@ -251,7 +253,7 @@ TEST_P(StoredModeTest, AMatchSceneKeepsToItsOwnModeUnlessTheStoredOneNamesTheOth
     EXPECT_EQ(runtime.activeSceneName(), mode.plays);
     if (std::string{mode.plays} == "Menu")
         return;
-    EXPECT_EQ(GameController::gameMode, mode.mode);
+    EXPECT_EQ(match::state(runtime).gameMode, mode.mode);
     EXPECT_EQ(object("Enemy").activeSelf(), mode.mode == 1);
 }
 
@@ -266,12 +268,14 @@ INSTANTIATE_TEST_SUITE_P(Modes, StoredModeTest,
 // With no mode stored the duel still alternates its turns and ends when the player dies, paid once.
 TEST_F(DuelTest, ADuelLoadedWithNoStoredModeAlternatesTurnsAndEnds) {
     runtime.loadSceneNow("Game");
-    ASSERT_TRUE(runUntil([] { return GameController::gameIsStarted && GameController::playersTurn; }, 1200));
+    ASSERT_TRUE(runUntil(
+        [&] { return match::state(runtime).gameIsStarted && match::state(runtime).playersTurn; }, 1200));
     run(80);
     pullAndRelease({-2.5f, -2.5f});
-    ASSERT_TRUE(runUntil([] { return GameController::enemysTurn; }, 900)) << "the player shot twice in a row";
+    ASSERT_TRUE(runUntil([&] { return match::state(runtime).enemysTurn; }, 900))
+        << "the player shot twice in a row";
     player().playerCurrentHealth = 0;
     ASSERT_TRUE(runUntil([this] { return object("Canvas/ResultPanel").activeSelf(); }, 300));
     EXPECT_EQ(textOf("Canvas/ResultPanel/Card/Title/Sentence"), "You have Lost :(");
-    EXPECT_EQ(settings.getInt("PlayerCoins"), GameController::playerCoins);
+    EXPECT_EQ(settings.getInt("PlayerCoins"), match::state(runtime).playerCoins);
 }

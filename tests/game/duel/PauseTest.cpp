@@ -1,6 +1,7 @@
 #include "DuelFixture.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioListener.h"
+#include "game/match/MatchState.h"
 #include "game/match/PauseManager.h"
 
 class PauseTest : public DuelTest {
@@ -13,8 +14,8 @@ protected:
 
 TEST_F(PauseTest, APauseMutesAndBlocksAtOnceAndFreezesSevenTenthsOfASecondLater) {
     click("Canvas/PauseButton");
-    EXPECT_TRUE(PauseManager::isGamePaused);
-    EXPECT_FALSE(PauseManager::enableInput);
+    EXPECT_TRUE(match::state(runtime).isGamePaused);
+    EXPECT_FALSE(match::state(runtime).enableInput);
     EXPECT_EQ(engine::AudioListener::volume(), 0);
     EXPECT_TRUE(object("Canvas/PausePanel").activeSelf());
     EXPECT_EQ(engine::Time::timeScale(), 1) << "the game moves on for a moment";
@@ -28,9 +29,9 @@ TEST_F(PauseTest, APauseMutesAndBlocksAtOnceAndFreezesSevenTenthsOfASecondLater)
     EXPECT_EQ(engine::Time::timeScale(), 1);
     EXPECT_EQ(engine::AudioListener::volume(), 1);
     EXPECT_FALSE(object("Canvas/PausePanel").activeSelf());
-    EXPECT_FALSE(PauseManager::enableInput) << "input opens a quarter second after the resume";
+    EXPECT_FALSE(match::state(runtime).enableInput) << "input opens a quarter second after the resume";
     seconds(0.3);
-    EXPECT_TRUE(PauseManager::enableInput);
+    EXPECT_TRUE(match::state(runtime).enableInput);
     pullAndRelease({-2, -2});
     EXPECT_NE(runtime.find("PlayerProjectile"), nullptr) << "the player can aim again";
 }
@@ -41,7 +42,7 @@ TEST_F(PauseTest, AResumeBeforeTheFreezeNeverLeavesTheMatchFrozen) {
     click("Canvas/PausePanel/Card/ResumeButton");
     seconds(2);
     EXPECT_EQ(engine::Time::timeScale(), 1);
-    EXPECT_TRUE(PauseManager::enableInput);
+    EXPECT_TRUE(match::state(runtime).enableInput);
 }
 
 TEST_F(PauseTest, ASecondPauseWhileFrozenStillResumesAtTheSavedScale) {
@@ -60,21 +61,21 @@ TEST_F(PauseTest, APauseSoonAfterAResumeKeepsTheInputClosed) {
     click("Canvas/PausePanel/Card/ResumeButton");
     click("Canvas/PauseButton");
     seconds(0.5);
-    EXPECT_FALSE(PauseManager::enableInput) << "the resume's reopening outlived the new pause";
+    EXPECT_FALSE(match::state(runtime).enableInput) << "the resume's reopening outlived the new pause";
 }
 
 TEST_F(PauseTest, RestartReloadsTheMatchWithTimeAndSoundBack) {
-    GameController::playerArrowShot = 3;
+    match::state(runtime).playerArrowShot = 3;
     click("Canvas/PauseButton");
     seconds(1);
     click("Canvas/PausePanel/Card/RestartButton");
     run(1);
     EXPECT_EQ(runtime.activeSceneName(), "Game");
-    EXPECT_EQ(GameController::playerArrowShot, 0);
-    EXPECT_FALSE(GameController::gameIsStarted);
+    EXPECT_EQ(match::state(runtime).playerArrowShot, 0);
+    EXPECT_FALSE(match::state(runtime).gameIsStarted);
     EXPECT_EQ(engine::Time::timeScale(), 1);
     EXPECT_EQ(engine::AudioListener::volume(), 1);
-    EXPECT_FALSE(PauseManager::isGamePaused);
+    EXPECT_FALSE(match::state(runtime).isGamePaused);
 }
 
 TEST_F(PauseTest, TheMenuButtonLeavesForTheMenuWithTimeAndSoundBack) {

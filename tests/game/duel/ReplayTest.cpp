@@ -3,6 +3,7 @@
 #include "engine/replay/Recording.h"
 #include "engine/replay/Replays.h"
 #include "game/match/MatchReplays.h"
+#include "game/match/MatchState.h"
 #include "game/match/PauseManager.h"
 
 namespace {
@@ -52,8 +53,8 @@ protected:
     Ending standing() {
         return {"",
                 "",
-                GameController::playerArrowShot,
-                GameController::birdsHit,
+                match::state(runtime).playerArrowShot,
+                match::state(runtime).birdsHit,
                 player().playerCurrentHealth,
                 enemy().enemyCurrentHealth,
                 object("Player").transform().position(),
@@ -118,11 +119,12 @@ TEST_F(Replaying, AReplayOfADuelPlayedByKeysThrowsAsTheKeysDid) {
     startDuel();
     const auto nextTurnOfThePlayer = [this] {
         ASSERT_TRUE(
-            runUntil([] { return GameController::enemysTurn || GameController::gameIsFinished; }, 60 * 30));
+            runUntil([&] { return match::state(runtime).enemysTurn || match::state(runtime).gameIsFinished; },
+                     60 * 30));
         ASSERT_TRUE(runUntil(
-            [] {
-                return GameController::gameIsFinished ||
-                       (GameController::playersTurn && !GameController::isArrowInScene);
+            [&] {
+                return match::state(runtime).gameIsFinished ||
+                       (match::state(runtime).playersTurn && !match::state(runtime).isArrowInScene);
             },
             60 * 30));
         run(80);
@@ -133,14 +135,14 @@ TEST_F(Replaying, AReplayOfADuelPlayedByKeysThrowsAsTheKeysDid) {
         .pressNumberKey(f + 46, 2)
         .pressKey(f + 50, engine::Key::Submit);
     run(52);
-    ASSERT_EQ(GameController::playerArrowShot, 1) << "the keys threw nothing";
+    ASSERT_EQ(match::state(runtime).playerArrowShot, 1) << "the keys threw nothing";
     EXPECT_EQ(player().arrow, &runtime.prefab("Grenade"));
     nextTurnOfThePlayer();
-    ASSERT_FALSE(GameController::gameIsFinished);
+    ASSERT_FALSE(match::state(runtime).gameIsFinished);
     f = runtime.clock().frameCount() + 1;
     pointer.tilt(f, f + 40, {0.5f, -0.3f}).pressKey(f + 45, engine::Key::Submit);
     run(47);
-    ASSERT_EQ(GameController::playerArrowShot, 2);
+    ASSERT_EQ(match::state(runtime).playerArrowShot, 2);
     nextTurnOfThePlayer();
     const Ending first = standing();
     const std::optional<engine::Recording> recorded = runtime.replays().latest();
@@ -197,7 +199,7 @@ TEST_F(Replaying, TheViewersHandsAndTheWindowsFocusReachOnlyTheReplaysBar) {
         runtime.applicationFocus(true);
         EXPECT_EQ(runtime.replays().speed(), c.speed) << c.what;
         EXPECT_EQ(runtime.replays().skipping(), c.skipping) << c.what;
-        EXPECT_FALSE(PauseManager::isGamePaused) << c.what << " paused the replayed match";
+        EXPECT_FALSE(match::state(runtime).isGamePaused) << c.what << " paused the replayed match";
         ASSERT_TRUE(runUntil([this] { return runtime.replays().framesLeft() == 0; }, 60 * 30));
         EXPECT_FALSE(runtime.replays().divergence()) << c.what << ": " << *runtime.replays().divergence();
         run(1);

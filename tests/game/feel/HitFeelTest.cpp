@@ -2,6 +2,7 @@
 #include "engine/ui/Image.h"
 #include "game/match/EdgeMarker.h"
 #include "game/match/HitReaction.h"
+#include "game/match/MatchState.h"
 
 #include <cmath>
 
@@ -39,7 +40,7 @@ protected:
         const engine::Vec3 at =
             object(std::string{"Enemy/"} + zone).transform().position() + engine::Vec3{-2, 0, 0};
         throwCopy(prefab, at, 0, {1.0f, 0.09f, 0});
-        GameController::isArrowInScene = true;
+        match::state(runtime).isArrowInScene = true;
         const int before = enemy().enemyCurrentHealth;
         ASSERT_TRUE(runUntil([&] { return enemy().enemyCurrentHealth < before; }, 60));
     }
@@ -113,14 +114,14 @@ TEST_F(DuelTest, TheHealthBarDrainsToItsNewValueBehindALagBar) {
 
 TEST_F(DuelTest, ADuelistWithNoHealthFallsBeforeTheResultPanelShows) {
     loadDuel();
-    ASSERT_TRUE(runUntil([] { return GameController::gameIsStarted; }, 1200));
+    ASSERT_TRUE(runUntil([&] { return match::state(runtime).gameIsStarted; }, 1200));
     enemy().enemyCurrentHealth = 10;
     object("Enemy").transform().setPosition({41.667f, 0, 0});
     run(1);
     throwCopy("Sword", object("Enemy/Torso").transform().position() + engine::Vec3{-2, 0, 0}, 0,
               {1.0f, 0.09f, 0});
-    GameController::isArrowInScene = true;
-    ASSERT_TRUE(runUntil([] { return GameController::gameIsFinished; }, 120));
+    match::state(runtime).isArrowInScene = true;
+    ASSERT_TRUE(runUntil([&] { return match::state(runtime).gameIsFinished; }, 120));
     EXPECT_LT(leanOf(object("Enemy/Figure")), 45) << "still standing when the match ends";
     ASSERT_TRUE(runUntil([this] { return object("Canvas/ResultPanel").activeInHierarchy(); }, 120));
     EXPECT_TRUE(object("Enemy").getComponent<HitReaction>()->fallen());
@@ -136,7 +137,7 @@ TEST_F(DuelTest, AnArrowInTheHeadFallsWithTheFigure) {
         const std::string side = enemySide ? "Enemy" : "Player";
         engine::GameObject& arrow = throwFinishingHeadshot(side).gameObject();
         const engine::Vec3 head = object(side + "/Head").transform().position();
-        ASSERT_TRUE(runUntil([] { return GameController::gameIsFinished; }, 120));
+        ASSERT_TRUE(runUntil([&] { return match::state(runtime).gameIsFinished; }, 120));
         const engine::Transform& figure = object(side + "/Figure").transform();
         const engine::Vec3 stuckAt =
             glm::inverse(figure.rotation()) * (arrow.transform().position() - figure.position());
@@ -197,7 +198,7 @@ TEST_F(DuelTest, WhileThePlayerAimsTheFarEnemyIsMarkedAtTheRightEdgeWithItsDista
 
     // Once the camera has glided over the enemy in its turn (0.9 s and 1 s), nothing points at it.
     enemy().changeTurns();
-    ASSERT_TRUE(runUntil([] { return GameController::enemysTurn; }, 10));
+    ASSERT_TRUE(runUntil([&] { return match::state(runtime).enemysTurn; }, 10));
     run(125);
     EXPECT_FALSE(badge.activeSelf());
 }

@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiLayout.h"
 #include "game/match/HitReaction.h"
+#include "game/match/MatchState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,12 +82,12 @@ protected:
 TEST_P(InTheWay, AHighThrowsHitIsSeenAboveTheBannerAndItsMarkerStaysClearOfIt) {
     startDuel();
     runtime.setScreenInsets({.bottom = banner()});
-    EnemyController::fakeWindPower = 0;
+    match::state(runtime).fakeWindPower = 0;
     enemy().enemyCurrentHealth = 1000;
     const engine::Vec3 head = object("Enemy/Head").transform().position();
     MainLauncherController& shot = throwCopy("Arrow", head + engine::Vec3{-0.3f, 16, 0}, 0, {0.0147f, 0, 0});
     camera().targetToFollow = &shot.gameObject();
-    GameController::isArrowInScene = true;
+    match::state(runtime).isArrowInScene = true;
     const engine::Camera& view = *engine::Camera::main();
     int marked = 0;
     const bool hit = runUntil(
@@ -125,8 +126,8 @@ TEST_P(InTheWay, TheWeaponRowNeverCoversTheThrower) {
         settings.setInt("GAMEMODE", 3);
         runtime.loadSceneNow("Game");
         runtime.setScreenInsets({.bottom = banner()});
-        ASSERT_TRUE(
-            runUntil([] { return GameController::gameIsStarted && GameController::playersTurn; }, 1200));
+        ASSERT_TRUE(runUntil(
+            [&] { return match::state(runtime).gameIsStarted && match::state(runtime).playersTurn; }, 1200));
         object("Enemy").transform().setPosition({c.enemyX, 0, 0});
         run(80);
         const engine::Camera& view = *engine::Camera::main();
@@ -134,7 +135,7 @@ TEST_P(InTheWay, TheWeaponRowNeverCoversTheThrower) {
         EXPECT_FALSE(overlap(figureOnScreen(view, object("Player/Figure")), rectOf("Canvas/Hud/WeaponRow")))
             << "over the first player";
         enemy().changeTurns();
-        ASSERT_TRUE(runUntil([] { return GameController::enemysTurn; }, 10));
+        ASSERT_TRUE(runUntil([&] { return match::state(runtime).enemysTurn; }, 10));
         run(150);
         ASSERT_TRUE(object("Canvas/Hud/WeaponRow/Buttons").activeInHierarchy()) << "the second player picks";
         const Rect body = figureOnScreen(view, object("Enemy/Figure"));
@@ -149,11 +150,11 @@ TEST_P(InTheWay, TheWeaponRowNeverCoversTheThrower) {
 TEST_P(InTheWay, AfterAnOvershootTheTwoMarkersNeverOverlap) {
     startDuel();
     runtime.setScreenInsets({.bottom = banner()});
-    EnemyController::fakeWindPower = 0;
+    match::state(runtime).fakeWindPower = 0;
     const engine::Vec3 from = object("Player/ArmPivot").transform().position();
     MainLauncherController& shot = throwCopy("Arrow", from + engine::Vec3{1, 1, 0}, 0, {2.6f, 1.6f, 0});
     camera().targetToFollow = &shot.gameObject();
-    GameController::isArrowInScene = true;
+    match::state(runtime).isArrowInScene = true;
     int together = 0;
     for (int frame = 0; frame < 60 * 6; ++frame) {
         run(1);
@@ -252,12 +253,12 @@ TEST_F(DuelTest, ThePauseCardsButtonsStayInsideItsFrame) {
 // the number's, for as long as both show, at the pop's size too.
 TEST_F(DuelTest, TheHeadshotCallStaysClearAboveItsDamageNumber) {
     loadDuel();
-    ASSERT_TRUE(runUntil([] { return GameController::gameIsStarted; }, 1200));
+    ASSERT_TRUE(runUntil([&] { return match::state(runtime).gameIsStarted; }, 1200));
     object("Enemy").transform().setPosition({41.667f, 0, 0});
     run(1);
     throwCopy("Arrow", object("Enemy/Head").transform().position() + engine::Vec3{-2, 0, 0}, 0,
               {1.0f, 0.09f, 0});
-    GameController::isArrowInScene = true;
+    match::state(runtime).isArrowInScene = true;
     ASSERT_TRUE(runUntil([this] { return runtime.find("Callout") != nullptr; }, 60));
     int together = 0;
     while (runtime.find("Callout") && runtime.find("DamageNumber")) {

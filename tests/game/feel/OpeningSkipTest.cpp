@@ -1,5 +1,6 @@
 #include "duel/DuelFixture.h"
 #include "engine/render/sdl/SdlInput.h"
+#include "game/match/MatchState.h"
 
 #include <vector>
 
@@ -19,12 +20,13 @@ class OpeningSkip : public DuelTest {
 protected:
     Settled settled() {
         return {object("Main Camera").transform().position(), camera().cameraCurrentPos,
-                GameController::gameIsStarted, camera().startMoveIsDoneFlag, GameController::playerArrowShot};
+                match::state(runtime).gameIsStarted, camera().startMoveIsDoneFlag,
+                match::state(runtime).playerArrowShot};
     }
 
     void tapAt(double seconds) {
         ASSERT_TRUE(runUntil([&] { return runtime.clock().timeSinceLevelLoad() >= seconds; }, 1200));
-        ASSERT_FALSE(GameController::gameIsStarted);
+        ASSERT_FALSE(match::state(runtime).gameIsStarted);
         const std::uint64_t next = runtime.clock().frameCount() + 1;
         pointer.press(next, {640, 360}).release(next + 2);
         run(3);
@@ -33,7 +35,7 @@ protected:
 
 TEST_F(OpeningSkip, ATapAnywhereInTheOpeningEndsItAsIfItHadRunOut) {
     loadDuel();
-    ASSERT_TRUE(runUntil([] { return GameController::gameIsStarted; }, 1200));
+    ASSERT_TRUE(runUntil([&] { return match::state(runtime).gameIsStarted; }, 1200));
     const Settled ranOut = settled();
 
     // In the first pause, on the way out, over the enemy, and on the way back.
@@ -53,7 +55,7 @@ TEST_F(OpeningSkip, ATapAnywhereInTheOpeningEndsItAsIfItHadRunOut) {
         // The match goes on from there as after a full opening: the player's first throw flies.
         run(60);
         pullAndRelease({-2.5f, -2.5f});
-        EXPECT_EQ(GameController::playerArrowShot, 1);
+        EXPECT_EQ(match::state(runtime).playerArrowShot, 1);
     }
 }
 
@@ -119,7 +121,7 @@ TEST_P(DoubleTapOnRestart, TheSecondTapDoesNotSkipTheNewDuelsOpening) {
     if (GetParam().pausePanel) {
         click("Canvas/PauseButton");
     } else {
-        EnemyController::isEnemyDead = true;
+        match::state(runtime).isEnemyDead = true;
         ASSERT_TRUE(runUntil([this] { return object("Canvas/ResultPanel").activeSelf(); }, 300));
     }
     run(30);
@@ -143,7 +145,7 @@ TEST_P(DoubleTapOnRestart, TheSecondTapDoesNotSkipTheNewDuelsOpening) {
     ASSERT_TRUE(reloaded || runUntil([this] { return runtime.clock().timeSinceLevelLoad() < 0.5; }, 120))
         << "the duel never started again";
     ASSERT_TRUE(runUntil([this] { return runtime.clock().timeSinceLevelLoad() >= 1; }, 120));
-    EXPECT_FALSE(GameController::gameIsStarted) << "the opening was skipped";
+    EXPECT_FALSE(match::state(runtime).gameIsStarted) << "the opening was skipped";
     EXPECT_FALSE(camera().startMoveIsDoneFlag);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/match/GameController.h"
+#include "game/match/MatchState.h"
 #include "platform/Platform.h"
 #include "platform/ScriptedReviewFlow.h"
 
@@ -69,17 +70,19 @@ TEST_F(Polish, TheFirstShotHintShowsInTheFirstDuelOnlyUntilTheFirstShot) {
     load("Game", 1);
     engine::GameObject& hint = *runtime.find("Canvas/Hud/FirstShotHint/Line");
     EXPECT_FALSE(hint.activeSelf()) << "not during the opening";
-    for (int f = 0; f < 1200 && !(GameController::gameIsStarted && GameController::playersTurn); ++f)
+    for (int f = 0; f < 1200 && !(match::state(runtime).gameIsStarted && match::state(runtime).playersTurn);
+         ++f)
         run(1);
     run(2);
     EXPECT_TRUE(hint.activeSelf());
-    GameController::playerArrowShot = 1;
+    match::state(runtime).playerArrowShot = 1;
     run(1);
     EXPECT_FALSE(hint.activeSelf());
     EXPECT_EQ(settings.getInt("FirstShotHintSeen"), 1) << "kept in the store";
 
     load("Game", 1);
-    for (int f = 0; f < 1200 && !(GameController::gameIsStarted && GameController::playersTurn); ++f)
+    for (int f = 0; f < 1200 && !(match::state(runtime).gameIsStarted && match::state(runtime).playersTurn);
+         ++f)
         run(1);
     run(2);
     EXPECT_FALSE(runtime.find("Canvas/Hud/FirstShotHint/Line")->activeSelf()) << "once per installation";

@@ -2,6 +2,7 @@
 #include "engine/Prefab.h"
 #include "engine/Random.h"
 #include "game/match/GameController.h"
+#include "game/match/MatchState.h"
 #include "game/projectiles/MainLauncherController.h"
 #include "game/shooters/DemoCharacter.h"
 
@@ -57,9 +58,9 @@ protected:
 } // namespace
 
 TEST_F(DemoDuel, TwoInterleavedShotCyclesThrowAtTheirTimesWhateverTheMatchLeftBehind) {
-    GameController::gameIsStarted = false;
-    GameController::gameIsFinished = true;
-    GameController::isArrowInScene = true;
+    match::state(runtime).gameIsStarted = false;
+    match::state(runtime).gameIsFinished = true;
+    match::state(runtime).isArrowInScene = true;
     // A cycle is a 1.95 s pause and about a second of aiming; one cycle re-arms 5 s after the start, the
     // other 5 s after each launch, so after the first throw they alternate 5 s and 2.95 s apart (each wait
     // ends on a whole frame, so allow a few).

@@ -51,7 +51,7 @@ TEST_F(Menu, AModeIsStoredBeforeItsSceneOpensAndTheFirstChoiceCounts) {
         run(1);
         click(c.button);
         EXPECT_EQ(settings.getInt("GAMEMODE"), c.mode);
-        EXPECT_EQ(MenuController::gameMode, c.mode);
+        EXPECT_EQ(runtime.state<MenuController::Choice>().gameMode, c.mode);
         EXPECT_EQ(runtime.activeSceneName(), "Menu") << "the tap is still being heard";
         EXPECT_TRUE(runtime.find("Menu")->getComponent<engine::AudioSource>()->isPlaying());
         click(c.otherButton);

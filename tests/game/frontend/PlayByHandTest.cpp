@@ -5,6 +5,7 @@
 #include "engine/render/sdl/SdlInput.h"
 #include "engine/ui/Button.h"
 #include "game/match/GameController.h"
+#include "game/match/MatchState.h"
 #include "game/projectiles/MainLauncherController.h"
 #include "game/shooters/KeyboardAim.h"
 #include "game/shooters/PlayerController.h"
@@ -198,20 +199,20 @@ protected:
             run(1);
         ASSERT_EQ(runtime.activeSceneName(), scene);
         auto* player = runtime.findWithTag("Player")->getComponent<PlayerController>();
-        for (int frame = 0; frame < seconds * 60 && !GameController::gameIsFinished; ++frame) {
+        for (int frame = 0; frame < seconds * 60 && !match::state(runtime).gameIsFinished; ++frame) {
             if (player->mayAim() && viewSettled())
                 throwOnce(strategy);
             else
                 run(1);
         }
-        ASSERT_TRUE(GameController::gameIsFinished) << "the match did not end in " << seconds << " s";
-        EXPECT_GT(GameController::playerArrowShot, 0);
+        ASSERT_TRUE(match::state(runtime).gameIsFinished) << "the match did not end in " << seconds << " s";
+        EXPECT_GT(match::state(runtime).playerArrowShot, 0);
         // Still throwing as the result comes up: that press shows the ring and clicks nothing.
         run(60);
-        const int shots = GameController::playerArrowShot;
+        const int shots = match::state(runtime).playerArrowShot;
         tapAndRun(Key::Submit);
         run(30);
-        EXPECT_TRUE(GameController::gameIsFinished && GameController::playerArrowShot == shots)
+        EXPECT_TRUE(match::state(runtime).gameIsFinished && match::state(runtime).playerArrowShot == shots)
             << "a throw pressed at the end clicked a result button";
         ASSERT_TRUE(choose("Canvas/ResultPanel/Card/MenuButton"));
         for (int i = 0; i < 120 && runtime.activeSceneName() != "Menu"; ++i)
@@ -231,7 +232,7 @@ protected:
 TEST_P(PlayByHand, ADuelFromTheMenuToItsEndAndBack) {
     DuelAim aim;
     playFromTheMenu("Canvas/ComputerBTN", "Game", aim, 600);
-    EXPECT_TRUE(PlayerController::isPlayerDead || GameController::playerArrowShot > 0);
+    EXPECT_TRUE(match::state(runtime).isPlayerDead || match::state(runtime).playerArrowShot > 0);
 }
 
 TEST_P(PlayByHand, AHuntFromTheMenuToItsEndAndBack) {
@@ -257,7 +258,8 @@ protected:
 TEST_F(ControllerShot, TheStickAimsAndATriggerThrowsLikeADrag) {
     settings.setInt("GAMEMODE", 1);
     runtime.loadSceneNow("Game");
-    for (int i = 0; i < 1200 && !(GameController::gameIsStarted && GameController::playersTurn); ++i)
+    for (int i = 0; i < 1200 && !(match::state(runtime).gameIsStarted && match::state(runtime).playersTurn);
+         ++i)
         run(1);
     run(80);
     hand.plug();

@@ -6,6 +6,7 @@
 #include "game/frontend/ModalPanel.h"
 #include "game/frontend/PlayerSettings.h"
 #include "game/match/GameController.h"
+#include "game/match/MatchState.h"
 #include "game/match/PauseManager.h"
 
 #include <map>
@@ -190,12 +191,12 @@ TEST_F(SettingsAndQuit, VolumesReachTheMixerAtOnceAndAreKeptForTheNextRun) {
 TEST_F(SettingsAndQuit, ThePausePanelOpensTheSettingsAndEscapeClosesThemBeforeResuming) {
     settings.setInt("GAMEMODE", 1);
     runtime.loadSceneNow("Game");
-    for (int i = 0; i < 1200 && !GameController::gameIsStarted; ++i)
+    for (int i = 0; i < 1200 && !match::state(runtime).gameIsStarted; ++i)
         run(1);
-    ASSERT_TRUE(GameController::gameIsStarted);
+    ASSERT_TRUE(match::state(runtime).gameIsStarted);
     escape();
     run(60);
-    ASSERT_TRUE(PauseManager::isGamePaused);
+    ASSERT_TRUE(match::state(runtime).isGamePaused);
     EXPECT_EQ(walkOrder(), (std::vector<std::string>{"ResumeButton", "RestartButton", "MenuButton",
                                                      "PauseSettingsButton"}))
         << "the pause button itself is left to Escape";
@@ -208,9 +209,9 @@ TEST_F(SettingsAndQuit, ThePausePanelOpensTheSettingsAndEscapeClosesThemBeforeRe
     EXPECT_EQ(focused(), "SettingsMusic") << "the ring moves into the panel that opened over it";
     escape();
     EXPECT_FALSE(open("SettingsPanel"));
-    EXPECT_TRUE(PauseManager::isGamePaused) << "that Escape only closed the settings";
+    EXPECT_TRUE(match::state(runtime).isGamePaused) << "that Escape only closed the settings";
     escape();
-    EXPECT_FALSE(PauseManager::isGamePaused);
+    EXPECT_FALSE(match::state(runtime).isGamePaused);
 }
 
 // Each slider's thumb stands on its bar at the value, from the kept value on and as keys move it.

@@ -2,6 +2,7 @@
 #include "engine/Time.h"
 #include "engine/ui/Text.h"
 #include "game/match/GameController.h"
+#include "game/match/MatchState.h"
 #include "game/match/PauseManager.h"
 
 #include <string>
@@ -46,7 +47,7 @@ TEST_F(WholeGame, BootMenuADuelWonAndBackTheCoinTotalGrowsByThePrize) {
     click("ComputerBTN");
     EXPECT_EQ(settings.getInt("GAMEMODE"), 1);
     ASSERT_TRUE(runUntilScene("Game", 0.2f)) << "the duel opens once the tap has been heard";
-    ASSERT_TRUE(runUntil([] { return GameController::gameIsStarted; }, 15));
+    ASSERT_TRUE(runUntil([&] { return match::state(runtime).gameIsStarted; }, 15));
     EXPECT_EQ(runtime.activeSceneName(), "Game") << "the stored mode fits the scene, so it stays";
 
     // A win without a shot inside half a minute: 200 for the win, 150 for the shots, 250 for the time.
@@ -72,12 +73,12 @@ TEST_F(WholeGame, EscapeOpensAndClosesThePausePanelAndLeavingTheWindowPausesTheM
     ASSERT_TRUE(runUntilScene("Menu", 3.1f));
     click("ComputerBTN");
     ASSERT_TRUE(runUntilScene("Game", 0.2f));
-    ASSERT_TRUE(runUntil([] { return GameController::gameIsStarted; }, 15));
+    ASSERT_TRUE(runUntil([&] { return match::state(runtime).gameIsStarted; }, 15));
 
     pointer.pressEscape(runtime.clock().frameCount() + 1);
     run(1);
     EXPECT_TRUE(pausePanelShown());
-    EXPECT_TRUE(PauseManager::isGamePaused);
+    EXPECT_TRUE(match::state(runtime).isGamePaused);
     run(60);
     EXPECT_EQ(engine::Time::timeScale(), 0) << "the game freezes behind the panel";
 
@@ -107,7 +108,7 @@ TEST_F(WholeGame, OnceTheMatchIsOverNeitherEscapeNorFocusPausesIt) {
     ASSERT_TRUE(runUntilScene("Menu", 3.1f));
     click("ComputerBTN");
     ASSERT_TRUE(runUntilScene("Game", 0.2f));
-    ASSERT_TRUE(runUntil([] { return GameController::gameIsStarted; }, 15));
+    ASSERT_TRUE(runUntil([&] { return match::state(runtime).gameIsStarted; }, 15));
     runtime.findWithTag("GameController")->getComponent<GameController>()->GameWin();
     ASSERT_TRUE(runUntil([this] { return shows("You have Won the game!"); }, 3));
 
@@ -115,5 +116,5 @@ TEST_F(WholeGame, OnceTheMatchIsOverNeitherEscapeNorFocusPausesIt) {
     run(1);
     runtime.applicationFocus(false);
     EXPECT_FALSE(pausePanelShown());
-    EXPECT_FALSE(PauseManager::isGamePaused);
+    EXPECT_FALSE(match::state(runtime).isGamePaused);
 }

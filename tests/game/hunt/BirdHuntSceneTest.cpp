@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/birdhunt/BirdsController.h"
 #include "game/match/GameController.h"
+#include "game/match/MatchState.h"
 #include "game/projectiles/MainLauncherController.h"
 
 #include <optional>
@@ -40,7 +41,7 @@ protected:
     // A player's arrow thrown from `from` with the velocity `velocity`, as a release would throw it.
     engine::GameObject& throwArrow(engine::Vec3 from, engine::Vec3 velocity) {
         const engine::Prefab& arrow = runtime.prefab("Arrow");
-        GameController::isArrowInScene = true;
+        match::state(runtime).isArrowInScene = true;
         engine::GameObject& thrown = runtime.instantiate(arrow, from, engine::eulerToQuat({0, 180, 0}));
         thrown.name = "PlayerProjectile";
         auto& launcher = *thrown.getComponent<MainLauncherController>();
@@ -58,10 +59,10 @@ TEST_F(BirdHunt, TheCountdownShowsAMinuteEndsTheHuntAtSixtySecondsAndShowsTheRes
     EXPECT_EQ(countdown(), "00 : 59");
     runTo(59.98);
     EXPECT_EQ(countdown(), "00 : 01");
-    EXPECT_FALSE(GameController::gameIsFinished);
+    EXPECT_FALSE(match::state(runtime).gameIsFinished);
     runTo(60);
     EXPECT_EQ(countdown(), "00 : 00");
-    EXPECT_TRUE(GameController::gameIsFinished);
+    EXPECT_TRUE(match::state(runtime).gameIsFinished);
     runTo(61.1);
     ASSERT_TRUE(runtime.find("Canvas/ResultPanel")->activeInHierarchy());
     EXPECT_EQ(text("Canvas/ResultPanel/Card/Title/Sentence"), "Did you have a good hunt?");
@@ -88,12 +89,12 @@ TEST_F(BirdHunt, AnArrowThroughABirdCountsItOnceAndBurstsItInFeathers) {
     const engine::Vec3 at = bird.transform().position();
     // 0.2 s of flight, aimed up by the fall gravity gives it on the way.
     throwArrow(at - engine::Vec3{3, 0, at.z}, {15, 0.98f, 0});
-    const float timerBefore = GameController::gameTimer;
-    for (int frame = 0; frame < 30 && GameController::birdsHit == 0; ++frame)
+    const float timerBefore = match::state(runtime).gameTimer;
+    for (int frame = 0; frame < 30 && match::state(runtime).birdsHit == 0; ++frame)
         run(1);
-    ASSERT_EQ(GameController::birdsHit, 1);
-    EXPECT_FLOAT_EQ(GameController::gameTimer, timerBefore + 3);
-    EXPECT_FALSE(GameController::isArrowInScene);
+    ASSERT_EQ(match::state(runtime).birdsHit, 1);
+    EXPECT_FLOAT_EQ(match::state(runtime).gameTimer, timerBefore + 3);
+    EXPECT_FALSE(match::state(runtime).isArrowInScene);
     run(1);
     EXPECT_EQ(runtime.find("PlayerProjectile"), nullptr) << "the arrow goes with the bird it hit";
     EXPECT_NE(runtime.find("FeatherFX"), nullptr);
@@ -102,7 +103,7 @@ TEST_F(BirdHunt, AnArrowThroughABirdCountsItOnceAndBurstsItInFeathers) {
     // A second arrow through the dead bird in its last second passes: the bird counts once.
     throwArrow(at - engine::Vec3{3, 0, at.z}, {15, 0.98f, 0});
     run(30);
-    EXPECT_EQ(GameController::birdsHit, 1);
+    EXPECT_EQ(match::state(runtime).birdsHit, 1);
     EXPECT_NE(runtime.find("PlayerProjectile"), nullptr) << "flew on through";
     bird.gameObject().name = "Dead bird";
     run(31);
@@ -116,7 +117,7 @@ TEST_F(BirdHunt, ABonusMovesTheCountdownFromTenToThirteenSeconds) {
     runTo(50.5);
     EXPECT_EQ(countdown(), "00 : 10");
     firstBird().die();
-    EXPECT_EQ(GameController::birdsHit, 1);
+    EXPECT_EQ(match::state(runtime).birdsHit, 1);
     run(1);
     EXPECT_EQ(countdown(), "00 : 13");
     EXPECT_EQ(text("Canvas/Hud/Hits/Count"), "1");
@@ -126,13 +127,13 @@ TEST_F(BirdHunt, ABonusMovesTheCountdownFromTenToThirteenSeconds) {
 TEST_F(BirdHunt, OutsideTheHuntAHitOnlyBurstsTheBird) {
     runtime.loadSceneNow("Menu");
     run(1);
-    GameController::birdsHit = 0;
+    match::state(runtime).birdsHit = 0;
     BirdsController& bird = *runtime.instantiate(runtime.prefab("Bird1"), {0, 3, 0}, engine::Quat{1, 0, 0, 0})
                                  .getComponent<BirdsController>();
-    const float timer = GameController::gameTimer;
+    const float timer = match::state(runtime).gameTimer;
     bird.die();
-    EXPECT_EQ(GameController::birdsHit, 0);
-    EXPECT_EQ(GameController::gameTimer, timer);
+    EXPECT_EQ(match::state(runtime).birdsHit, 0);
+    EXPECT_EQ(match::state(runtime).gameTimer, timer);
     EXPECT_NE(runtime.find("FeatherFX"), nullptr);
     EXPECT_FALSE(bird.getComponent<engine::BoxCollider>()->enabled());
 }
@@ -146,9 +147,9 @@ TEST_F(BirdHunt, AHuntPlayedByTheBotHitsBirdsButNotAllAndPaysForThem) {
     while (!runtime.find("Canvas/ResultPanel")->activeInHierarchy() &&
            runtime.clock().timeSinceLevelLoad() < 200)
         run(1);
-    const int hits = GameController::birdsHit;
+    const int hits = match::state(runtime).birdsHit;
     EXPECT_GT(hits, 0);
-    EXPECT_LT(hits, GameController::playerArrowShot) << "a bot that never misses is no opponent";
+    EXPECT_LT(hits, match::state(runtime).playerArrowShot) << "a bot that never misses is no opponent";
     EXPECT_EQ(text("Canvas/ResultPanel/Card/Stats/BirdHits"), "Birds Hit: " + std::to_string(hits));
     EXPECT_EQ(text("Canvas/ResultPanel/Card/Prize/PrizeLine"), "Prize Coins: " + std::to_string(100 * hits));
     EXPECT_EQ(settings.getInt("BirdHuntBestScore"), hits);
@@ -169,8 +170,8 @@ TEST_F(BirdHunt, AHuntEndingBesideAnotherCopyKeepsTheHigherBestScore) {
         run(1);
         engine::SettingsStore(settings.storePath().parent_path())
             .setInt("BirdHuntBestScore", rival.otherCopysBest);
-        GameController::birdsHit = rival.hits;
-        GameController::gameTimer = 0;
+        match::state(runtime).birdsHit = rival.hits;
+        match::state(runtime).gameTimer = 0;
         while (!runtime.find("Canvas/ResultPanel")->activeInHierarchy() &&
                runtime.clock().timeSinceLevelLoad() < 10)
             run(1);
@@ -201,10 +202,10 @@ TEST_P(BirdHuntRemoval, AThrowLeavesTheHuntAndFreesTheBow) {
         ASSERT_NE(runtime.find("PlayerProjectile"), nullptr)
             << "gone early, at " << runtime.clock().time() - thrown;
     }
-    EXPECT_TRUE(GameController::isArrowInScene);
+    EXPECT_TRUE(match::state(runtime).isArrowInScene);
     run(3);
     EXPECT_EQ(runtime.find("PlayerProjectile"), nullptr);
-    EXPECT_FALSE(GameController::isArrowInScene);
+    EXPECT_FALSE(match::state(runtime).isArrowInScene);
 }
 
 // Gravity is 9.81 down: an arrow thrown up at 9.81 per second is back at its height after 2 s.

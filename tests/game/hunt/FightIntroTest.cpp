@@ -37,7 +37,7 @@ TEST_P(FightIntro, ShowsThePlayerAndTheOpponentOfTheMode) {
     run(1);
     EXPECT_EQ(playerHead.texture, head(0));
     EXPECT_EQ(enemyHead.texture, head(c.enemyIcon));
-    EXPECT_EQ(GameModeController::isEnemyRequired(), c.enemyRequired);
+    EXPECT_EQ(GameModeController::isEnemyRequired(runtime), c.enemyRequired);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FightIntro,
