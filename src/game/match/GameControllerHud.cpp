@@ -43,9 +43,12 @@ void GameController::updateUiEnemyInfoPanel() {
 void GameController::updateUiWindPanel() {
     if (!uiWindPanel)
         return;
-    // From the enemy's aim (it closes the player's input) to its projectile's landing.
-    const bool shown = match::state(*this).gameMode == match::duelMode && match::state(*this).enemysTurn &&
-                       match::state(*this).isArrowInScene && !match::state(*this).gameIsFinished;
+    // From the enemy's aim (it closes the player's input) to its projectile's landing; in a refereed duel,
+    // where the wind pushes both sides' throws, all the time.
+    const match::MatchState& shared = match::state(*this);
+    const bool shown = !shared.gameIsFinished &&
+                       (shared.refereed ||
+                        (shared.gameMode == match::duelMode && shared.enemysTurn && shared.isArrowInScene));
     if (uiWindPanel->activeSelf() != shown)
         uiWindPanel->setActive(shown);
     if (!shown)

@@ -16,7 +16,8 @@ struct OnlineLink {
     bool busyHere = false;
 };
 
-// Loads the duel scene for the session's new match, at the end of the frame.
+// Loads the duel scene for the session's new match at once (called between frames), in the two-player
+// mode (stored as the last mode played) and seeded with the match's seed.
 void startOnlineDuel(engine::Runtime& runtime);
 
 // Whether the run waits on the game server alone: to connect, to be paired, for the other side's launch.
