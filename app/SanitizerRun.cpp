@@ -4,6 +4,8 @@
 
 extern "C" int dlclose(void*) { return 0; }
 
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+// libpqxx 6.4 leaves libpq's answer unfreed when a transaction finds its connection lost (the database
+// restarted); what we allocate ourselves is still counted.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\nleak:libpqxx-6.4.so\n"; }
 
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }

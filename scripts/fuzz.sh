@@ -31,4 +31,6 @@ fuzz settings_store fuzz/json.dict fuzz/corpus/settings_store/*
 # The shipped scenes are the scene reader's seeds, with a few that place templates in templates.
 fuzz scene fuzz/scene.dict assets/scenes/*.json fuzz/corpus/scene/*
 fuzz replay fuzz/json.dict fuzz/corpus/replay/*
+# The server's reader of client messages, with the protocol's words besides JSON's.
+fuzz server_message fuzz/server_message.dict fuzz/corpus/server_message/*
 fuzz online_message fuzz/online.dict fuzz/corpus/online_message/*

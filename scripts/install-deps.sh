@@ -25,6 +25,10 @@ packages=(
   libegl1 libegl-mesa0 libgl1-mesa-dri
   # dpkg-source, which unpacks the browser's libraries' source packages with Debian's patches.
   dpkg-dev
+  # The game server's databases: SQLite by default, PostgreSQL 15 for several processes (and its tests).
+  libsqlite3-dev libpqxx-dev postgresql-15
+  # The game server's HTTP and WebSocket (Boost.Beast over Asio, header-only; TLS through libssl-dev).
+  libboost-dev
 )
 
 missing=()

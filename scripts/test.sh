@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 cmake --preset asan >/dev/null
 cmake --build --preset asan
-ctest --preset asan -j "$(nproc)"
+./scripts/with-postgres.sh ctest --preset asan -j "$(nproc)"
 # A crash found in the readers of outside data fails the run too.
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Referee.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+// The texts of the messages the server sends (PROTOCOL.md), one JSON object each.
+namespace server::messages {
+
+std::string welcome(const std::string& playerId, const std::string& token);
+std::string waitingForAnyone();
+std::string waitingInRoom(const std::string& code);
+std::string matchStart(const std::string& matchId, std::uint32_t seed, int side,
+                       const std::array<std::string, 2>& names, const std::array<int, 2>& health,
+                       int turnSeconds);
+std::string turn(int side, int round, float wind, int secondsLeft);
+std::string shot(int side, const Launch& launch, float wind, const ShotOutcome& outcome,
+                 const std::array<int, 2>& health, const std::array<Point, 2>& positions);
+std::string timeout(int side);
+std::string opponent(const char* state); // "dropped", "back" or "left"
+std::string matchEnd(int winner, const std::string& reason,
+                     const std::optional<std::array<double, 2>>& ratings);
+std::string error(const std::string& message);
+
+} // namespace server::messages
