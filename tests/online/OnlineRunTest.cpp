@@ -1,4 +1,8 @@
+#include "RunningServer.h"
 #include "TestFolder.h"
+#include "engine/SettingsStore.h"
+#include "game/online/DuelReferee.h"
+#include "game/online/RefereeAssets.h"
 
 #include <algorithm>
 #include <chrono>
@@ -72,52 +76,66 @@ TEST(OnlineRun, AServerThatCannotBeReachedIsOneLineExitOneAndTheReportSaysWhy) {
     EXPECT_NE(online.at("problem").get<std::string>().find("Connection refused"), std::string::npos);
 }
 
-#ifdef LONGDRAW_SERVER_EXECUTABLE
-
 namespace {
 
-// The game server on a free loopback port with a database of its own, from start to the end of the test.
+// The game's server in this process on a free loopback port, its results in memory, each match refereed by
+// the game's own rules (DuelReferee) on the one thread that serves.
 class GameServer {
 public:
-    explicit GameServer(const fs::path& folder) : port(freePort()) {
-        const std::string command = std::string{LONGDRAW_SERVER_EXECUTABLE} +
-                                    " --listen 127.0.0.1:" + std::to_string(port) +
-                                    " --database sqlite:" + (folder / "game.db").string() + " >" +
-                                    (folder / "server.log").string() + " 2>&1 & echo $!";
-        FILE* started = popen(command.c_str(), "r");
-        if (fscanf(started, "%d", &pid) != 1)
-            pid = 0;
-        pclose(started);
-        waitUntilListening();
-    }
-    ~GameServer() {
-        if (pid > 0)
-            ::kill(pid, SIGTERM);
-    }
+    explicit GameServer(const fs::path& folder) : running(options(folder)) {}
 
-    std::string url() const { return "ws://127.0.0.1:" + std::to_string(port) + "/play"; }
+    std::string url() const { return "ws://127.0.0.1:" + std::to_string(running.port()) + "/play"; }
+    std::vector<server::MatchRecord> recorded() { return running.results->recorded(); }
 
 private:
-    void waitUntilListening() const {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (std::chrono::steady_clock::now() < until) {
-            const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in address{};
-            address.sin_family = AF_INET;
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            address.sin_port = htons(static_cast<std::uint16_t>(port));
-            const bool listening =
-                ::connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-            ::close(probe);
-            if (listening)
-                return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // A referee's match on its thread, with the settings and art every referee of that thread shares.
+    class GameReferee : public server::Referee {
+    public:
+        GameReferee(std::uint32_t seed, const fs::path& folder)
+            : duel(seed, engine::Resources{LONGDRAW_ASSETS}, settings(folder), assets()) {}
+
+        int turn() const override { return duel.turn(); }
+        int round() const override { return duel.round(); }
+        float wind() const override { return duel.wind(); }
+        std::array<int, 2> health() const override { return duel.health(); }
+        std::array<server::Point, 2> positions() const override {
+            const auto at = duel.positions();
+            return {{{at[0].x, at[0].y}, {at[1].x, at[1].y}}};
         }
-        ADD_FAILURE() << "the game server did not listen within a minute";
+        std::optional<int> winner() const override {
+            return duel.ended() ? std::optional<int>{duel.winner()} : std::nullopt;
+        }
+        server::ShotOutcome shoot(int side, const server::Launch& launch) override {
+            const ShotOutcome outcome = duel.shoot(side, {launch.weapon, launch.angle, launch.power});
+            return {outcome.zone, outcome.damage, {outcome.landing.x, outcome.landing.y}};
+        }
+        void pass(int side) override { duel.pass(side); }
+
+    private:
+        static engine::SettingsStore& settings(const fs::path& folder) {
+            thread_local engine::SettingsStore store{folder};
+            return store;
+        }
+        static RefereeAssets& assets() {
+            thread_local RefereeAssets shared{LONGDRAW_ASSETS};
+            return shared;
+        }
+
+        DuelReferee duel;
+    };
+
+    static server::ServerOptions options(const fs::path& folder) {
+        server::ServerOptions chosen;
+        chosen.port = 0;
+        // A referee is made, stepped and let go on one thread.
+        chosen.threads = 1;
+        chosen.match.referees = [folder](std::uint32_t seed) {
+            return std::make_unique<GameReferee>(seed, folder);
+        };
+        return chosen;
     }
 
-    int port;
-    int pid = 0;
+    RunningServer running;
 };
 
 struct BotClient {
@@ -126,8 +144,8 @@ struct BotClient {
 };
 
 // Two headless bots play one match through the server; each report names the same winner, each its own
-// side, and the two sides are both there.
-void expectOneMatchWithOneWinner(const BotClient& first, const BotClient& second) {
+// side, and the two sides are both there; the server kept that match with that winner.
+void expectOneMatchWithOneWinner(GameServer& server, const BotClient& first, const BotClient& second) {
     ASSERT_EQ(first.outcome.status, 0) << first.outcome.output;
     ASSERT_EQ(second.outcome.status, 0) << second.outcome.output;
     const nlohmann::json a = readReport(first.report).at("online");
@@ -138,6 +156,10 @@ void expectOneMatchWithOneWinner(const BotClient& first, const BotClient& second
     EXPECT_EQ(a.at("result").at("winner"), b.at("result").at("winner"));
     EXPECT_NE(a.at("result").at("won"), b.at("result").at("won"));
     EXPECT_EQ(a.at("result").at("reason"), "knockout");
+    const std::vector<server::MatchRecord> kept = server.recorded();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].id, a.at("match").at("matchId"));
+    EXPECT_EQ(kept[0].winner, a.at("result").at("winner"));
 }
 
 } // namespace
@@ -155,7 +177,7 @@ TEST(OnlineRun, TwoHeadlessBotsPlayAQuickMatchThroughTheServerToOneWinner) {
         });
     for (std::thread& player : players)
         player.join();
-    expectOneMatchWithOneWinner(bots[0], bots[1]);
+    expectOneMatchWithOneWinner(server, bots[0], bots[1]);
 }
 
 TEST(OnlineRun, ARoomMadeByOneBotIsJoinedByTheOtherWithItsCode) {
@@ -185,9 +207,7 @@ TEST(OnlineRun, ARoomMadeByOneBotIsJoinedByTheOtherWithItsCode) {
     const int raw = pclose(hosting);
     host.outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     joining.join();
-    expectOneMatchWithOneWinner(host, guest);
+    expectOneMatchWithOneWinner(server, host, guest);
     EXPECT_EQ(readReport(host.report).at("online").at("roomCode"), code);
     EXPECT_EQ(readReport(guest.report).at("online").at("roomCode"), code);
 }
-
-#endif
