@@ -1,3 +1,4 @@
+#include "Bot.h"
 #include "GameFixture.h"
 #include "engine/Time.h"
 #include "engine/ui/Text.h"
@@ -150,6 +151,26 @@ TEST_F(OnlineDuelTest, ATimeoutPassesTheTurnAndAForfeitEndsTheMatchForTheSideTha
     runUntil([&] { return match::state(runtime).gameIsFinished; }, 10);
     EXPECT_TRUE(match::state(runtime).isPlayerDead);
     EXPECT_FALSE(match::state(runtime).isEnemyDead);
+}
+
+TEST_F(OnlineDuelTest, TheBotAimsItsOwnSideOnlyOnceTheViewHasComeToItsFigure) {
+    Bot bot{runtime, 7};
+    runtime.setInputSource(&bot);
+    serverSays({turn(0, 1, 0)});
+    run(60);
+    EXPECT_TRUE(sent("launch").empty()) << "the bot aimed the other side's figure";
+    const std::array<engine::Vec2, 2> at{engine::Vec2{figure("Player").transform().position()},
+                                         engine::Vec2{figure("enemy").transform().position()}};
+    serverSays({shot(0, {100, 60}, at), turn(1, 2, 0)});
+    runUntil([this] { return sent("launch").size() == 1; }, 30);
+    // The other side answers at once: its shot flies before this side's glide to it has come.
+    serverSays({shot(1, {80, 60}, at), turn(0, 3, 0), shot(0, {80, 20}, at), turn(1, 4, 0)});
+    runUntil([this] { return sent("launch").size() == 2; }, 30);
+    // The bot's own aim (38 to 55 degrees), not a drag read through a camera still gliding to the figure.
+    for (const json& launch : sent("launch")) {
+        EXPECT_GE(launch.at("angle").get<double>(), 38) << launch;
+        EXPECT_LE(launch.at("angle").get<double>(), 55) << launch;
+    }
 }
 
 } // namespace
