@@ -7,6 +7,8 @@
 #include "engine/render/Camera.h"
 #include "game/match/MatchSettings.h"
 #include "game/match/MatchState.h"
+#include "game/match/PauseManager.h"
+#include "game/shooters/PlayerController.h"
 
 namespace {
 
@@ -29,8 +31,11 @@ void Bot::aimIn(const std::string& scene, std::unique_ptr<AimStrategy> strategy)
 bool Bot::playerMayShoot() const {
     const match::MatchState& shared = match::state(runtime);
     const bool secondsTurn = shared.gameMode == match::twoPlayersMode && shared.enemysTurn;
+    // Online, the other side's figure is played from elsewhere.
+    const engine::GameObject* turns = runtime.findWithTag(secondsTurn ? "enemy" : "Player");
+    const auto* figure = turns ? turns->getComponent<PlayerController>() : nullptr;
     return shared.gameIsStarted && !shared.gameIsFinished && (shared.playersTurn || secondsTurn) &&
-           !shared.isArrowInScene && shared.enableInput;
+           !shared.isArrowInScene && shared.enableInput && !(figure && figure->remote);
 }
 
 bool Bot::viewSettled() {

@@ -13,8 +13,8 @@ namespace engine {
 class Runtime;
 }
 
-// Plays the human's side through the pointer (both sides in a match of two players), as a hand on the
-// screen would: when the player could shoot
+// Plays the human's side through the pointer (both sides in a match of two players, this device's side
+// online), as a hand on the screen would: when the player could shoot
 // (the match running, the player's turn, no projectile in the air, input open) and the view has settled, it
 // thinks a moment, presses, drags back over a third of a second, holds and lets go. Where it drags comes from
 // the aim strategy of the scene being played. The same seed plays the same match.

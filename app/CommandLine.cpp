@@ -92,6 +92,7 @@ constexpr const char* prefKeys = R"(Settings keys the game reads (for --pref):
   MusicVolume             0 to 100 (default 100)
   EffectsVolume           0 to 100 (default 100)
   SoundMuted              1 mutes every sound
+  OnlinePlayerId          this device's player id on the game server: 32 hexadecimal digits, made once
 )";
 
 constexpr const char* environment = R"(Environment:
@@ -271,6 +272,18 @@ private:
                     throw UsageError("--jobs must be at least 1");
             },
             "one per CPU this process may run on");
+        valued("--online", "URL",
+               "play a match on the game server at URL (ws:// or wss://), paired by --quick, --create-room "
+               "or --join",
+               [&o](const std::string& v) { o.online = v; });
+        flag("--quick", "with --online, play the next player who waits", &o.quickMatch);
+        flag("--create-room", "with --online, make a private room and wait in it (its code is logged)",
+             &o.createRoom);
+        valued("--join", "CODE", "with --online, join the private room CODE (six letters)",
+               [&o](const std::string& v) { o.join = v; });
+        valued(
+            "--name", "NAME", "with --online, the name the other player sees (1 to 16 characters)",
+            [&o](const std::string& v) { o.name = v; }, "Player");
     }
 
     Options& options;
@@ -287,6 +300,7 @@ Options parseCommandLine(const std::vector<std::string>& arguments) {
     if (options.frames && *options.frames == 0)
         throw UsageError("--frames must be at least 1");
     checkOptions(options);
+    checkOnlineOptions(options);
     if (options.csv && !options.balance)
         throw UsageError("--csv needs --balance");
     if (options.jobs && !options.balance)

@@ -52,6 +52,13 @@ struct Options {
     std::optional<std::filesystem::path> csv;
     // Worker processes for the balance report; unset, one per CPU the process may run on.
     std::optional<int> jobs;
+    // An online match on the game server at this ws:// or wss:// address, paired by one of --quick,
+    // --create-room and --join (the room's code, in capitals), under `name` when given.
+    std::optional<std::string> online;
+    bool quickMatch = false;
+    bool createRoom = false;
+    std::optional<std::string> join;
+    std::optional<std::string> name;
 };
 
 // Reads "--flag value" and "--flag=value". Throws UsageError for an unknown flag, a missing or malformed

@@ -4,6 +4,8 @@
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "game/match/GameController.h"
 #include "game/match/MatchSettings.h"
 #include "game/match/MatchState.h"
 #include "game/shooters/PlayerController.h"
@@ -23,6 +25,11 @@ std::optional<PlannedDrag> DuelAim::plan(engine::Runtime& runtime, std::mt19937_
     engine::GameObject* aimedAt = second ? player : enemy;
     auto* shooter = thrower ? thrower->getComponent<PlayerController>() : nullptr;
     if (!shooter || !aimedAt || !shooter->arrow || !shooter->enabled())
+        return std::nullopt;
+    // The view stands still before the turn's glide to the thrower too: a drag begun then would be read
+    // through the moving camera. Online, where the other side's shot comes in at once, it did so.
+    const engine::Camera* camera = engine::Camera::main(runtime);
+    if (camera && std::abs(camera->transform().position().x - thrower->transform().position().x) > viewReach)
         return std::nullopt;
 
     const float degrees = engine::Random::range(random, 38.0f, 55.0f);

@@ -194,6 +194,8 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
             settings->setString(key, std::get<std::string>(value));
     }
     runtime->loadSceneNow(firstScene);
+    if (options.online)
+        online = std::make_unique<OnlineRun>(options, desktop->services().sockets(), *runtime);
     // A key the disk cannot take is named at exit, when the save tries it again.
     settings->resumeWrites();
     applySoundSettings(*runtime);
@@ -254,6 +256,8 @@ RunFolders GameRun::chooseFolders() {
 bool GameRun::finished(std::uint64_t frames, double seconds) const {
     // A click that missed leaves the script lost: the run ends there, saved and reported as any other.
     if (quitRequested || runtime->quitRequested() || (clicks && clicks->missed()))
+        return true;
+    if (online && options.headless && online->over())
         return true;
     if (options.frames && frames >= *options.frames)
         return true;
@@ -344,6 +348,8 @@ int GameRun::play() {
             display.device().setFramesSeen(lastFrameAhead(frames + 1, seconds + delta));
         if (clicks)
             clicks->setRunSeconds(seconds + delta);
+        if (online)
+            online->beforeFrame(delta);
         if (!step(delta) && clicks)
             clicks->frameCovered();
         ++frames;
@@ -371,7 +377,8 @@ int GameRun::play() {
             display.firstFrameShown();
         }
         presentedOnce = presentedOnce || !skipped;
-        if (options.headless && desktop->services().http().awaitingReply()) {
+        if (options.headless &&
+            (desktop->services().http().awaitingReply() || (online && online->awaitingServer()))) {
             // A reply from outside comes in the wall clock's time: while one is awaited a headless run keeps
             // to real time, so it meets the reply at the moment of the game a player would.
             std::this_thread::sleep_for(std::chrono::duration<double>(delta - (secondsNow() - frameStart)));
@@ -409,7 +416,14 @@ int GameRun::play() {
         engine::logError("The settings of this run were not saved" + (keys.empty() ? "" : " (" + keys + ")"));
         allDone = false;
     }
-    RunFacts facts{frames, framesDrawn, drawers->ui.visibleTexts()};
+    RunFacts facts{frames, framesDrawn, drawers->ui.visibleTexts(), nullptr};
+    if (online) {
+        facts.online = online->report();
+        // A session that gave up has said why.
+        if (!online->succeeded() && !online->failed())
+            engine::logError("The online match was not played to its end");
+        allDone = allDone && online->succeeded();
+    }
     if (options.report && !writeRunReport(*options.report, *runtime, facts))
         allDone = false;
     return allDone ? 0 : 1;

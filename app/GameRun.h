@@ -2,6 +2,7 @@
 
 #include "Bot.h"
 #include "CommandLine.h"
+#include "OnlineRun.h"
 #include "OutputFifos.h"
 #include "RunFolders.h"
 #include "ScriptedClicks.h"
@@ -61,6 +62,7 @@ private:
     std::unique_ptr<platform::DesktopAdOverlay> ads;
     std::unique_ptr<Bot> bot;
     std::unique_ptr<ScriptedClicks> clicks;
+    std::unique_ptr<OnlineRun> online;
     std::optional<engine::Recording> replay;
     double lastFrameStart = 0;
     bool quitRequested = false;

@@ -1,8 +1,11 @@
 #include "OptionChecks.h"
 
 #include "engine/Clock.h"
+#include "game/online/OnlineMessages.h"
+#include "platform/OnlineSocket.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <optional>
 #include <sstream>
@@ -72,4 +75,33 @@ void checkOptions(const Options& options) {
             throw UsageError("--click: \"" + clickText(click) +
                              "\" comes after the run ends: its last click can be at " + number(*last) + " s");
     }
+}
+
+void checkOnlineOptions(Options& options) {
+    const int pairings = options.quickMatch + options.createRoom + options.join.has_value();
+    if (!options.online) {
+        if (pairings || options.name)
+            throw UsageError(std::string{options.quickMatch   ? "--quick"
+                                         : options.createRoom ? "--create-room"
+                                         : options.join       ? "--join"
+                                                              : "--name"} +
+                             " needs --online URL");
+        return;
+    }
+    std::string why;
+    if (!platform::parseSocketUrl(*options.online, why))
+        throw UsageError("--online: " + why);
+    if (pairings != 1)
+        throw UsageError("--online needs one of --quick, --create-room and --join CODE");
+    if (options.replay || options.balance)
+        throw UsageError("--online plays a match on the server: it takes neither --replay nor --balance");
+    if (options.join) {
+        std::ranges::transform(*options.join, options.join->begin(),
+                               [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        if (!online::validRoomCode(*options.join))
+            throw UsageError("--join: \"" + *options.join + "\" is not a room's code (six letters A to Z)");
+    }
+    if (options.name && !online::validPlayerName(*options.name))
+        throw UsageError("--name: \"" + *options.name +
+                         "\" must be 1 to 16 characters with no control characters");
 }

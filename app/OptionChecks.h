@@ -19,3 +19,8 @@ void checkClickTime(const ScriptedClick& click);
 // Every value on its own, then what depends on several: each click must come while the run still has a
 // frame left to release it in.
 void checkOptions(const Options& options);
+
+// --online's address and its one way of pairing, the room's code (made capitals) and the name; the
+// pairing and the name need --online, which plays neither a replay nor the balance report. Takes the code
+// to capitals in `options`.
+void checkOnlineOptions(Options& options);

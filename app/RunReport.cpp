@@ -28,6 +28,8 @@ bool writeRunReport(const std::filesystem::path& file, engine::Runtime& runtime,
                             {"checkpointsMet", replays.checkpointsMet()},
                             {"wentItsOwnWay", replays.divergence() ? nlohmann::json(*replays.divergence())
                                                                    : nlohmann::json(nullptr)}};
+    if (!facts.online.is_null())
+        report["online"] = facts.online;
     if (const auto problem = engine::writeWholeFile(
             file, report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n')) {
         engine::logError("Could not write the report " + file.string() + " (" + *problem + ")");

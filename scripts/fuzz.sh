@@ -34,3 +34,4 @@ fuzz replay fuzz/json.dict fuzz/corpus/replay/*
 fuzz catalog fuzz/catalog.dict fuzz/corpus/catalog/*
 # The server's reader of client messages, with the protocol's words besides JSON's.
 fuzz server_message fuzz/server_message.dict fuzz/corpus/server_message/*
+fuzz online_message fuzz/online.dict fuzz/corpus/online_message/*

@@ -6,6 +6,7 @@
 #include "game/frontend/FrontendComponents.h"
 #include "game/hud/HudComponents.h"
 #include "game/match/MatchComponents.h"
+#include "game/online/OnlineComponents.h"
 #include "game/projectiles/ProjectilesComponents.h"
 #include "game/sample/SampleSoundButton.h"
 #include "game/sample/SampleTicker.h"
@@ -23,4 +24,5 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registerBirdhuntComponents(registry);
     registerFrontendComponents(registry);
     registerServicesComponents(registry);
+    registerOnlineComponents(registry);
 }

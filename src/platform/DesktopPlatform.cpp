@@ -1,5 +1,6 @@
 #include "platform/DesktopPlatform.h"
 
+#include "platform/BeastSocket.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/DesktopDevice.h"
 
@@ -11,6 +12,7 @@ DesktopPlatform::DesktopPlatform(DesktopAdOptions options) {
     parts.review = std::make_unique<DesktopReviewFlow>();
     parts.update = std::make_unique<DesktopUpdateFlow>();
     parts.http = std::make_unique<CurlHttpClient>();
+    parts.sockets = std::make_unique<BeastSocketConnector>();
     auto simulated = std::make_unique<DesktopAdNetwork>(*parts.device, options);
     network = simulated.get();
     parts.ads = std::move(simulated);

@@ -9,8 +9,9 @@
 
 namespace platform {
 
-// The desktop's services for one run of the app: the system's device, no store, libcurl for HTTP and
-// the desktop's ad network (no fill unless simulated), whose ads showAds() puts on screen.
+// The desktop's services for one run of the app: the system's device, no store, libcurl for HTTP, Beast for
+// the game server's WebSockets and the desktop's ad network (no fill unless simulated), whose ads showAds()
+// puts on screen.
 class DesktopPlatform {
 public:
     explicit DesktopPlatform(DesktopAdOptions ads);

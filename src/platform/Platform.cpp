@@ -4,6 +4,7 @@
 #include "platform/ScriptedDevice.h"
 #include "platform/ScriptedHttpClient.h"
 #include "platform/ScriptedReviewFlow.h"
+#include "platform/ScriptedSocket.h"
 #include "platform/ScriptedUpdateFlow.h"
 
 namespace platform {
@@ -26,6 +27,8 @@ Platform::Platform(PlatformParts given) : parts(std::move(given)), alive(livePla
         parts.ads = std::make_unique<ScriptedAdNetwork>();
     if (!parts.http)
         parts.http = std::make_unique<ScriptedHttpClient>();
+    if (!parts.sockets)
+        parts.sockets = std::make_unique<ScriptedSocketConnector>();
 }
 
 Platform::~Platform() = default;

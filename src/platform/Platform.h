@@ -4,6 +4,7 @@
 #include "platform/AdNetwork.h"
 #include "platform/Device.h"
 #include "platform/HttpClient.h"
+#include "platform/OnlineSocket.h"
 #include "platform/ReviewFlow.h"
 #include "platform/UpdateFlow.h"
 
@@ -18,6 +19,7 @@ struct PlatformParts {
     std::unique_ptr<UpdateFlow> update;
     std::unique_ptr<AdNetwork> ads;
     std::unique_ptr<HttpClient> http;
+    std::unique_ptr<SocketConnector> sockets;
 };
 
 // The services of the platform the game runs on. Like the runtime, one is current at a time (the newest
@@ -39,6 +41,7 @@ public:
     UpdateFlow& update() { return *parts.update; }
     AdNetwork& ads() { return *parts.ads; }
     HttpClient& http() { return *parts.http; }
+    SocketConnector& sockets() { return *parts.sockets; }
 
 private:
     PlatformParts parts;

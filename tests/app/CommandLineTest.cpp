@@ -194,3 +194,45 @@ TEST(CommandLine, HelpNamesTheScenesTheKeysAndEveryExitStatus) {
     EXPECT_NE(usageText({}).find("not found"), std::string::npos);
     EXPECT_EQ(versionText().rfind("longdraw ", 0), 0u);
 }
+
+TEST(CommandLine, AnOnlineMatchNeedsAGameServersAddressAndOneWayOfPairing) {
+    const Options joining =
+        parseCommandLine({"--headless", "--bot", "--online", "wss://duel.example.org/play", "--join",
+                          "qwerty", "--name", "Ana"});
+    EXPECT_EQ(joining.online, "wss://duel.example.org/play");
+    EXPECT_EQ(joining.join, "QWERTY");
+    EXPECT_EQ(joining.name, "Ana");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string named;
+    } cases[] = {
+        {{"--online", "ws://127.0.0.1:8765/play", "--quick"}, ""},
+        {{"--online", "ws://127.0.0.1:8765/play", "--create-room"}, ""},
+        {{"--online", "http://127.0.0.1:8765/play", "--quick"},
+         "--online: \"http://127.0.0.1:8765/play\" is not a ws://"},
+        {{"--online", "ws://127.0.0.1:99999/play", "--quick"}, "--online: the address's port"},
+        {{"--online", "ws://127.0.0.1/play"}, "--online needs one of --quick, --create-room and --join CODE"},
+        {{"--online", "ws://127.0.0.1/play", "--quick", "--create-room"}, "needs one of"},
+        {{"--online", "ws://127.0.0.1/play", "--join", "ABC"}, "--join: \"ABC\" is not a room's code"},
+        {{"--online", "ws://127.0.0.1/play", "--join", "ABCDE1"}, "--join"},
+        {{"--online", "ws://127.0.0.1/play", "--quick", "--name", ""}, "--name"},
+        {{"--online", "ws://127.0.0.1/play", "--quick", "--name", "Seventeen letters"}, "--name"},
+        {{"--online", "ws://127.0.0.1/play", "--quick", "--balance", "2"}, "neither --replay nor --balance"},
+        {{"--quick"}, "--quick needs --online URL"},
+        {{"--join", "QWERTY"}, "--join needs --online URL"},
+        {{"--name", "Ana"}, "--name needs --online URL"},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const std::string& argument : c.arguments)
+            joined += argument + " ";
+        try {
+            parseCommandLine(c.arguments);
+            EXPECT_TRUE(c.named.empty()) << joined << "was accepted";
+        } catch (const UsageError& error) {
+            const std::string message = error.what();
+            EXPECT_FALSE(c.named.empty()) << joined << "was refused: " << message;
+            EXPECT_NE(message.find(c.named), std::string::npos) << joined << ": " << message;
+        }
+    }
+}

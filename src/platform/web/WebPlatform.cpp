@@ -1,5 +1,6 @@
 #include "platform/web/WebPlatform.h"
 
+#include "platform/web/BrowserSocket.h"
 #include "platform/web/FetchHttpClient.h"
 #include "platform/web/WebDevice.h"
 
@@ -11,6 +12,7 @@ WebPlatform::WebPlatform(DesktopAdOptions options) {
     parts.review = std::make_unique<DesktopReviewFlow>();
     parts.update = std::make_unique<DesktopUpdateFlow>();
     parts.http = std::make_unique<FetchHttpClient>();
+    parts.sockets = std::make_unique<BrowserSocketConnector>();
     auto simulated = std::make_unique<DesktopAdNetwork>(*parts.device, options);
     network = simulated.get();
     parts.ads = std::move(simulated);
