@@ -5,7 +5,10 @@
 // The flock sizes are one scene of 600 birds with only the first N switched on: separate scenes for each
 // size put their ground and body at other addresses, and the few hundred nanoseconds that layout moves a
 // frame outweighed what ten birds add to it. A bird's cost is taken within each round, against the same
-// scene with every bird switched off, timed in the same round.
+// scene with every bird switched off, timed in the same round. Rounds are timed on the thread's own CPU
+// clock: on a shared machine the scheduler hands the core to others for whole slices of milliseconds, which
+// land on the long rounds of a big flock more often than on the short ones, and by the wall clock made 600
+// birds look up to twice as dear each as 10.
 
 #include "BoundReporter.h"
 #include "ScratchFolder.h"
@@ -15,8 +18,8 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -34,6 +37,12 @@ constexpr int duelTiles = 180;
 const ScratchFolder& scratch() {
     static const ScratchFolder folder{"longdraw-scaling-bench"};
     return folder;
+}
+
+double threadMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
 }
 
 // Flies back and forth across the sky, as a bird of the hunt does.
@@ -90,13 +99,12 @@ public:
         settle();
     }
 
-    // Microseconds per frame over one round.
+    // Microseconds of this thread's running per frame over one round.
     double timeRound() {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadMicroseconds();
         for (int i = 0; i < framesPerRound; ++i)
             runtime.frame(frameDelta);
-        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
-               framesPerRound;
+        return (threadMicroseconds() - start) / framesPerRound;
     }
 
 private:

@@ -367,6 +367,51 @@ TEST_F(Physics, ABirdFlyingFrameAfterFrameMeetsShotsAndRaysWhereItIs) {
     EXPECT_FALSE(physics.raycast({{last.x, 20, 0}, {0, -1, 0}}));
 }
 
+TEST_F(Physics, EveryBirdOfAFlockIsMetWhereItIsWhileOthersFlyOrStandStill) {
+    // Each bird on a plane of its own, so a ray down through one meets that one alone; speeds and ways
+    // differ, so the birds drift apart and keep leaving the room the world keeps around them.
+    std::vector<GameObject*> flock;
+    for (int i = 0; i < 80; ++i) {
+        GameObject& bird = runtime.createObject("bird" + std::to_string(i));
+        bird.transform().setPosition({static_cast<float>(i % 10) - 5, 5, static_cast<float>(i) * 2});
+        bird.addComponent<engine::SphereCollider>();
+        bird.addComponent<Probe>();
+        bird.addComponent<Glider>().velocity = {(i % 2 ? 1.0f : -1.0f) * (1 + static_cast<float>(i % 7)), 0,
+                                                0};
+        flock.push_back(&bird);
+    }
+    auto& physics = runtime.physics();
+    const auto meetsEach = [&] {
+        for (GameObject* bird : flock) {
+            const Vec3 at = bird->transform().position();
+            const auto seen = physics.raycast({{at.x, 20, at.z}, {0, -1, 0}});
+            ASSERT_TRUE(seen) << bird->name;
+            EXPECT_EQ(seen->gameObject, bird);
+            EXPECT_FALSE(physics.raycast({{at.x + 0.7f, 20, at.z}, {0, -1, 0}})) << "beside " << bird->name;
+        }
+    };
+    run(240);
+    meetsEach();
+
+    // Half of them stop and stay still while the others fly on.
+    for (std::size_t i = 0; i < flock.size(); i += 2)
+        flock[i]->getComponent<Glider>()->velocity = {0, 0, 0};
+    run(60);
+    meetsEach();
+
+    // A shot up at one still bird and one flying one meets each.
+    for (GameObject* target : {flock[10], flock[11]}) {
+        const Vec3 at = target->transform().position();
+        const Vec3 ahead = target->getComponent<Glider>()->velocity * 0.1f;
+        ball("shot", {at.x + ahead.x, 2, at.z}, false).setVelocity({0, 30, 0});
+        run(12);
+        EXPECT_EQ(hits("shot:hit " + target->name), 1);
+        runtime.destroy(*runtime.find("shot"));
+        run(1);
+        journal().clear();
+    }
+}
+
 TEST_F(Physics, AmongManyStillTilesOneMovedOrSwitchedOffIsMetWhereItIs) {
     GameObject& ground = runtime.createObject("ground");
     std::vector<GameObject*> tiles;

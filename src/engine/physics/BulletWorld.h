@@ -136,6 +136,8 @@ struct PhysicsWorld::Impl {
     // Statics in the broadphase's tree of movers.
     std::vector<StaticEntry*> movers;
     std::uint64_t looks = 0;
+    // Movers that moved at this look.
+    std::size_t moversMoved = 0;
 
     Impl() {
         world.setGravity({0, -9.81f, 0});

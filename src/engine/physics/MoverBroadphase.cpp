@@ -16,6 +16,13 @@ constexpr int moverStage = -1;
 constexpr int addsBetweenRebuilds = 64;
 // Below this many leaves a rebuild pairs the leaves by their bounds instead of splitting them.
 constexpr int leavesPairedByBounds = 8;
+// A mover that leaves its room is put back into the subtree this many levels above its old place, a walk
+// of a few nodes; from the root it would walk the whole depth of the flock's tree, a cache miss a level.
+constexpr int levelsUpToReinsert = 1;
+// Put back near where they were, movers that drift apart widen the subtrees they stay in; after this many
+// moves one leaf, a different one each time, goes back in from the root, which keeps the tree about as
+// tight as putting every move in from the root would.
+constexpr int movesBetweenTidies = 8;
 
 // Bullet's stage lists, linked through the proxies.
 void unlink(btDbvtProxy* proxy, btDbvtProxy*& list) {
@@ -67,6 +74,8 @@ struct BoundsOffer : btDbvt::ICollide {
 };
 
 } // namespace
+
+MoverBroadphase::MoverBroadphase() { movers.m_lkhd = levelsUpToReinsert; }
 
 MoverBroadphase::~MoverBroadphase() = default;
 
@@ -127,7 +136,10 @@ void MoverBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabb
         return;
     }
     btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
-    movers.update(proxy->leaf, volume, moverMargin);
+    if (movers.update(proxy->leaf, volume, moverMargin) && ++movesSinceTidy == movesBetweenTidies) {
+        movers.optimizeIncremental(1);
+        movesSinceTidy = 0;
+    }
     proxy->m_aabbMin = aabbMin;
     proxy->m_aabbMax = aabbMax;
 }

@@ -10,10 +10,13 @@ namespace engine {
 // frame (a flock of birds). Bullet would carry each of them from its tree of still objects to its tree of
 // moving ones and back every frame, and test it against both trees at each move. Here a mover sits in its
 // own tree with room to move before its bounds need updating, and the bodies (which alone can pair with a
-// static) are tested against that tree once a step. Its tree of moving objects is rebuilt every so many
-// additions, so a scene loaded in one go does not grow it into a chain. Everything else is Bullet's own.
+// static) are tested against that tree once a step. A mover that leaves its room goes back in near where it
+// was, not from the root, so a bird's move costs the same in a flock of ten as of six hundred. Its tree of
+// moving objects is rebuilt every so many additions, so a scene loaded in one go does not grow it into a
+// chain. Everything else is Bullet's own.
 class MoverBroadphase : public btDbvtBroadphase {
 public:
+    MoverBroadphase();
     ~MoverBroadphase() override;
 
     // Moves a proxy to the movers' tree, keeping its pairs; does nothing if it is there already.
@@ -42,6 +45,7 @@ public:
 private:
     btDbvt movers;
     int addsSinceRebuild = 0;
+    int movesSinceTidy = 0;
     btAlignedObjectArray<const btDbvtNode*> rayStack;
 };
 

@@ -165,9 +165,14 @@ void countMove(PhysicsWorld::Impl& impl, StaticEntry& entry) {
         entry.room = MoverBroadphase::roomOf(entry.object->getBroadphaseHandle());
         impl.movers.push_back(&entry);
     }
+    if (entry.mover)
+        ++impl.moversMoved;
 }
 
 void settleMovers(PhysicsWorld::Impl& impl) {
+    // A flock in flight moves at every look, and a walk over it would only read every bird once more.
+    if (impl.moversMoved == impl.movers.size())
+        return;
     std::erase_if(impl.movers, [&impl](StaticEntry* entry) {
         if (impl.looks - entry->lastMove < looksToMover)
             return false;
@@ -389,6 +394,7 @@ void PhysicsWorld::catchUpWithTransforms() {
     if (runtime.transformChanges() == impl.syncedChanges && movedSlots.empty())
         return;
     ++impl.looks;
+    impl.moversMoved = 0;
     // Only the statics that moved, which their transforms told: a ground is hundreds of them, and something
     // moves every frame.
     std::swap(impl.lookingAt, movedSlots);
