@@ -1,6 +1,8 @@
 #include "game/frontend/FrontendComponents.h"
 
 #include "engine/ComponentRegistry.h"
+#include "game/frontend/AchievementBanner.h"
+#include "game/frontend/AchievementsPanel.h"
 #include "game/frontend/BeforeMainSceneLoad.h"
 #include "game/frontend/DesktopPause.h"
 #include "game/frontend/DialogAnimation.h"
@@ -27,4 +29,6 @@ void registerFrontendComponents(engine::ComponentRegistry& registry) {
     registry.add<QuitDialog>();
     registry.add<OpenPanelButton>();
     registry.add<VersionLabel>();
+    registry.add<AchievementBanner>();
+    registry.add<AchievementsPanel>();
 }

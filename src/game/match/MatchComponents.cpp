@@ -1,6 +1,7 @@
 #include "game/match/MatchComponents.h"
 
 #include "engine/ComponentRegistry.h"
+#include "game/match/AchievementCounter.h"
 #include "game/match/BarDrain.h"
 #include "game/match/EdgeMarker.h"
 #include "game/match/FightLoadManager.h"
@@ -15,6 +16,7 @@
 #include "game/match/WeaponRow.h"
 
 void registerMatchComponents(engine::ComponentRegistry& registry) {
+    registry.add<AchievementCounter>();
     registry.add<BarDrain>();
     registry.add<EdgeMarker>();
     registry.add<FightLoadManager>();
