@@ -4,6 +4,7 @@
 #include "game/frontend/AchievementBanner.h"
 #include "game/frontend/AchievementsPanel.h"
 #include "game/frontend/BeforeMainSceneLoad.h"
+#include "game/frontend/DailyCard.h"
 #include "game/frontend/DesktopPause.h"
 #include "game/frontend/DialogAnimation.h"
 #include "game/frontend/DifficultyRow.h"
@@ -31,4 +32,5 @@ void registerFrontendComponents(engine::ComponentRegistry& registry) {
     registry.add<VersionLabel>();
     registry.add<AchievementBanner>();
     registry.add<AchievementsPanel>();
+    registry.add<DailyCard>();
 }

@@ -3,6 +3,7 @@
 #include "engine/ComponentRegistry.h"
 #include "game/match/AchievementCounter.h"
 #include "game/match/BarDrain.h"
+#include "game/match/DailyDuel.h"
 #include "game/match/EdgeMarker.h"
 #include "game/match/FightLoadManager.h"
 #include "game/match/FirstMatchHint.h"
@@ -18,6 +19,7 @@
 void registerMatchComponents(engine::ComponentRegistry& registry) {
     registry.add<AchievementCounter>();
     registry.add<BarDrain>();
+    registry.add<DailyDuel>();
     registry.add<EdgeMarker>();
     registry.add<FightLoadManager>();
     registry.add<FirstMatchHint>();
