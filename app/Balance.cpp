@@ -10,7 +10,6 @@
 #include "game/GameComponents.h"
 #include "game/GameSounds.h"
 #include "game/match/Difficulty.h"
-#include "game/match/GameController.h"
 #include "game/match/MatchSettings.h"
 #include "game/match/MatchState.h"
 #include "game/shooters/EnemyController.h"

@@ -5,10 +5,8 @@
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/render/Camera.h"
-#include "game/match/GameController.h"
 #include "game/match/MatchSettings.h"
 #include "game/match/MatchState.h"
-#include "game/match/PauseManager.h"
 
 namespace {
 

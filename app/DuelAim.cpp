@@ -4,7 +4,6 @@
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/match/GameController.h"
 #include "game/match/MatchSettings.h"
 #include "game/match/MatchState.h"
 #include "game/shooters/PlayerController.h"

@@ -3,7 +3,6 @@
 #include "engine/physics/BulletWorld.h"
 #include "game/GameComponents.h"
 #include "game/GameSounds.h"
-#include "game/match/GameController.h"
 #include "game/match/MatchState.h"
 
 DuelOpening::DuelOpening(const engine::DisplayOptions& display, const std::filesystem::path& assets)

@@ -4,6 +4,7 @@
 #include "game/birdhunt/BirdhuntComponents.h"
 #include "game/camera/CameraComponents.h"
 #include "game/frontend/FrontendComponents.h"
+#include "game/hud/HudComponents.h"
 #include "game/match/MatchComponents.h"
 #include "game/projectiles/ProjectilesComponents.h"
 #include "game/sample/SampleSoundButton.h"
@@ -18,6 +19,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registerShootersComponents(registry);
     registerProjectilesComponents(registry);
     registerCameraComponents(registry);
+    registerHudComponents(registry);
     registerBirdhuntComponents(registry);
     registerFrontendComponents(registry);
     registerServicesComponents(registry);

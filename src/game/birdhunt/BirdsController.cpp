@@ -7,7 +7,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/replay/Replays.h"
 #include "game/match/FloatingText.h"
-#include "game/match/GameController.h"
 #include "game/match/MatchSettings.h"
 #include "game/match/MatchState.h"
 #include "game/match/PlaySfx.h"

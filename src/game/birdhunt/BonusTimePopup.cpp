@@ -3,7 +3,6 @@
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "game/match/FloatingText.h"
-#include "game/match/GameController.h"
 #include "game/match/MatchState.h"
 
 #include <cmath>

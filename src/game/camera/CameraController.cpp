@@ -6,7 +6,6 @@
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "game/match/GameController.h"
 #include "game/match/MatchSettings.h"
 #include "game/match/MatchState.h"
 

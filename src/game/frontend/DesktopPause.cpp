@@ -4,7 +4,6 @@
 #include "engine/Input.h"
 #include "engine/Runtime.h"
 #include "game/frontend/ModalPanel.h"
-#include "game/match/GameController.h"
 #include "game/match/MatchState.h"
 #include "game/match/PauseManager.h"
 #include "game/services/AdManager.h"

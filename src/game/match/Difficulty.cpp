@@ -2,7 +2,6 @@
 
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
-#include "game/shooters/EnemyController.h"
 
 #include <cctype>
 

@@ -6,7 +6,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/match/GameController.h"
 #include "game/match/MatchState.h"
 
 #include <algorithm>

@@ -4,7 +4,6 @@
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
-#include "game/match/GameController.h"
 #include "game/match/MatchState.h"
 
 void FirstMatchHint::fields(engine::Fields& f) {

@@ -9,12 +9,9 @@
 #include "game/match/FirstMatchHint.h"
 #include "game/match/FloatingText.h"
 #include "game/match/GameController.h"
-#include "game/match/HitReaction.h"
-#include "game/match/MatchHud.h"
 #include "game/match/PauseManager.h"
 #include "game/match/PrizeCounter.h"
 #include "game/match/ResultLook.h"
-#include "game/match/WeaponRow.h"
 
 void registerMatchComponents(engine::ComponentRegistry& registry) {
     registry.add<AchievementCounter>();
@@ -24,11 +21,8 @@ void registerMatchComponents(engine::ComponentRegistry& registry) {
     registry.add<FightLoadManager>();
     registry.add<FirstMatchHint>();
     registry.add<FloatingText>();
-    registry.add<HitReaction>();
     registry.add<GameController>();
-    registry.add<MatchHud>();
     registry.add<PauseManager>();
     registry.add<PrizeCounter>();
     registry.add<ResultLook>();
-    registry.add<WeaponRow>();
 }

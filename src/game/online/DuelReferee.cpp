@@ -44,8 +44,11 @@ DuelReferee::DuelReferee(std::uint64_t seed, engine::Resources resources, engine
     left = componentOf<PlayerController>(game, "Player");
     right = componentOf<PlayerController>(game, "enemy");
     left->remote = right->remote = true;
-    // Nobody watches: the match starts without the camera's opening.
+    // Nobody watches: the match starts without the camera's opening, and the HUD and its panels go (over
+    // half the scene's objects), so the rules run on their own.
     componentOf<CameraController>(game, "MainCamera").performStartMove = false;
+    if (engine::GameObject* canvas = game.find("Canvas"))
+        game.destroy(*canvas);
     // The first frame starts the match and hands side 0 its turn.
     stepUntilTurnPasses(0);
     drawWind();

@@ -6,7 +6,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/match/GameController.h"
 #include "game/match/MatchSettings.h"
 #include "game/match/MatchState.h"
 #include "game/projectiles/MasterWeaponManager.h"

@@ -7,14 +7,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/camera/CameraController.h"
-#include "game/match/GameController.h"
-#include "game/match/HitReaction.h"
 #include "game/match/MatchState.h"
 #include "game/match/PlaySfx.h"
 #include "game/projectiles/BirdTarget.h"
 #include "game/projectiles/MainLauncherController.h"
 #include "game/projectiles/MasterWeaponManager.h"
 #include "game/shooters/EnemyController.h"
+#include "game/shooters/HitReaction.h"
 #include "game/shooters/PlayerController.h"
 
 #include <string>

@@ -17,7 +17,6 @@
 #include "game/match/Launch.h"
 #include "game/match/MatchSettings.h"
 #include "game/match/MatchState.h"
-#include "game/match/PauseManager.h"
 #include "game/match/PlaySfx.h"
 #include "game/projectiles/MainLauncherController.h"
 #include "game/shooters/ChangeTurns.h"

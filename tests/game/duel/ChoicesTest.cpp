@@ -9,9 +9,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
+#include "game/hud/WeaponRow.h"
 #include "game/match/MatchState.h"
 #include "game/match/ResultLook.h"
-#include "game/match/WeaponRow.h"
 
 #include <nlohmann/json.hpp>
 

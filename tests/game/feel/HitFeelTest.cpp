@@ -1,8 +1,8 @@
 #include "duel/DuelFixture.h"
 #include "engine/ui/Image.h"
 #include "game/match/EdgeMarker.h"
-#include "game/match/HitReaction.h"
 #include "game/match/MatchState.h"
+#include "game/shooters/HitReaction.h"
 
 #include <cmath>
 

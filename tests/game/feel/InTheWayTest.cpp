@@ -2,8 +2,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiLayout.h"
-#include "game/match/HitReaction.h"
 #include "game/match/MatchState.h"
+#include "game/shooters/HitReaction.h"
 
 #include <algorithm>
 #include <cmath>

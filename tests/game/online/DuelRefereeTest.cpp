@@ -129,10 +129,14 @@ TEST_F(DuelRefereeTest, TwoRefereesOfOneSeedAgreeExactlyAndCostLittle) {
 
     // Figures for the server's sizing, printed only: this build's timings and memory are not a release's.
     const long before = residentBytes();
+    const auto making = std::chrono::steady_clock::now();
     std::vector<std::unique_ptr<DuelReferee>> many;
     for (int i = 0; i < 50; ++i)
         many.push_back(referee(static_cast<std::uint64_t>(i)));
+    const double madeSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - making).count();
     const long held = (residentBytes() - before) / 50;
-    std::printf("referee cost: %.2f ms of wall time per shot, %ld kB resident per referee\n",
-                1000 * shotSeconds / shots, held / 1024);
+    std::printf(
+        "referee cost: %.2f ms of wall time per shot, %.2f ms to make one, %ld kB resident per referee\n",
+        1000 * shotSeconds / shots, 1000 * madeSeconds / 50, held / 1024);
 }

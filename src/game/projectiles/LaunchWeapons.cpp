@@ -1,12 +1,12 @@
-#include "game/match/Launch.h"
-
 #include "engine/Prefab.h"
 #include "engine/Runtime.h"
+#include "game/match/Launch.h"
 #include "game/projectiles/MasterWeaponManager.h"
 
 #include <algorithm>
 #include <cctype>
 
+// The launch's weapon as the weapon table knows it, beside the table and above the rules.
 namespace {
 
 std::string lowercase(std::string_view text) {

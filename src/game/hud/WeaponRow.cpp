@@ -1,4 +1,4 @@
-#include "game/match/WeaponRow.h"
+#include "game/hud/WeaponRow.h"
 
 #include "engine/AssetLibrary.h"
 #include "engine/Fields.h"
@@ -9,9 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/match/GameController.h"
 #include "game/match/MatchState.h"
-#include "game/match/PauseManager.h"
 #include "game/shooters/PlayerController.h"
 
 #include <algorithm>

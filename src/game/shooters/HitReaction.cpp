@@ -1,4 +1,4 @@
-#include "game/match/HitReaction.h"
+#include "game/shooters/HitReaction.h"
 
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
@@ -7,7 +7,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/camera/CameraController.h"
 #include "game/match/FloatingText.h"
-#include "game/match/GameController.h"
 #include "game/match/MatchState.h"
 #include "game/shooters/EnemyController.h"
 #include "game/shooters/PlayerController.h"

@@ -1,4 +1,4 @@
-#include "game/match/MatchHud.h"
+#include "game/hud/MatchHud.h"
 
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
