@@ -1,9 +1,7 @@
 #include "game/match/MatchComponents.h"
 
 #include "engine/ComponentRegistry.h"
-#include "game/match/AchievementCounter.h"
 #include "game/match/BarDrain.h"
-#include "game/match/DailyDuel.h"
 #include "game/match/EdgeMarker.h"
 #include "game/match/FightLoadManager.h"
 #include "game/match/FirstMatchHint.h"
@@ -14,9 +12,7 @@
 #include "game/match/ResultLook.h"
 
 void registerMatchComponents(engine::ComponentRegistry& registry) {
-    registry.add<AchievementCounter>();
     registry.add<BarDrain>();
-    registry.add<DailyDuel>();
     registry.add<EdgeMarker>();
     registry.add<FightLoadManager>();
     registry.add<FirstMatchHint>();

@@ -2,10 +2,10 @@
 #include "duel/BotThenPointer.h"
 #include "engine/replay/Replays.h"
 #include "engine/ui/Text.h"
+#include "game/hud/WeaponRow.h"
 #include "game/match/DailyChallenge.h"
 #include "game/match/MatchReplays.h"
 #include "game/match/MatchState.h"
-#include "game/match/WeaponRow.h"
 #include "game/shooters/PlayerController.h"
 
 #include <set>

@@ -1,11 +1,11 @@
-#include "game/match/AchievementCounter.h"
+#include "game/frontend/AchievementCounter.h"
 
 #include "engine/Fields.h"
 #include "engine/Runtime.h"
 #include "engine/replay/Replays.h"
+#include "game/hud/WeaponRow.h"
 #include "game/match/GameController.h"
 #include "game/match/MatchState.h"
-#include "game/match/WeaponRow.h"
 
 void AchievementCounter::fields(engine::Fields& f) { f("weaponRow", weaponRow); }
 

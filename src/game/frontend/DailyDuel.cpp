@@ -1,4 +1,4 @@
-#include "game/match/DailyDuel.h"
+#include "game/frontend/DailyDuel.h"
 
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
@@ -6,10 +6,10 @@
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
 #include "engine/replay/Replays.h"
+#include "game/hud/WeaponRow.h"
 #include "game/match/Achievements.h"
 #include "game/match/MatchSettings.h"
 #include "game/match/MatchState.h"
-#include "game/match/WeaponRow.h"
 #include "game/shooters/PlayerController.h"
 
 void DailyDuel::fields(engine::Fields& f) {
