@@ -5,6 +5,8 @@
 #include "engine/ui/Text.h"
 #include "game/frontend/ModalPanel.h"
 #include "game/match/Achievements.h"
+#include "game/match/GameController.h"
+#include "game/match/MatchState.h"
 
 namespace {
 
@@ -65,4 +67,26 @@ TEST_F(AchievementsPanelTest, TheMenusButtonShowsEachAchievementsProgressPageByP
 
     click("AchievementsDone");
     EXPECT_FALSE(ModalPanel::named("AchievementsPanel")->isOpen());
+}
+
+// The banners a match's end queued and the player left before seeing go on showing on the menu.
+TEST_F(AchievementsPanelTest, WhatAMatchEarnedIsStillAnnouncedOnTheMenu) {
+    settings.setInt("GAMEMODE", 1);
+    runtime.loadSceneNow("Game");
+    for (int frame = 0; frame < 60 * 15 && !match::state(runtime).gameIsStarted; ++frame)
+        run(1);
+    runtime.findWithTag("GameController")->getComponent<GameController>()->GameWin();
+    for (int frame = 0; frame < 60 * 3 && !part("AchievementBannerCard")->activeSelf(); ++frame)
+        run(1);
+    ASSERT_EQ(textOf("AchievementBannerName"), "First win");
+    runtime.loadSceneNow("Menu");
+    std::vector<std::string> shown;
+    for (int frame = 0; frame < 60 * 10; ++frame) {
+        run(1);
+        const std::string name =
+            part("AchievementBannerCard")->activeSelf() ? textOf("AchievementBannerName") : "";
+        if (!name.empty() && (shown.empty() || shown.back() != name))
+            shown.push_back(name);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"Untouched", "Quick draw"}));
 }
