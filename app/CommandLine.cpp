@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -64,6 +65,21 @@ ScriptedClick parseClick(const std::string& text) {
     if (at == std::string::npos || at == 0)
         throw UsageError("--click: \"" + text + "\" is not NAME@SECONDS");
     return {text.substr(0, at), parseNumber<double>("--click", text.substr(at + 1))};
+}
+
+int parseToday(const std::string& text) {
+    int year = 0;
+    unsigned month = 0;
+    unsigned day = 0;
+    const bool shaped = text.size() == 10 && text[4] == '-' && text[7] == '-' &&
+                        std::from_chars(text.data(), text.data() + 4, year).ptr == text.data() + 4 &&
+                        std::from_chars(text.data() + 5, text.data() + 7, month).ptr == text.data() + 7 &&
+                        std::from_chars(text.data() + 8, text.data() + 10, day).ptr == text.data() + 10;
+    if (!shaped || !std::chrono::year_month_day{std::chrono::year{year}, std::chrono::month{month},
+                                                std::chrono::day{day}}
+                        .ok())
+        throw UsageError("--today: \"" + text + "\" is not a day as YYYY-MM-DD");
+    return year * 10000 + static_cast<int>(month * 100 + day);
 }
 
 std::pair<int, int> parseSize(const std::string& text) {
@@ -215,6 +231,9 @@ private:
             "--seed", "N", "make every random draw repeatable",
             [&o](const std::string& v) { o.seed = parseNumber<std::uint64_t>("--seed", v); },
             "a new seed each run");
+        valued(
+            "--today", "YYYY-MM-DD", "play the daily duel of that day",
+            [&o](const std::string& v) { o.today = parseToday(v); }, "today's, in UTC");
         valued(
             "--prefs", "DIR", "keep the settings, replays, the log file and screenshots in DIR",
             [&o](const std::string& v) { o.prefsFolder = v; },

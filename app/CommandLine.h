@@ -32,6 +32,8 @@ struct Options {
     std::optional<double> seconds;
     std::optional<std::uint64_t> frames;
     std::optional<std::uint64_t> seed;
+    // The day the daily duel is of, as 20270105, instead of today's in UTC.
+    std::optional<int> today;
     std::optional<std::filesystem::path> prefsFolder;
     std::vector<std::pair<std::string, std::variant<int, std::string>>> prefs;
     std::optional<std::filesystem::path> settingsFile;

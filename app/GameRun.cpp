@@ -13,6 +13,7 @@
 #include "engine/replay/Replays.h"
 #include "engine/ui/TextRasterizer.h"
 #include "game/frontend/PlayerSettings.h"
+#include "game/match/DailyChallenge.h"
 #include "game/match/MatchReplays.h"
 
 #include <algorithm>
@@ -174,6 +175,8 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
             return desktop->showAds(made, device, assets);
         });
     runtime = std::move(parts.runtime);
+    if (options.today)
+        runtime->state<match::FixedToday>().day = *options.today;
     drawers = std::move(parts.drawers);
     bot = std::move(parts.bot);
     ads = std::move(parts.ads);

@@ -151,6 +151,14 @@ std::string describe(const std::filesystem::path& path, const Loaded& loaded) {
     return path.string() + " " + loaded.problem + " (" + moveAside(path) + ")";
 }
 
+// The file as a write under the folder lock finds it; a bad one is set aside, which the log says.
+Loaded readForWrite(const std::filesystem::path& store) {
+    Loaded onDisk = readSettingsFile(store);
+    if (onDisk.state == Loaded::State::Bad)
+        logError("settings: " + describe(store, onDisk) + "; writing this run's values");
+    return onDisk;
+}
+
 } // namespace
 
 SettingsStore::SettingsStore(std::filesystem::path folderPath)
@@ -459,19 +467,87 @@ void SettingsStore::removeStaleTemporaries() const {
                 std::filesystem::remove(entry.path(), error);
 }
 
+void SettingsStore::prepareLockedWrite(const FolderLock& lock) const {
+    if (!lock.held())
+        logError("settings: cannot lock " + folder.string() + " against other copies of the game (" +
+                 lock.problem() + "); writing without it");
+    removeStaleTemporaries();
+}
+
+std::optional<WriteError> SettingsStore::writeValues(const Values& values) {
+    // Texts are meant to be UTF-8; invalid bytes are written as U+FFFD rather than failing the whole write.
+    const std::string text = jsonOf(values).dump(4, ' ', false, Json::error_handler_t::replace) + "\n";
+    std::optional<WriteError> backupFailure;
+    std::optional<WriteError> error = writeFileAtomically(
+        store, text, storeIsGood ? backup : std::filesystem::path(), writeFault, &backupFailure);
+    if (backupFailure && !backupWarned) {
+        // Said once: a folder planted at the backup's name fails every write's backup the same way.
+        backupWarned = true;
+        logError("settings: could not keep the previous file as " + backup.string() + " (" +
+                 backupFailure->message() + "); saving without a backup");
+    }
+    return error;
+}
+
+SettingsStore::Spend SettingsStore::spend(std::string_view coinsKey, int price, std::string_view ownedKey) {
+    price = std::max(price, 0);
+    if (writesDeferred)
+        return spendInMemory(coinsKey, price, ownedKey);
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    const FolderLock lock{folder};
+    prepareLockedWrite(lock);
+    Loaded onDisk = readForWrite(store);
+    storeIsGood = onDisk.state == Loaded::State::Good;
+    // Without a usable file, memory (which holds the owed changes) is all there is to judge by.
+    if (storeIsGood)
+        entries = withOwed(pendingClear ? Values{} : std::move(onDisk.values), nullptr);
+    if (intOr0(entries, ownedKey) > 0)
+        return Spend::AlreadyOwned;
+    const std::int64_t coins = intOr0(entries, coinsKey);
+    if (coins < price)
+        return Spend::TooFewCoins;
+
+    Values bought = entries;
+    bought.insert_or_assign(std::string(coinsKey), saturated(coins - price));
+    bought.insert_or_assign(std::string(ownedKey), 1);
+    const std::optional<WriteError> error = writeValues(bought);
+    // A file renamed into place holds the price and the item together, whether or not the folder's sync
+    // went through.
+    if (error && error->step != WriteStep::SyncFolder) {
+        logError("settings: could not save " + store.string() + ": " + error->message() +
+                 "; nothing is bought");
+        return Spend::NotSaved;
+    }
+    if (error)
+        logError("settings: " + store.string() + " holds the purchase but may not survive a power loss (" +
+                 error->message() + ")");
+    entries = std::move(bought);
+    storeIsGood = true;
+    forget(nullptr);
+    unsaved = false;
+    return Spend::Granted;
+}
+
+SettingsStore::Spend SettingsStore::spendInMemory(std::string_view coinsKey, int price,
+                                                  std::string_view ownedKey) {
+    if (getInt(ownedKey) > 0)
+        return Spend::AlreadyOwned;
+    if (getInt(coinsKey) < price)
+        return Spend::TooFewCoins;
+    addInt(coinsKey, -price);
+    setInt(ownedKey, 1);
+    return Spend::Granted;
+}
+
 bool SettingsStore::write(const std::string* onlyKey) {
     // The folder may have been removed since; if it cannot be made again, the lock or the write says why.
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     const FolderLock lock{folder};
-    if (!lock.held())
-        logError("settings: cannot lock " + folder.string() + " against other copies of the game (" +
-                 lock.problem() + "); writing without it");
-    removeStaleTemporaries();
+    prepareLockedWrite(lock);
     // Whatever another copy of the game wrote meanwhile stays; this run's own changes go over it.
-    Loaded onDisk = readSettingsFile(store);
-    if (onDisk.state == Loaded::State::Bad)
-        logError("settings: " + describe(store, onDisk) + "; writing this run's values");
+    Loaded onDisk = readForWrite(store);
     storeIsGood = onDisk.state == Loaded::State::Good;
     Values written;
     if (storeIsGood) {
@@ -495,17 +571,7 @@ bool SettingsStore::write(const std::string* onlyKey) {
     }
     const bool hadFile = storeIsGood;
 
-    // Texts are meant to be UTF-8; invalid bytes are written as U+FFFD rather than failing the whole write.
-    const std::string text = jsonOf(written).dump(4, ' ', false, Json::error_handler_t::replace) + "\n";
-    std::optional<WriteError> backupFailure;
-    const std::optional<WriteError> error = writeFileAtomically(
-        store, text, storeIsGood ? backup : std::filesystem::path(), writeFault, &backupFailure);
-    if (backupFailure && !backupWarned) {
-        // Said once: a folder planted at the backup's name fails every write's backup the same way.
-        backupWarned = true;
-        logError("settings: could not keep the previous file as " + backup.string() + " (" +
-                 backupFailure->message() + "); saving without a backup");
-    }
+    const std::optional<WriteError> error = writeValues(written);
     if (!error) {
         storeIsGood = true;
         forget(onlyKey);

@@ -75,6 +75,18 @@ public:
     // missing key or a text is replaced). Returns the value kept. If the write fails, the candidate stays
     // owed and the next write tries it again.
     int keepLargerInt(std::string_view key, int candidate);
+    // What a spend came to.
+    enum class Spend {
+        Granted,      // the price is taken and the item owned, both saved in one write
+        TooFewCoins,  // the coins on file are below the price: nothing changed
+        AlreadyOwned, // the item is owned on file already: nothing changed
+        NotSaved,     // the write failed: nothing changed, in memory or on disk
+    };
+    // Takes `price` (not negative) from the integer under `coinsKey` and sets `ownedKey` to 1, in one write
+    // under the folder lock, judged on the file as it is now (with this store's owed changes over it), so
+    // coins never go below zero and two copies buying at once with coins for one item buy it once. While
+    // writes are deferred (a replay's store, a browser page's) it is judged on memory and owed to the save.
+    Spend spend(std::string_view coinsKey, int price, std::string_view ownedKey);
     void setString(std::string_view key, std::string value);
     bool hasKey(std::string_view key) const;
     void deleteKey(std::string_view key);
@@ -121,11 +133,17 @@ private:
     // The store that keeps `key` when it is not this one: the preferences', for one of their keys.
     SettingsStore* elsewhere(std::string_view key) const;
     void movePreferencesOver();
+    Spend spendInMemory(std::string_view coinsKey, int price, std::string_view ownedKey);
     void change(std::string_view key, std::optional<Value> value);
     Values withOwed(Values base, const std::string* onlyKey) const;
     void removeStaleTemporaries() const;
     // Writes this store's owed changes over the file: all of them, or those of `onlyKey` alone.
     bool write(const std::string* onlyKey = nullptr);
+    // Under the folder lock, before the file is read for a write: says when the lock is not held and
+    // removes what killed writers left.
+    void prepareLockedWrite(const class FolderLock& lock) const;
+    // Writes `values` as the whole file, the current one becoming the backup if it was good.
+    std::optional<WriteError> writeValues(const Values& values);
     void forget(const std::string* onlyKey);
     void writeUnlessDeferred();
     // After a failed write of everything: each owed key in a write of its own, when there are two or more.

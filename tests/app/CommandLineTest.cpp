@@ -13,6 +13,8 @@ TEST(CommandLine, ReadsEveryFlag) {
                                               "300",
                                               "--seed",
                                               "9",
+                                              "--today",
+                                              "2028-02-29",
                                               "--pref",
                                               "PlayerCoins=12",
                                               "--pref",
@@ -26,6 +28,7 @@ TEST(CommandLine, ReadsEveryFlag) {
                                               "--bot",
                                               "--windowed"});
     EXPECT_EQ(options.scene, "Game");
+    EXPECT_EQ(options.today, 20280229) << "a leap day";
     EXPECT_TRUE(options.headless);
     EXPECT_DOUBLE_EQ(options.frameDelta, 0.02);
     EXPECT_EQ(options.frames, 300u);
@@ -65,6 +68,9 @@ TEST(CommandLine, BadFlagsAreNamedInOneLine) {
         {{"--pref", "PlayerCoins=3000000000"}, "out of range (-2147483648 to 2147483647)"},
         {{"--frames", "-3"}, "out of range"},
         {{"--ads", "real"}, "--ads: \"real\" is neither none nor simulated"},
+        {{"--today", "2027-02-29"}, "--today: \"2027-02-29\" is not a day as YYYY-MM-DD"},
+        {{"--today", "2027-1-5"}, "YYYY-MM-DD"},
+        {{"--today", "05.01.2027"}, "YYYY-MM-DD"},
     };
     for (const Case& c : cases) {
         try {
@@ -152,6 +158,7 @@ TEST(CommandLine, EveryFlagReadsAsBeforeInBothSpellings) {
         {{"--report", "r.json"}, [](const Options& o) { return o.report == "r.json"; }},
         {{"--click", "Quit@0"}, [](const Options& o) { return o.clicks.at(0).objectName == "Quit"; }},
         {{"--bot"}, [](const Options& o) { return o.bot; }},
+        {{"--today", "2027-01-05"}, [](const Options& o) { return o.today == 20270105; }},
         {{"--fullscreen"}, [](const Options& o) { return o.fullscreen == true; }},
         {{"--windowed"}, [](const Options& o) { return o.fullscreen == false; }},
         {{"--assets", "a"}, [](const Options& o) { return o.assets == "a"; }},

@@ -491,11 +491,13 @@ TEST_F(Longdraw, SettingsThatCannotBeSavedAreExitOneAndTheReportNamesThem) {
          "ulimit -f 4",
          hunt + bigPref,
          {"Big"},
-         {"BirdHuntBestScore", "GAMEMODE", "PlayerCoins"}},
+         {"AchBestHunt", "AchBirds", "AchCoinsEarned", "AchHunts", "BirdHuntBestScore", "GAMEMODE",
+          "PlayerCoins"}},
         {"a hunt's prize on a disk that takes nothing",
          "ulimit -f 0",
          hunt,
-         {"BirdHuntBestScore", "GAMEMODE", "PlayerCoins"},
+         {"AchBestHunt", "AchBirds", "AchCoinsEarned", "AchHunts", "BirdHuntBestScore", "GAMEMODE",
+          "PlayerCoins"},
          {}},
     };
     for (const FullDisk& c : cases) {
@@ -680,8 +682,13 @@ TEST_F(Longdraw, AReplayEndsInTheRecordedMatchsReportAndADamagedOneIsRefused) {
     nlohmann::json again = nlohmann::json::parse(readFile(replayed));
     const nlohmann::json first = nlohmann::json::parse(readFile(played));
     EXPECT_GE(again["replay"]["checkpointsMet"], 1);
+    // The achievements count the match played, never its playback.
+    nlohmann::json playedWithoutAchievements = first["settings"];
+    for (const auto& [key, value] : first["settings"].items())
+        if (key.starts_with("Ach"))
+            playedWithoutAchievements.erase(key);
     EXPECT_EQ(again["replay"], nlohmann::json({{"checkpointsMet", again["replay"]["checkpointsMet"]},
-                                               {"settings", first["settings"]},
+                                               {"settings", playedWithoutAchievements},
                                                {"wentItsOwnWay", nullptr}}));
     EXPECT_LT(again["timeSinceLevelLoad"], first["timeSinceLevelLoad"])
         << "frames after the result were kept";

@@ -617,6 +617,123 @@ TEST_F(SettingsStoreTest, DeferredChangesWaitForTheSaveAndGoOverWhatAnotherCopyW
     EXPECT_EQ(page.getInt("BirdHuntBestScore"), 9);
 }
 
+// A spend is judged on the file as another copy left it, takes coins and gives the item in one write, and
+// when refused leaves the coins where they were.
+TEST_F(SettingsStoreTest, ASpendNeedsTheCoinsOnFileAndBuysOnce) {
+    struct SpendCase {
+        const char* why;
+        int onFile;
+        int price;
+        SettingsStore::Spend result;
+        int coinsAfter;
+    };
+    const SpendCase cases[] = {
+        {"too few coins", 99, 100, SettingsStore::Spend::TooFewCoins, 99},
+        {"exactly enough", 100, 100, SettingsStore::Spend::Granted, 0},
+        {"more than enough", 250, 100, SettingsStore::Spend::Granted, 150},
+        {"a free item", 0, 0, SettingsStore::Spend::Granted, 0},
+    };
+    for (const SpendCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        fs::remove_all(folder);
+        SettingsStore stale(folder);
+        stale.setInt("PlayerCoins", 1000);
+        SettingsStore(folder).setInt("PlayerCoins", c.onFile);
+        EXPECT_EQ(stale.spend("PlayerCoins", c.price, "OwnedSpear"), c.result) << "memory held 1000";
+        const bool bought = c.result == SettingsStore::Spend::Granted;
+        const SettingsStore after(folder);
+        EXPECT_EQ(after.getInt("PlayerCoins"), c.coinsAfter);
+        EXPECT_EQ(after.getInt("OwnedSpear"), bought ? 1 : 0);
+        EXPECT_EQ(stale.getInt("PlayerCoins"), c.coinsAfter) << "memory shows the file";
+        EXPECT_EQ(stale.getInt("OwnedSpear"), bought ? 1 : 0);
+    }
+    SettingsStore(folder).setInt("PlayerCoins", 500);
+    SettingsStore store(folder);
+    EXPECT_EQ(store.spend("PlayerCoins", 100, "OwnedSpear"), SettingsStore::Spend::AlreadyOwned);
+    EXPECT_EQ(SettingsStore(folder).getInt("PlayerCoins"), 500);
+
+    store.addInt("PlayerCoins", -450);
+    EXPECT_EQ(store.spend("PlayerCoins", 100, "OwnedBow"), SettingsStore::Spend::TooFewCoins)
+        << "the owed changes count";
+}
+
+// A spend the disk cannot take is not granted: neither the file nor memory show it, and what was owed
+// before is still owed.
+TEST_F(SettingsStoreTest, ASpendThatCannotBeSavedIsNotGranted) {
+    for (const WriteStep step : {WriteStep::Create, WriteStep::Write, WriteStep::Replace}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        fs::remove_all(folder);
+        SettingsStore store(folder);
+        store.setInt("PlayerCoins", 300);
+        const std::string before = readFile(store.storePath()).value();
+        store.setWriteFaultForTesting([step](WriteStep at) { return at == step ? ENOSPC : 0; });
+        engine::LogCapture capture;
+        EXPECT_EQ(store.spend("PlayerCoins", 100, "OwnedSpear"), SettingsStore::Spend::NotSaved);
+        EXPECT_TRUE(capture.contains("nothing is bought")) << capture.text();
+        EXPECT_EQ(readFile(store.storePath()), before);
+        EXPECT_EQ(store.getInt("PlayerCoins"), 300);
+        EXPECT_FALSE(store.hasKey("OwnedSpear"));
+        store.setWriteFaultForTesting({});
+        EXPECT_EQ(store.spend("PlayerCoins", 100, "OwnedSpear"), SettingsStore::Spend::Granted);
+    }
+
+    // A store whose folder is gone, a file in its place: nothing can be written there, even by root.
+    fs::remove_all(folder);
+    SettingsStore(folder).setInt("PlayerCoins", 300);
+    SettingsStore store(folder);
+    fs::remove_all(folder);
+    writeFile(folder, "not a folder");
+    engine::LogCapture quiet;
+    EXPECT_EQ(store.spend("PlayerCoins", 100, "OwnedSpear"), SettingsStore::Spend::NotSaved);
+    EXPECT_EQ(store.getInt("PlayerCoins"), 300);
+    EXPECT_FALSE(store.hasKey("OwnedSpear"));
+    fs::remove(folder);
+}
+
+// A store whose writes wait (a replay's) judges the spend on memory and leaves the disk alone.
+TEST_F(SettingsStoreTest, ADeferredSpendIsJudgedOnMemoryAndOwed) {
+    SettingsStore(folder).setInt("PlayerCoins", 100);
+    SettingsStore page(folder);
+    page.deferWrites();
+    EXPECT_EQ(page.spend("PlayerCoins", 60, "OwnedSpear"), SettingsStore::Spend::Granted);
+    EXPECT_EQ(page.spend("PlayerCoins", 60, "OwnedBow"), SettingsStore::Spend::TooFewCoins);
+    EXPECT_EQ(page.getInt("PlayerCoins"), 40);
+    EXPECT_EQ(SettingsStore(folder).getInt("PlayerCoins"), 100) << "nothing written yet";
+    EXPECT_TRUE(page.save());
+    EXPECT_EQ(SettingsStore(folder).getInt("OwnedSpear"), 1);
+    EXPECT_EQ(SettingsStore(folder).getInt("PlayerCoins"), 40);
+}
+
+// Two copies of the game buy the same items at once, from stores loaded before either bought, with coins
+// for half of them: every coin goes to one item, none is bought twice and the coins end at zero.
+TEST_F(SettingsStoreTest, TwoCopiesBuyingAtOnceBuyEachItemOnce) {
+    constexpr int items = 40;
+    constexpr int price = 25;
+    SettingsStore(folder).setInt("PlayerCoins", items / 2 * price);
+    std::vector<pid_t> children;
+    for (const bool forwards : {true, false})
+        children.push_back(spawn([&, forwards] {
+            engine::LogCapture quiet;
+            SettingsStore store(folder);
+            bool ok = true;
+            for (int n = 0; n < items; ++n) {
+                const std::string item = "Owned" + std::to_string(forwards ? n : items - 1 - n);
+                const SettingsStore::Spend result = store.spend("PlayerCoins", price, item);
+                ok = ok && result != SettingsStore::Spend::NotSaved && store.getInt("PlayerCoins") >= 0 &&
+                     (result != SettingsStore::Spend::Granted || store.getInt(item) == 1);
+            }
+            return ok && quiet.text().empty();
+        }));
+    for (const pid_t child : children)
+        EXPECT_TRUE(succeeded(child)) << "a copy saw a spend go wrong";
+    const SettingsStore after(folder);
+    int owned = 0;
+    for (int n = 0; n < items; ++n)
+        owned += after.getInt("Owned" + std::to_string(n));
+    EXPECT_EQ(owned, items / 2);
+    EXPECT_EQ(after.getInt("PlayerCoins"), 0);
+}
+
 // Held changes that cannot all be written at once (a long text on a nearly full disk) are written key by
 // key: the one the disk refuses stays owed, in memory, and the others reach the file, with or without a
 // file there before.

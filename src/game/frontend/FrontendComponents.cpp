@@ -1,7 +1,12 @@
 #include "game/frontend/FrontendComponents.h"
 
 #include "engine/ComponentRegistry.h"
+#include "game/frontend/AchievementBanner.h"
+#include "game/frontend/AchievementCounter.h"
+#include "game/frontend/AchievementsPanel.h"
 #include "game/frontend/BeforeMainSceneLoad.h"
+#include "game/frontend/DailyCard.h"
+#include "game/frontend/DailyDuel.h"
 #include "game/frontend/DesktopPause.h"
 #include "game/frontend/DialogAnimation.h"
 #include "game/frontend/DifficultyRow.h"
@@ -27,4 +32,9 @@ void registerFrontendComponents(engine::ComponentRegistry& registry) {
     registry.add<QuitDialog>();
     registry.add<OpenPanelButton>();
     registry.add<VersionLabel>();
+    registry.add<AchievementBanner>();
+    registry.add<AchievementsPanel>();
+    registry.add<DailyCard>();
+    registry.add<AchievementCounter>();
+    registry.add<DailyDuel>();
 }

@@ -1,4 +1,4 @@
-#include "Bot.h"
+#include "BotThenPointer.h"
 #include "DuelFixture.h"
 #include "engine/replay/Recording.h"
 #include "engine/replay/Replays.h"
@@ -29,21 +29,6 @@ std::ostream& operator<<(std::ostream& out, const Ending& e) {
                << e.birds << ", health " << e.playerHealth << "/" << e.enemyHealth << ", player x "
                << e.player.x << ", enemy x " << e.enemy.x << ", at " << e.seconds << " s";
 }
-
-// The bot's hand until the match is over, then the scripted pointer's; both are polled every frame, so the
-// pointer's frames stay the runtime's.
-struct BotThenPointer : engine::InputSource {
-    BotThenPointer(Bot& bot, engine::ScriptedInput& pointer) : bot(bot), pointer(pointer) {}
-    void poll(engine::InputState& state) override {
-        engine::InputState aside = state;
-        pointer.poll(botPlays ? aside : state);
-        if (botPlays)
-            bot.poll(state);
-    }
-    Bot& bot;
-    engine::ScriptedInput& pointer;
-    bool botPlays = true;
-};
 
 } // namespace
 

@@ -72,7 +72,7 @@ TEST_F(SettingsAndQuit, TheMenuIsWalkedInReadingOrderWithARingThatThePointerPuts
     run(2);
     const std::vector<std::string> cards{"EasyLevel",   "NormalLevel",   "HardLevel", "DeadeyeLevel",
                                          "ComputerBTN", "TwoPlayersBTN", "HuntingBTN"};
-    std::vector<std::string> order{"SettingsButton", "QuitButton"};
+    std::vector<std::string> order{"AchievementsBTN", "SettingsButton", "QuitButton", "DailyBTN"};
     order.insert(order.end(), cards.begin(), cards.end());
     EXPECT_EQ(walkOrder(), order) << "the corner panel is not walked while it fades in";
     run(40);
