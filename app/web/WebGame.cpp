@@ -17,7 +17,7 @@
 #include "engine/replay/Replays.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/match/MatchReplays.h"
-#include "game/match/PauseManager.h"
+#include "game/match/MatchState.h"
 #include "platform/web/WebPlatform.h"
 
 #include <SDL.h>
@@ -288,7 +288,7 @@ int WebGame::activity() const {
     if (!match::isMatchScene(runtime->activeSceneName()))
         return settings->hasUnsavedChanges() ? 1 : 0;
     const bool runs =
-        !PauseManager::isGamePaused && runtime->clock().timeScale() > 0 && !web->ads().covering();
+        !match::state(*runtime).isGamePaused && runtime->clock().timeScale() > 0 && !web->ads().covering();
     return runs ? 3 : 2;
 }
 
