@@ -212,7 +212,8 @@ TEST_P(EveryScreen, EveryPopupFitsItsBox) {
 
 // The lines the code writes into the menu's cards and the online duel's HUD, each of every kind: the banner
 // with every achievement, the daily card with every level and weapon at the farthest distance and every
-// kind of best, and the HUD with long names, both turns' clocks and every state of the connection.
+// kind of best, the HUD with long names, both turns' clocks and every state of the connection, and the
+// online result's winner.
 TEST_P(EveryScreen, EveryAchievementDailyAndOnlineLineFitsItsBox) {
     engine::ui::TextRasterizer fonts{{}, {}};
     if (!fonts.hasFont())
@@ -269,4 +270,10 @@ TEST_P(EveryScreen, EveryAchievementDailyAndOnlineLineFitsItsBox) {
             for (const char* holder : {"OnlinePanel", "PlayerHealth", "EnemyHealth"})
                 expectFits(holder);
         }
+    // The online duel's result names its winner.
+    runtime.find("Canvas/ResultPanel")->setActive(true);
+    setText("Canvas/ResultPanel/Card/Title/Sentence",
+            engine::fill(engine::tr("{name} wins"), {{"name", name}}));
+    run(1);
+    expectFits("ResultPanel");
 }
