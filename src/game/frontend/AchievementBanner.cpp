@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
+#include "engine/i18n/Translate.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/match/Achievements.h"
@@ -35,9 +36,9 @@ void AchievementBanner::update() {
         waiting.pop_front();
         elapsed = 0;
         if (title)
-            title->text = std::string(shown->name);
+            title->text = engine::tr(shown->name);
         if (line)
-            line->text = std::string(shown->line);
+            line->text = engine::tr(shown->line);
         card->gameObject().setActive(true);
     } else {
         elapsed += engine::Time::unscaledDeltaTime();

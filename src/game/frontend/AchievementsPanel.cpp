@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "engine/Runtime.h"
+#include "engine/i18n/Translate.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -79,18 +80,24 @@ void AchievementsPanel::showPage(int wanted) {
         if (auto* place = shown.getComponent<engine::ui::RectTransform>())
             place->anchoredPosition = {0, top - rowSpacing * static_cast<float>(i - first)};
         const int progress = match::progressOf(runtime.settings(), achievement);
-        setText(shown, "Name", std::string(achievement.name));
-        setText(shown, "Line", std::string(achievement.line));
+        setText(shown, "Name", engine::tr(achievement.name));
+        setText(shown, "Line", engine::tr(achievement.line));
+        // TRANSLATORS: an achievement's progress, as in "3/10".
         setText(shown, "State",
                 progress >= achievement.goal
-                    ? std::string("Earned")
-                    : std::to_string(progress) + "/" + std::to_string(achievement.goal));
+                    ? engine::tr("Earned")
+                    : engine::fill(engine::tr("{done}/{goal}"),
+                                   {{"done", engine::formatNumber(progress)},
+                                    {"goal", engine::formatNumber(achievement.goal)}}));
         if (auto* fill = partOf<engine::ui::Image>(shown, "Bar/Fill"))
             fill->fillAmount = static_cast<float>(progress) / static_cast<float>(achievement.goal);
         made.emplace_back(shown);
     }
     if (pageLabel)
-        pageLabel->text = std::to_string(shownPage + 1) + "/" + std::to_string(pageCount());
+        // TRANSLATORS: the page of the achievements shown, as in "1/3".
+        pageLabel->text =
+            engine::fill(engine::tr("{page}/{pages}"), {{"page", engine::formatNumber(shownPage + 1)},
+                                                        {"pages", engine::formatNumber(pageCount())}});
     if (previousButton)
         previousButton->gameObject().setActive(shownPage > 0);
     if (nextButton)

@@ -1,6 +1,7 @@
 #include "game/match/Achievements.h"
 
 #include "engine/SettingsStore.h"
+#include "engine/i18n/Translate.h"
 #include "game/match/Difficulty.h"
 #include "game/match/MatchSettings.h"
 
@@ -20,21 +21,34 @@ constexpr int weaponCount = 5;
 constexpr int quickWinShots = 3;
 
 constexpr auto table = std::to_array<Achievement>({
-    {"FirstHeadshot", "Bullseye", "Hit a head", "Headshots", Counter::Total, 1},
-    {"TenHeadshots", "Headhunter", "Hit ten heads", "Headshots", Counter::Total, 10},
-    {"FirstWin", "First win", "Win a duel", "Wins", Counter::Total, 1},
-    {"TenWins", "Veteran", "Win ten duels", "Wins", Counter::Total, 10},
-    {"Untouched", "Untouched", "Win without being hit", "UntouchedWins", Counter::Total, 1},
-    {"QuickWin", "Quick draw", "Win in three throws or fewer", "QuickWins", Counter::Total, 1},
-    {"EveryLevel", "All comers", "Win at every level", "WinLevel", Counter::Flags, levelCount},
-    {"EveryWeapon", "Armory", "Win with every weapon", "WinWeapon", Counter::Flags, weaponCount},
-    {"FirstHunt", "Out hunting", "Finish a hunt", "Hunts", Counter::Total, 1},
-    {"ThirtyBirds", "Bird storm", "Hit 30 birds in one hunt", "BestHunt", Counter::Best, 30},
-    {"HundredBirds", "Falconer", "Hit 100 birds in all", "Birds", Counter::Total, 100},
-    {"TwoPlayers", "Face to face", "Finish a two-player duel", "TwoPlayerDuels", Counter::Total, 1},
-    {"Coins1000", "Purse", "Earn 1000 coins", "CoinsEarned", Counter::Total, 1000},
-    {"Coins10000", "Treasure", "Earn 10000 coins", "CoinsEarned", Counter::Total, 10000},
-    {"SevenDailies", "Every day", "Play seven daily challenges", "Dailies", Counter::Total, 7},
+    {"FirstHeadshot", engine::trLater("Bullseye"), engine::trLater("Hit a head"), "Headshots", Counter::Total,
+     1},
+    {"TenHeadshots", engine::trLater("Headhunter"), engine::trLater("Hit ten heads"), "Headshots",
+     Counter::Total, 10},
+    {"FirstWin", engine::trLater("First win"), engine::trLater("Win a duel"), "Wins", Counter::Total, 1},
+    {"TenWins", engine::trLater("Veteran"), engine::trLater("Win ten duels"), "Wins", Counter::Total, 10},
+    {"Untouched", engine::trLater("Untouched"), engine::trLater("Win without being hit"), "UntouchedWins",
+     Counter::Total, 1},
+    {"QuickWin", engine::trLater("Quick draw"), engine::trLater("Win in three throws or fewer"), "QuickWins",
+     Counter::Total, 1},
+    {"EveryLevel", engine::trLater("All comers"), engine::trLater("Win at every level"), "WinLevel",
+     Counter::Flags, levelCount},
+    {"EveryWeapon", engine::trLater("Armory"), engine::trLater("Win with every weapon"), "WinWeapon",
+     Counter::Flags, weaponCount},
+    {"FirstHunt", engine::trLater("Out hunting"), engine::trLater("Finish a hunt"), "Hunts", Counter::Total,
+     1},
+    {"ThirtyBirds", engine::trLater("Bird storm"), engine::trLater("Hit 30 birds in one hunt"), "BestHunt",
+     Counter::Best, 30},
+    {"HundredBirds", engine::trLater("Falconer"), engine::trLater("Hit 100 birds in all"), "Birds",
+     Counter::Total, 100},
+    {"TwoPlayers", engine::trLater("Face to face"), engine::trLater("Finish a two-player duel"),
+     "TwoPlayerDuels", Counter::Total, 1},
+    {"Coins1000", engine::trLater("Purse"), engine::trLater("Earn 1000 coins"), "CoinsEarned", Counter::Total,
+     1000},
+    {"Coins10000", engine::trLater("Treasure"), engine::trLater("Earn 10000 coins"), "CoinsEarned",
+     Counter::Total, 10000},
+    {"SevenDailies", engine::trLater("Every day"), engine::trLater("Play seven daily challenges"), "Dailies",
+     Counter::Total, 7},
 });
 
 std::string keyOf(std::string_view counter) { return "Ach" + std::string(counter); }

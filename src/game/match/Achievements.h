@@ -23,8 +23,8 @@ struct Achievement {
     enum class Counter { Total, Best, Flags };
 
     std::string_view id;
+    // The English name and the short line of what earns it, translated where shown (engine::tr).
     std::string_view name;
-    // One short line of what earns it.
     std::string_view line;
     std::string_view counter;
     Counter kind;

@@ -4,6 +4,7 @@
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
+#include "engine/i18n/Translate.h"
 #include "game/match/Difficulty.h"
 
 #include <array>
@@ -14,7 +15,9 @@ namespace match {
 namespace {
 
 // The weapon row's kinds, in its order (the duel scene's WeaponRow).
-constexpr auto weaponNames = std::to_array<std::string_view>({"Arrow", "Grenade", "Sword", "Axe", "Bomb"});
+constexpr auto weaponNames = std::to_array<std::string_view>(
+    {engine::trLater("Arrow"), engine::trLater("Grenade"), engine::trLater("Sword"), engine::trLater("Axe"),
+     engine::trLater("Bomb")});
 // As near and as far as a duel's enemy stands.
 constexpr int nearest = 15;
 constexpr int farthest = 59;
@@ -53,11 +56,10 @@ int dailyScore(bool won, int shots) { return won ? std::max(winScore - shots, 2)
 std::string dailyBestLine(const engine::SettingsStore& store, Day day) {
     const int best = store.getInt(dailyBestKey(day));
     if (best <= 0)
-        return "Not played yet";
+        return engine::tr("Not played yet");
     if (best == 1)
-        return "Best: lost";
-    const int shots = winScore - best;
-    return "Best: won in " + std::to_string(shots) + (shots == 1 ? " throw" : " throws");
+        return engine::tr("Best: lost");
+    return engine::trn("Best: won in {n} throw", "Best: won in {n} throws", winScore - best);
 }
 
 std::string_view dailyWeaponName(int weapon) {
@@ -67,8 +69,11 @@ std::string_view dailyWeaponName(int weapon) {
 }
 
 std::string dailyLine(const DailyChallenge& challenge) {
-    return levelName(challenge.level) + ", " + std::string(dailyWeaponName(challenge.weapon)) + ", " +
-           std::to_string(challenge.distance) + " m";
+    // TRANSLATORS: the day's duel: its level, its weapon and the enemy's distance in metres.
+    return engine::fill(engine::tr("{level}, {weapon}, {distance} m"),
+                        {{"level", engine::tr(levelName(challenge.level))},
+                         {"weapon", engine::tr(dailyWeaponName(challenge.weapon))},
+                         {"distance", engine::formatNumber(challenge.distance)}});
 }
 
 } // namespace match

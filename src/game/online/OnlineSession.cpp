@@ -5,6 +5,7 @@
 #include "engine/i18n/Translate.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <random>
 
@@ -30,6 +31,25 @@ std::string newPlayerId() {
 }
 
 const char* sideName(int side) { return side == 0 ? "left" : "right"; }
+
+// The server's English refusal of a pairing as the player reads it: the refusals a player can cause (a
+// name, a room code) in their own words, any other as a refusal.
+std::string refusalLine(std::string_view serverWords, const std::string& code) {
+    const auto says = [serverWords](std::string_view start) {
+        return serverWords.size() >= start.size() &&
+               std::equal(start.begin(), start.end(), serverWords.begin(),
+                          [](char a, char b) { return std::tolower(a) == std::tolower(b); });
+    };
+    if (says("there is no room"))
+        return engine::fill(engine::tr("There is no room {code}"), {{"code", code}});
+    if (says("a room code is"))
+        return engine::tr("A room code is six letters A-Z");
+    if (says("this is your own room"))
+        return engine::tr("This is your own room");
+    if (says("a name is"))
+        return engine::tr("A name is 1 to 16 letters");
+    return engine::tr("The game server refused to pair you");
+}
 
 } // namespace
 
@@ -127,7 +147,8 @@ void OnlineSession::closed(const platform::SocketEvent& event) {
     if (leaving || link == LinkState::Failed || (link == LinkState::Ended && !matchOn))
         return;
     if (token.empty())
-        return fail("Cannot connect to the game server: " + event.text);
+        return fail("Cannot connect to the game server: " + event.text,
+                    engine::tr("Cannot reach the game server"));
     if (!droppedAt) {
         droppedAt = now();
         retryWait = firstRetrySeconds;
@@ -137,7 +158,8 @@ void OnlineSession::closed(const platform::SocketEvent& event) {
         retryWait = std::min(retryWait * 2, longestRetrySeconds);
     }
     if (now() - *droppedAt >= reconnectWindow)
-        return fail("Lost the connection to the game server: " + event.text);
+        return fail("Lost the connection to the game server: " + event.text,
+                    engine::tr("Lost the connection to the game server"));
     link = LinkState::Reconnecting;
 }
 
@@ -259,14 +281,15 @@ void OnlineSession::handle(const ServerError& message) {
     lastProblem = message.message;
     engine::logError("Online: the server refused the last message: " + message.message);
     note("refused: " + message.message);
-    // A refused pairing (a room that is not there) leaves nothing to wait for.
-    if (!matchOn && link == LinkState::Waiting && !pairingTaken)
-        fail("The game server refused: " + message.message);
+    // A refused hello (a name) or pairing (a room that is not there) leaves nothing to wait for.
+    if (!matchOn && (link == LinkState::Connecting || link == LinkState::Waiting) && !pairingTaken)
+        fail("The game server refused: " + message.message, refusalLine(message.message, request.code));
 }
 
-void OnlineSession::fail(const std::string& why) {
+void OnlineSession::fail(const std::string& why, std::string line) {
     link = LinkState::Failed;
     lastProblem = why;
+    playerProblem = std::move(line);
     engine::logError("Online: " + why);
     note("gave up: " + why);
     matchOn = false;

@@ -87,8 +87,10 @@ public:
     void pump();
 
     LinkState state() const { return link; }
-    // The last thing that went wrong, for a player to read; empty when nothing did.
+    // The last thing that went wrong, in English for the log and the report; empty when nothing did.
     const std::string& problem() const { return lastProblem; }
+    // Why the session failed, in the player's language; empty while it has not.
+    const std::string& problemLine() const { return playerProblem; }
     const std::string& playerName() const { return name; }
     const std::string& playerId() const { return id; }
     // The private room's code and link once the server made it (createRoom) or the code joined.
@@ -132,7 +134,7 @@ private:
     void handle(const MatchEnd& message);
     void handle(const ServerError& message);
     void askToBePaired();
-    void fail(const std::string& why);
+    void fail(const std::string& why, std::string line);
     void note(const std::string& what);
     void send(const std::string& message);
     double now() const { return clock(); }
@@ -147,6 +149,7 @@ private:
     std::unique_ptr<platform::OnlineSocket> socket;
     LinkState link = LinkState::Connecting;
     std::string lastProblem;
+    std::string playerProblem;
     std::string token;
     std::string code;
     std::string roomAddress;

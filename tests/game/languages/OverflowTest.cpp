@@ -2,11 +2,17 @@
 #include "engine/i18n/Translate.h"
 #include "engine/ui/TextRasterizer.h"
 #include "engine/ui/UiRenderer.h"
+#include "game/frontend/AchievementBanner.h"
+#include "game/frontend/DailyCard.h"
+#include "game/match/Achievements.h"
+#include "game/match/DailyChallenge.h"
 #include "game/match/Difficulty.h"
 #include "game/match/FloatingText.h"
 #include "game/match/GameController.h"
 #include "game/match/MatchState.h"
 #include "game/match/ReplayBar.h"
+#include "game/online/OnlineHud.h"
+#include "game/online/OnlineSession.h"
 #include "game/shooters/EnemyController.h"
 
 namespace {
@@ -48,6 +54,27 @@ bool overlap(const engine::ui::Rect& a, const engine::ui::Rect& b) {
 class EveryScreen : public LanguageTest, public testing::WithParamInterface<Screen> {
 protected:
     EveryScreen() : LanguageTest(GetParam().width, GetParam().height) {}
+
+    // The texts drawn of objects so named, or of the objects under one so named: at least one, and each
+    // no wider than its box.
+    void expectFits(const char* holder) {
+        int drawn = 0;
+        for (const engine::ui::DrawnText& text : drawers->ui.drawnTexts()) {
+            const engine::Transform* root = &text.object->transform();
+            while (root->parent() && root->gameObject().name != holder)
+                root = root->parent();
+            if (root->gameObject().name != holder)
+                continue;
+            ++drawn;
+            EXPECT_LE(text.size.x, text.box.size().x + 2) << holder << " \"" << text.text << "\" is "
+                                                          << text.size.x << " wide in " << text.box.size().x;
+        }
+        EXPECT_GE(drawn, 1) << holder << " is drawn";
+    }
+
+    void setText(std::string_view path, std::string text) {
+        runtime.find(path)->getComponent<engine::ui::Text>()->text = std::move(text);
+    }
 };
 
 // Every screen a player meets, with each of its panels open, drawn with the real fonts: no text is wider
@@ -73,6 +100,9 @@ TEST_P(EveryScreen, NoTextIsWiderThanItsBoxOrRunsIntoAnother) {
         {"Menu", 1, 1, {}, {"QuitButton"}},
         {"Menu", 1, 1, {}, {"PolicyButton"}},
         {"Menu", 1, 1, {}, {"ShareButton"}},
+        {"Menu", 1, 1, {}, {"AchievementsBTN"}},
+        {"Menu", 1, 1, {}, {"AchievementsBTN", "AchievementsNext"}},
+        {"Menu", 1, 1, {}, {"AchievementsBTN", "AchievementsNext", "AchievementsNext"}},
         {"Game", 1, 4, {}, {}},
         {"Game", 1, 4, {}, {"PauseButton"}},
         {"Game", 1, 4, {}, {"PauseButton", "PauseSettingsButton"}},
@@ -88,6 +118,11 @@ TEST_P(EveryScreen, NoTextIsWiderThanItsBoxOrRunsIntoAnother) {
     // Long numbers, grouped as the language groups them.
     settings.setInt("PlayerCoins", 123456);
     settings.setInt("BirdHuntBestScore", 12345);
+    // Achievements under way, their progress in long numbers, and one earned.
+    settings.setInt("AchCoinsEarned", 9999);
+    settings.setInt("AchBirds", 99);
+    settings.setInt("AchHeadshots", 9);
+    settings.setInt("AchWins", 1);
     for (const Shown& screen : screens) {
         std::string what = std::string{screen.scene} + " mode " + std::to_string(screen.mode);
         for (const char* name : screen.click)
@@ -151,20 +186,7 @@ TEST_P(EveryScreen, EveryPopupFitsItsBox) {
         GTEST_SKIP() << "no font to measure with";
     engine::i18n::useLanguage(runtime, GetParam().language);
     // The texts of objects so named, or of the objects under one so named.
-    const auto measure = [this](const char* popup) {
-        int drawn = 0;
-        for (const engine::ui::DrawnText& text : drawers->ui.drawnTexts()) {
-            const engine::Transform* root = &text.object->transform();
-            while (root->parent() && root->gameObject().name != popup)
-                root = root->parent();
-            if (root->gameObject().name != popup)
-                continue;
-            ++drawn;
-            EXPECT_LE(text.size.x, text.box.size().x + 2)
-                << popup << " \"" << text.text << "\" is " << text.size.x << " wide in " << text.box.size().x;
-        }
-        EXPECT_GE(drawn, 1) << popup << " is drawn";
-    };
+    const auto measure = [this](const char* popup) { expectFits(popup); };
     settings.setInt("GAMEMODE", 2);
     runtime.loadSceneNow("BirdHunt");
     run(4 * 60);
@@ -186,4 +208,72 @@ TEST_P(EveryScreen, EveryPopupFitsItsBox) {
     runtime.find("ReplayBar/Panel/Label")->getComponent<engine::ui::Text>()->text =
         engine::fill(engine::tr("Skipping {played} / {whole}"), {{"played", "10:48"}, {"whole", "10:48"}});
     measure("ReplayBar");
+}
+
+// The lines the code writes into the menu's cards and the online duel's HUD, each of every kind: the banner
+// with every achievement, the daily card with every level and weapon at the farthest distance and every
+// kind of best, the HUD with long names, both turns' clocks and every state of the connection, and the
+// online result's winner.
+TEST_P(EveryScreen, EveryAchievementDailyAndOnlineLineFitsItsBox) {
+    engine::ui::TextRasterizer fonts{{}, {}};
+    if (!fonts.hasFont())
+        GTEST_SKIP() << "no font to measure with";
+    engine::i18n::useLanguage(runtime, GetParam().language);
+    constexpr match::Day day = 20270105;
+    runtime.state<match::FixedToday>().day = day;
+    settings.setInt("GAMEMODE", 1);
+    runtime.loadSceneNow("Menu");
+    run(60);
+
+    auto& banner = *runtime.find("Canvas/AchievementBanner")->getComponent<AchievementBanner>();
+    runtime.state<match::AchievementNews>().waiting.push_back(&match::achievements()[0]);
+    run(60);
+    ASSERT_NE(banner.showing(), nullptr);
+    for (const match::Achievement& achievement : match::achievements()) {
+        SCOPED_TRACE(achievement.id);
+        banner.title->text = engine::tr(achievement.name);
+        banner.line->text = engine::tr(achievement.line);
+        run(1);
+        expectFits("AchievementBannerCard");
+    }
+
+    auto& card = *runtime.find("Canvas/DailyBTN")->getComponent<DailyCard>();
+    for (int level = 0; level < match::levelCount; ++level)
+        for (int weapon = 0; weapon < 5; ++weapon) {
+            card.challengeLine->text = match::dailyLine({day, 0, level, 59, weapon});
+            run(1);
+            expectFits("DailyBTN");
+        }
+    // Unplayed, lost, and won in throws of each plural form.
+    for (const int best : {0, 1, 999, 998, 995, 979, 978}) {
+        settings.setInt(match::dailyBestKey(day), best);
+        card.bestLine->text = match::dailyBestLine(settings, day);
+        run(1);
+        expectFits("DailyBTN");
+    }
+
+    runtime.loadSceneNow("Game");
+    run(4 * 60);
+    runtime.find("Canvas/Hud/OnlinePanel")->setActive(true);
+    // As long as a name may be.
+    const std::string name = "Maximilian Kraus";
+    setText("Canvas/Hud/PlayerHealth/Name", engine::fill(engine::tr("{name} (you)"), {{"name", name}}));
+    setText("Canvas/Hud/EnemyHealth/Name", name);
+    for (const bool ownTurn : {true, false})
+        for (const online::LinkState state :
+             {online::LinkState::Connecting, online::LinkState::Waiting, online::LinkState::Connected,
+              online::LinkState::Reconnecting, online::LinkState::OpponentDropped,
+              online::LinkState::OpponentLeft, online::LinkState::Ended, online::LinkState::Failed}) {
+            setText("Canvas/Hud/OnlinePanel/Clock", OnlineHud::clockText(ownTurn, name, 30));
+            setText("Canvas/Hud/OnlinePanel/Link", engine::tr(online::linkLabel(state)));
+            run(1);
+            for (const char* holder : {"OnlinePanel", "PlayerHealth", "EnemyHealth"})
+                expectFits(holder);
+        }
+    // The online duel's result names its winner.
+    runtime.find("Canvas/ResultPanel")->setActive(true);
+    setText("Canvas/ResultPanel/Card/Title/Sentence",
+            engine::fill(engine::tr("{name} wins"), {{"name", name}}));
+    run(1);
+    expectFits("ResultPanel");
 }

@@ -179,6 +179,45 @@ TEST_F(OnlineSessionTest, ReconnectingGivesUpOnceTheServerNoLongerKeepsTheSeat) 
     EXPECT_LE(tries, 12);
 }
 
+// What the player reads of a refusal that ends the session, be it of the hello (a name the server will not
+// take, before any welcome) or of the pairing.
+TEST_F(OnlineSessionTest, ARefusedNameOrRoomEndsTheSessionWithALineForThePlayer) {
+    struct Case {
+        Pairing pairing;
+        std::string code;
+        std::vector<std::string> said;
+        std::string line;
+    };
+    const std::string refused = R"({"type":"error","message":")";
+    const Case cases[] = {
+        {Pairing::Quick,
+         "",
+         {refused + R"(a name is 1 to 16 printable characters"})"},
+         "A name is 1 to 16 letters"},
+        {Pairing::Join,
+         "NOSUCH",
+         {welcome, refused + R"(there is no room NOSUCH"})"},
+         "There is no room NOSUCH"},
+        {Pairing::Join, "MYROOM", {welcome, refused + R"(this is your own room"})"}, "This is your own room"},
+        {Pairing::Quick,
+         "",
+         {welcome, refused + R"(you are already waiting"})"},
+         "The game server refused to pair you"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        OnlineSession& s = start(c.pairing, c.code);
+        if (server().sent.empty())
+            server().opened();
+        for (const std::string& message : c.said)
+            server().receive(message);
+        s.pump();
+        EXPECT_EQ(s.state(), LinkState::Failed);
+        EXPECT_EQ(s.problemLine(), c.line);
+        EXPECT_TRUE(server().closed());
+    }
+}
+
 TEST_F(OnlineSessionTest, AServerThatCannotBeReachedIsNamedAndNotTriedAgain) {
     OnlineSession& s = start(Pairing::Quick);
     server().closedBy("cannot reach 127.0.0.1:8765 (Connection refused)");
@@ -186,6 +225,7 @@ TEST_F(OnlineSessionTest, AServerThatCannotBeReachedIsNamedAndNotTriedAgain) {
     EXPECT_EQ(s.state(), LinkState::Failed);
     EXPECT_EQ(linkLabel(s.state()), "Offline");
     EXPECT_NE(s.problem().find("Connection refused"), std::string::npos) << s.problem();
+    EXPECT_EQ(s.problemLine(), "Cannot reach the game server");
     wait(60);
     EXPECT_EQ(sockets.sockets.size(), 1u);
 }
