@@ -5,6 +5,7 @@
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
 #include "engine/replay/Replays.h"
+#include "game/online/OnlineSession.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,12 +14,15 @@ bool writeRunReport(const std::filesystem::path& file, engine::Runtime& runtime,
     for (const auto& [object, text] : facts.texts)
         texts.push_back({{"object", object}, {"text", text}});
     engine::Replays& replays = runtime.replays();
+    nlohmann::json settings = replays.playersSettings().values();
+    // What proves the player's online id never leaves the device.
+    settings.erase(online::playerSecretKey);
     nlohmann::json report{
         {"scene", runtime.activeSceneName()},
         {"timeSinceLevelLoad", runtime.clock().timeSinceLevelLoad()},
         {"frames", facts.frames},
         {"framesDrawn", facts.framesDrawn},
-        {"settings", replays.playersSettings().values()},
+        {"settings", settings},
         {"unsavedSettings", replays.playersSettings().unsavedKeys()},
         {"texts", texts},
     };

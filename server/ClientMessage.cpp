@@ -13,6 +13,7 @@ using nlohmann::json;
 
 constexpr std::size_t longestName = 16;
 constexpr std::size_t idDigits = 32;
+constexpr std::size_t secretDigits = 64;
 constexpr std::size_t roomCodeLetters = 6;
 constexpr int protocolVersion = 1;
 constexpr float lowestAngle = 0, highestAngle = 90; // degrees
@@ -48,26 +49,28 @@ float number(const json& message, const char* field, float lowest, float highest
     return static_cast<float>(value);
 }
 
-bool isLowerHex(std::string_view value) {
-    return value.size() == idDigits && std::all_of(value.begin(), value.end(), [](char c) {
+bool isLowerHex(std::string_view value, std::size_t digits) {
+    return value.size() == digits && std::all_of(value.begin(), value.end(), [](char c) {
                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
            });
 }
 
-std::optional<std::string> optionalId(const json& message, const char* field) {
+std::optional<std::string> optionalHex(const json& message, const char* field, std::size_t digits) {
     if (!message.contains(field))
         return std::nullopt;
     std::string value = text(message, field);
-    if (!isLowerHex(value))
-        throw Refused{std::string{"\""} + field + "\" must be 32 lowercase hex digits"};
+    if (!isLowerHex(value, digits))
+        throw Refused{std::string{"\""} + field + "\" must be " + std::to_string(digits) +
+                      " lowercase hex digits"};
     return value;
 }
 
 Hello readHello(const json& message) {
-    onlyFields(message, {"name", "playerId", "token", "version"});
+    onlyFields(message, {"name", "playerId", "secret", "token", "version"});
     if (message.contains("version") && message["version"] != protocolVersion)
         throw Refused{"this server speaks version 1 of the protocol"};
-    Hello hello{text(message, "name"), optionalId(message, "playerId"), optionalId(message, "token")};
+    Hello hello{text(message, "name"), optionalHex(message, "playerId", idDigits),
+                optionalHex(message, "secret", secretDigits), optionalHex(message, "token", idDigits)};
     if (!isPlayerName(hello.name))
         throw Refused{"a name is 1 to 16 printable characters"};
     return hello;

@@ -13,6 +13,7 @@ namespace server {
 struct Hello {
     std::string name;
     std::optional<std::string> playerId; // 32 lowercase hex digits
+    std::optional<std::string> secret;   // 64 lowercase hex digits: proves the player is playerId's
     std::optional<std::string> token;    // 32 lowercase hex digits
 };
 struct QuickMatch {};

@@ -1,10 +1,12 @@
 #include "Lobby.h"
 
+#include "PlayerSecret.h"
 #include "ServerMessages.h"
 #include "SystemRandom.h"
 
 #include <algorithm>
 #include <boost/asio/post.hpp>
+#include <iostream>
 #include <utility>
 
 namespace server {
@@ -48,6 +50,7 @@ void Lobby::receive(std::shared_ptr<Client> client, ClientMessage message) {
 
 void Lobby::disconnected(std::shared_ptr<Client> client) {
     boost::asio::post(strand, [this, client = std::move(client)] {
+        greeting.erase(client);
         stopWaiting(client);
         if (client->player())
             --context.counters.playersOnline;
@@ -70,20 +73,57 @@ void Lobby::startMatch(std::array<std::shared_ptr<Client>, 2> clients) {
 }
 
 void Lobby::hello(const std::shared_ptr<Client>& client, const Hello& hello) {
-    if (client->player())
+    if (client->player() || greeting.contains(client))
         return refuse(client, "hello was already said");
+    if (!hello.playerId) {
+        const PlayerRecord player{randomHex32(), hello.name};
+        const std::string secret = newPlayerSecret();
+        context.store.post(
+            [player, hash = playerSecretHash(secret)](ResultStore& store) { store.addPlayer(player, hash); });
+        greeting.insert(client);
+        return admit(client, hello, player.id, secret);
+    }
+    if (!hello.secret)
+        return refuse(client, "a playerId needs its secret");
+    // The hash is read on the store's thread; the answer comes back here.
+    greeting.insert(client);
+    context.store.post([this, client, hello](ResultStore& store) {
+        const PlayerRecord player{*hello.playerId, hello.name};
+        std::optional<std::string> refusal;
+        try {
+            const auto hash = store.playerSecretHash(player.id);
+            if (hash && secretMatches(*hello.secret, *hash))
+                store.ensurePlayer(player);
+            else
+                refusal = "this playerId is unknown or its secret is wrong";
+        } catch (const std::exception& failure) {
+            std::cerr << "longdraw-server: database: " << failure.what() << '\n';
+            refusal = "the server cannot check players now; try again later";
+        }
+        boost::asio::post(strand, [this, client, hello, refusal] {
+            if (refusal) {
+                greeting.erase(client);
+                return refuse(client, *refusal);
+            }
+            admit(client, hello, *hello.playerId, std::nullopt);
+        });
+    });
+}
+
+void Lobby::admit(const std::shared_ptr<Client>& client, const Hello& hello, const std::string& playerId,
+                  const std::optional<std::string>& newSecret) {
+    if (greeting.erase(client) == 0)
+        return; // gone while its secret was checked
     std::erase_if(tokens, [](const auto& entry) {
         const auto match = entry.second.match.lock();
         return !match || match->isOver();
     });
     const auto place = hello.token ? tokens.find(*hello.token) : tokens.end();
     const std::string token = place != tokens.end() ? *hello.token : randomHex32();
-    PlayerInfo player{hello.playerId.value_or(randomHex32()), hello.name, token};
+    PlayerInfo player{playerId, hello.name, token};
     client->setPlayer(player);
     ++context.counters.playersOnline;
-    context.store.post(
-        [record = PlayerRecord{player.id, player.name}](ResultStore& store) { store.ensurePlayer(record); });
-    send(client, messages::welcome(player.id, player.token));
+    send(client, messages::welcome(player.id, player.token, newSecret));
     if (place != tokens.end())
         if (const auto match = place->second.match.lock())
             match->rejoin(place->second.side, client);

@@ -7,6 +7,8 @@
 #include <boost/asio/strand.hpp>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 
 namespace server {
@@ -35,6 +37,9 @@ public:
 
 private:
     void hello(const std::shared_ptr<Client>& client, const Hello& hello);
+    // Gives the client its player, once its id is new or proven by its secret.
+    void admit(const std::shared_ptr<Client>& client, const Hello& hello, const std::string& playerId,
+               const std::optional<std::string>& newSecret);
     void quick(const std::shared_ptr<Client>& client);
     void createRoom(const std::shared_ptr<Client>& client);
     void join(const std::shared_ptr<Client>& client, const std::string& code);
@@ -47,6 +52,7 @@ private:
 
     Context context;
     boost::asio::strand<boost::asio::io_context::executor_type> strand;
+    std::set<std::shared_ptr<Client>> greeting; // said hello, not yet welcomed
     std::shared_ptr<Client> quickWaiter;
     std::map<std::string, std::shared_ptr<Client>> rooms;
     struct Place {

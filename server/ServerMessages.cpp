@@ -11,8 +11,12 @@ json point(Point at) { return json::array({at.x, at.y}); }
 
 } // namespace
 
-std::string welcome(const std::string& playerId, const std::string& token) {
-    return json{{"type", "welcome"}, {"playerId", playerId}, {"token", token}}.dump();
+std::string welcome(const std::string& playerId, const std::string& token,
+                    const std::optional<std::string>& newSecret) {
+    json message{{"type", "welcome"}, {"playerId", playerId}, {"token", token}};
+    if (newSecret)
+        message["secret"] = *newSecret;
+    return message.dump();
 }
 
 std::string waitingForAnyone() { return json{{"type", "waiting"}}.dump(); }

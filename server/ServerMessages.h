@@ -9,7 +9,9 @@
 // The texts of the messages the server sends (PROTOCOL.md), one JSON object each.
 namespace server::messages {
 
-std::string welcome(const std::string& playerId, const std::string& token);
+// `newSecret` only with a new player id: the one time the secret goes out.
+std::string welcome(const std::string& playerId, const std::string& token,
+                    const std::optional<std::string>& newSecret);
 std::string waitingForAnyone();
 std::string waitingInRoom(const std::string& code);
 std::string matchStart(const std::string& matchId, std::uint32_t seed, int side,

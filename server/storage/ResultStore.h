@@ -58,6 +58,10 @@ public:
 
     // Creates the player (rating 1500, created now) or renames it when the id is known.
     virtual void ensurePlayer(const PlayerRecord& player) = 0;
+    // Creates a new player with the hash of its secret (never the secret itself).
+    virtual void addPlayer(const PlayerRecord& player, const std::string& secretHash) = 0;
+    // The hash of the player's secret; none for an unknown player or one from before secrets.
+    virtual std::optional<std::string> playerSecretHash(const std::string& playerId) = 0;
     // Stores the match, its launches, both players' wins and losses and their new Elo ratings in one
     // transaction (players not yet known are created); returns the new ratings by side.
     virtual std::array<double, 2> recordMatch(const MatchRecord& match) = 0;
@@ -68,6 +72,8 @@ public:
     virtual void placeRoom(const std::string& code, const std::string& serverAddress) = 0;
     virtual std::optional<std::string> roomPlace(const std::string& code) = 0;
     virtual void dropRoom(const std::string& code) = 0;
+    // Drops every room placed under `serverAddress`: a process starting again there holds none of them.
+    virtual void dropRoomsOf(const std::string& serverAddress) = 0;
 };
 
 // Opens and migrates the database at `url`: "" = an SQLite file `longdraw.sqlite3` in `dataFolder`;

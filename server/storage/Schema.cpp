@@ -48,6 +48,10 @@ constexpr Migration migrations[] = {
         "  code TEXT PRIMARY KEY,"
         "  server_address TEXT NOT NULL,"
         "  created_at BIGINT NOT NULL);"},
+    // Each player's secret, as its SHA-256 only, so that nobody plays under another's id; a player from
+    // before it has none and cannot be claimed.
+    {3, "ALTER TABLE players ADD COLUMN secret_hash TEXT;"
+        "CREATE INDEX rooms_by_server ON rooms (server_address);"},
 };
 
 constexpr const char* versionTable = "CREATE TABLE IF NOT EXISTS schema_version ("

@@ -47,6 +47,22 @@ void SqlResultStore::ensurePlayer(const PlayerRecord& player) {
     });
 }
 
+void SqlResultStore::addPlayer(const PlayerRecord& player, const std::string& secretHash) {
+    guarded("adding player", [&] {
+        connection->query("INSERT INTO players (id, name, created_at, secret_hash) VALUES ($1, $2, $3, $4)",
+                          {player.id, player.name, unixSecondsNow(), secretHash});
+    });
+}
+
+std::optional<std::string> SqlResultStore::playerSecretHash(const std::string& playerId) {
+    return guarded("reading player", [&]() -> std::optional<std::string> {
+        const auto rows = connection->query("SELECT secret_hash FROM players WHERE id = $1", {playerId});
+        if (rows.empty() || std::holds_alternative<std::monostate>(rows.front().at(0)))
+            return std::nullopt;
+        return sqlText(rows.front().at(0));
+    });
+}
+
 std::array<double, 2> SqlResultStore::recordMatch(const MatchRecord& match) {
     return guarded("recording match", [&] {
         checkRecordable(match);
@@ -126,6 +142,11 @@ std::optional<std::string> SqlResultStore::roomPlace(const std::string& code) {
 
 void SqlResultStore::dropRoom(const std::string& code) {
     guarded("dropping room", [&] { connection->query("DELETE FROM rooms WHERE code = $1", {code}); });
+}
+
+void SqlResultStore::dropRoomsOf(const std::string& serverAddress) {
+    guarded("dropping rooms",
+            [&] { connection->query("DELETE FROM rooms WHERE server_address = $1", {serverAddress}); });
 }
 
 std::unique_ptr<ResultStore> openResultStore(const std::string& url,

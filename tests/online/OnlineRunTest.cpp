@@ -1,6 +1,11 @@
-#include "DuelRefereeAdapter.h"
-#include "RunningServer.h"
+#include "DatabaseUrl.h"
+#include "PlayerSecret.h"
+#include "ServerProcess.h"
+#include "SqlConnection.h"
+#include "TestDatabase.h"
 #include "TestFolder.h"
+#include "engine/SettingsStore.h"
+#include "game/online/OnlineSession.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <netinet/in.h>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -76,26 +82,36 @@ TEST(OnlineRun, AServerThatCannotBeReachedIsOneLineExitOneAndTheReportSaysWhy) {
 
 namespace {
 
-// The game's server in this process on a free loopback port, its results in memory, each match refereed by
-// the game's own rules (DuelReferee) on the one thread that serves.
+// The game's server, its own executable on a free loopback port with its data in `folder`, each match
+// refereed by the game's own rules; its results in its own SQLite file unless `database` names another.
 class GameServer {
 public:
-    explicit GameServer(const fs::path& folder) : running(options(folder)) {}
+    explicit GameServer(const fs::path& folder, const std::string& database = "")
+        : folder(folder),
+          database(database.empty() ? "sqlite:" + (folder / "data" / "longdraw.sqlite3").string() : database),
+          process(LONGDRAW_SERVER, folder,
+                  "--threads 2 --assets '" LONGDRAW_ASSETS "' --database '" + this->database + "'") {}
 
-    std::string url() const { return "ws://127.0.0.1:" + std::to_string(running.port()) + "/play"; }
-    std::vector<server::MatchRecord> recorded() { return running.results->recorded(); }
+    std::string url() const { return "ws://127.0.0.1:" + std::to_string(process.port) + "/play"; }
+    int port() const { return process.port; }
+    // A plain connection to the server's database, to read what it kept.
+    std::unique_ptr<server::SqlConnection> look() const { return server::openConnection(database, folder); }
 
-private:
-    static server::ServerOptions options(const fs::path& folder) {
-        server::ServerOptions chosen;
-        chosen.port = 0;
-        // A referee is made, stepped and let go on one thread.
-        chosen.threads = 1;
-        chosen.match.referees = server::duelReferees(LONGDRAW_ASSETS, folder);
-        return chosen;
+    struct KeptMatch {
+        std::string id;
+        int winner;
+    };
+    std::vector<KeptMatch> recorded() const {
+        std::vector<KeptMatch> kept;
+        for (const server::SqlRow& row : look()->query("SELECT id, winner FROM matches", {}))
+            kept.push_back({server::sqlText(row.at(0)), static_cast<int>(server::sqlInteger(row.at(1)))});
+        return kept;
     }
 
-    RunningServer running;
+private:
+    fs::path folder;
+    std::string database;
+    ServerProcess process;
 };
 
 struct BotClient {
@@ -116,7 +132,7 @@ void expectOneMatchWithOneWinner(GameServer& server, const BotClient& first, con
     EXPECT_EQ(a.at("result").at("winner"), b.at("result").at("winner"));
     EXPECT_NE(a.at("result").at("won"), b.at("result").at("won"));
     EXPECT_EQ(a.at("result").at("reason"), "knockout");
-    const std::vector<server::MatchRecord> kept = server.recorded();
+    const std::vector<GameServer::KeptMatch> kept = server.recorded();
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].id, a.at("match").at("matchId"));
     EXPECT_EQ(kept[0].winner, a.at("result").at("winner"));
@@ -170,4 +186,50 @@ TEST(OnlineRun, ARoomMadeByOneBotIsJoinedByTheOtherWithItsCode) {
     expectOneMatchWithOneWinner(server, host, guest);
     EXPECT_EQ(readReport(host.report).at("online").at("roomCode"), code);
     EXPECT_EQ(readReport(guest.report).at("online").at("roomCode"), code);
+}
+
+TEST(OnlineRun, AQuickMatchAgainstPostgreSQLEndsWithOneWinnerInBothReportsTheLeaderboardAndTheDatabase) {
+    if (testPostgresUrl().empty())
+        GTEST_SKIP() << "LONGDRAW_TEST_POSTGRES is not set: run the tests under scripts/with-postgres.sh "
+                        "(scripts/test.sh does) to play against PostgreSQL too";
+    ThrowAwayPostgresDatabase postgres{testPostgresUrl()};
+    const fs::path folder = testFolder();
+    GameServer server{folder, postgres.url};
+    BotClient bots[2] = {{folder / "first.json", {}}, {folder / "second.json", {}}};
+    std::thread players[2];
+    for (int i = 0; i < 2; ++i)
+        players[i] = std::thread([&, i] {
+            bots[i].outcome =
+                longdraw("--headless --bot --seed " + std::to_string(i + 1) + " --prefs " +
+                         (folder / ("bot" + std::to_string(i))).string() + " --online " + server.url() +
+                         " --quick --name Bot" + std::to_string(i) + " --report " + bots[i].report.string());
+        });
+    for (std::thread& player : players)
+        player.join();
+    expectOneMatchWithOneWinner(server, bots[0], bots[1]);
+
+    httplib::Client http{"127.0.0.1", server.port()};
+    const auto answer = http.Get("/api/leaderboard");
+    ASSERT_TRUE(answer);
+    const nlohmann::json board = nlohmann::json::parse(answer->body);
+    ASSERT_EQ(board.size(), 2u) << board;
+    const nlohmann::json result = readReport(bots[0].report).at("online").at("result");
+    EXPECT_EQ(board[0].at("name"), result.at("winnerName"));
+    EXPECT_EQ(board[0].at("wins"), 1);
+    EXPECT_EQ(board[1].at("losses"), 1);
+
+    // Each bot keeps its id and secret; the database keeps the secret's hash, and no report nor the
+    // leaderboard shows the secret.
+    for (int i = 0; i < 2; ++i) {
+        const engine::SettingsStore kept{folder / ("bot" + std::to_string(i))};
+        const std::string id = kept.getString(online::playerIdKey);
+        const std::string secret = kept.getString(online::playerSecretKey);
+        ASSERT_EQ(secret.size(), 64u);
+        EXPECT_EQ(readReport(bots[i].report).at("online").at("playerId"), id);
+        EXPECT_EQ(readAll(bots[i].report).find(secret), std::string::npos);
+        EXPECT_EQ(answer->body.find(secret), std::string::npos);
+        const auto rows = server.look()->query("SELECT secret_hash FROM players WHERE id = $1", {id});
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(server::sqlText(rows[0].at(0)), server::playerSecretHash(secret));
+    }
 }

@@ -14,6 +14,7 @@ TEST(ClientMessage, ReadsEveryTypeWithItsFields) {
     EXPECT_EQ(said.name, "Ana");
     EXPECT_EQ(said.playerId, "0123456789abcdef0123456789abcdef");
     EXPECT_FALSE(said.token);
+    EXPECT_FALSE(said.secret);
 
     const auto shot = readClientMessage(R"({"type":"launch","weapon":"axe","angle":90,"power":15})");
     ASSERT_TRUE(shot.message) << shot.refusal;
@@ -56,6 +57,8 @@ TEST(ClientMessage, RefusesWhatTheProtocolDoesNotAllow) {
         {R"({"type":"hello","name":"Ana","token":"ABCDEF0123456789ABCDEF0123456789"})",
          "\"token\" must be 32 lowercase hex digits"},
         {R"({"type":"hello","name":"Ana","playerId":"12"})", "\"playerId\" must be 32 lowercase hex digits"},
+        {R"({"type":"hello","name":"Ana","secret":"0123456789abcdef0123456789abcdef"})",
+         "\"secret\" must be 64 lowercase hex digits"},
     };
     for (const auto& [text, why] : refused) {
         const auto read = readClientMessage(text);

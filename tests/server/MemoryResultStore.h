@@ -11,7 +11,8 @@
 // What a MemoryResultStore was given, shared with the test that reads it while the server runs.
 struct MemoryResults {
     std::mutex lock;
-    std::map<std::string, std::string> players; // id to name
+    std::map<std::string, std::string> players;      // id to name
+    std::map<std::string, std::string> secretHashes; // id to the hash of its secret
     std::vector<server::MatchRecord> matches;
     std::map<std::string, server::LeaderboardRow> table; // by player id
     std::map<std::string, std::string> rooms;
@@ -31,6 +32,18 @@ public:
         std::lock_guard guard{results->lock};
         results->players[player.id] = player.name;
         row(player).name = player.name;
+    }
+
+    void addPlayer(const server::PlayerRecord& player, const std::string& secretHash) override {
+        std::lock_guard guard{results->lock};
+        results->players[player.id] = player.name;
+        results->secretHashes[player.id] = secretHash;
+        row(player).name = player.name;
+    }
+    std::optional<std::string> playerSecretHash(const std::string& playerId) override {
+        std::lock_guard guard{results->lock};
+        const auto found = results->secretHashes.find(playerId);
+        return found == results->secretHashes.end() ? std::nullopt : std::optional{found->second};
     }
 
     std::array<double, 2> recordMatch(const server::MatchRecord& match) override {
@@ -68,6 +81,10 @@ public:
     void dropRoom(const std::string& code) override {
         std::lock_guard guard{results->lock};
         results->rooms.erase(code);
+    }
+    void dropRoomsOf(const std::string& address) override {
+        std::lock_guard guard{results->lock};
+        std::erase_if(results->rooms, [&](const auto& room) { return room.second == address; });
     }
 
 private:

@@ -1,5 +1,10 @@
+#include "ServerProcess.h"
+
+#include "DatabaseUrl.h"
 #include "Duelists.h"
+#include "PlayerSecret.h"
 #include "RunningServer.h"
+#include "SqlConnection.h"
 #include "TestFolder.h"
 
 #include <csignal>
@@ -11,13 +16,6 @@
 #include <sys/wait.h>
 
 namespace {
-
-std::string readAll(const std::filesystem::path& file) {
-    std::ifstream in{file};
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct ServerRun {
     int status;
@@ -64,26 +62,16 @@ TEST(ServerProcess, SaysItsVersionAndItsOptions) {
     EXPECT_EQ(version.out.rfind("longdraw-server ", 0), 0u);
     const ServerRun help = runServer("--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--listen", "--database", "--data-dir", "--site", "--tls-cert", "--tls-key",
-                               "--allowed-origin", "--threads", "--turn-seconds", "--rejoin-seconds"})
+    for (const char* option :
+         {"--listen", "--public-address", "--database", "--data-dir", "--site", "--tls-cert", "--tls-key",
+          "--allowed-origin", "--threads", "--turn-seconds", "--rejoin-seconds"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
 TEST(ServerProcess, KeepsAMatchsResultInItsOwnDatabaseAndStopsOnSigterm) {
     const auto folder = testFolder();
-    const std::string command = "echo $$; exec " + std::string{LONGDRAW_SERVER} +
-                                " --listen 127.0.0.1:0 --data-dir '" + (folder / "data").string() + "' 2>'" +
-                                (folder / "err").string() + "'";
-    FILE* server = ::popen(command.c_str(), "r");
-    ASSERT_NE(server, nullptr);
-    int pid = 0;
-    char line[256] = {};
-    ASSERT_EQ(std::fscanf(server, "%d\n", &pid), 1);
-    ASSERT_NE(std::fgets(line, sizeof line, server), nullptr) << readAll(folder / "err");
-    const std::string serving = line;
-    const auto colon = serving.rfind(':');
-    ASSERT_NE(colon, std::string::npos) << serving;
-    const int port = std::stoi(serving.substr(colon + 1));
+    ServerProcess server{LONGDRAW_SERVER, folder, ""};
+    const int port = server.port;
 
     httplib::Client http{"127.0.0.1", port};
     const auto health = http.Get("/api/health");
@@ -105,9 +93,74 @@ TEST(ServerProcess, KeepsAMatchsResultInItsOwnDatabaseAndStopsOnSigterm) {
     EXPECT_EQ(board[0]["wins"], 1);
     EXPECT_EQ(board[1]["losses"], 1);
 
-    ::kill(pid, SIGTERM);
-    const int status = ::pclose(server);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    server.stop();
+}
+
+} // namespace
+
+namespace {
+
+TEST(ServerProcess, KeepsOnlyTheHashOfASecretAndItsRoomsUnderTheAddressItServesUntilItStartsAgain) {
+    const auto folder = testFolder();
+    const std::string database = "sqlite:" + (folder / "data" / "longdraw.sqlite3").string();
+    std::string address, code;
+    json welcome;
+    {
+        ServerProcess server{LONGDRAW_SERVER, folder, ""};
+        address = "127.0.0.1:" + std::to_string(server.port);
+        PlayClient host{static_cast<unsigned short>(server.port)};
+        welcome = hello(host, "Host");
+        host.send({{"type", "createRoom"}});
+        code = host.waitFor("waiting")["code"];
+        // Stopped with the room still open: it stays in the database, as after a crash.
+        server.stop();
+        EXPECT_EQ(server.errorsSoFar().find(welcome["secret"].get<std::string>()), std::string::npos);
+    }
+    const std::string id = welcome["playerId"], secret = welcome["secret"];
+    ASSERT_EQ(secret.size(), 64u);
+    const auto look = [&] { return server::openConnection(database, folder); };
+    EXPECT_EQ(server::sqlText(
+                  look()->query("SELECT server_address FROM rooms WHERE code = $1", {code}).at(0).at(0)),
+              address)
+        << "placed under the port it listens on";
+    const auto players = look()->query("SELECT * FROM players", {});
+    ASSERT_EQ(players.size(), 1u);
+    for (const server::SqlValue& value : players[0]) {
+        if (const auto* text = std::get_if<std::string>(&value)) {
+            EXPECT_EQ(text->find(secret), std::string::npos) << "the secret itself is kept nowhere";
+        }
+    }
+    EXPECT_EQ(look()->query("SELECT secret_hash FROM players WHERE id = $1", {id}).at(0).at(0),
+              server::SqlValue{server::playerSecretHash(secret)});
+
+    {
+        ServerProcess again{LONGDRAW_SERVER, folder,
+                            "--database " + database + " --public-address " + address};
+        const auto port = static_cast<unsigned short>(again.port);
+        const std::vector<std::pair<json, std::string>> thefts{
+            {{{"playerId", id}}, "a playerId needs its secret"},
+            {{{"playerId", id}, {"secret", std::string(64, 'a')}}, "unknown or its secret is wrong"},
+            {{{"playerId", std::string(32, 'b')}, {"secret", secret}}, "unknown or its secret is wrong"},
+        };
+        for (const auto& [claim, refusal] : thefts) {
+            PlayClient thief{port};
+            json message{{"type", "hello"}, {"name", "Thief"}};
+            message.update(claim);
+            thief.send(message);
+            const json answer = thief.next();
+            EXPECT_EQ(answer["type"], "error") << answer;
+            EXPECT_NE(answer.value("message", "").find(refusal), std::string::npos) << answer;
+        }
+        PlayClient owner{port};
+        const json back = hello(owner, "Host", {{"playerId", id}, {"secret", secret}});
+        EXPECT_EQ(back["playerId"], id);
+        EXPECT_FALSE(back.contains("secret")) << "a secret is given once";
+        again.stop();
+        EXPECT_EQ(again.errorsSoFar().find(secret), std::string::npos);
+    }
+    EXPECT_TRUE(look()->query("SELECT code FROM rooms", {}).empty()) << "the new process holds none of them";
+    EXPECT_EQ(server::sqlText(look()->query("SELECT name FROM players WHERE id = $1", {id}).at(0).at(0)),
+              "Host");
 }
 
 } // namespace

@@ -212,6 +212,33 @@ TEST_P(ResultStoreTest, RoomIsPlacedFoundMovedAndDropped) {
     store->dropRoom("NOSUCH");
 }
 
+TEST_P(ResultStoreTest, RoomsOfOneServerAreDroppedTogetherLeavingTheOthers) {
+    const auto store = open();
+    store->placeRoom("QWERTY", "10.0.0.5:8765");
+    store->placeRoom("ASDFGH", "10.0.0.5:8765");
+    store->placeRoom("ZXCVBN", "10.0.0.6:8765");
+    open()->dropRoomsOf("10.0.0.5:8765");
+    EXPECT_EQ(store->roomPlace("QWERTY"), std::nullopt);
+    EXPECT_EQ(store->roomPlace("ASDFGH"), std::nullopt);
+    EXPECT_EQ(store->roomPlace("ZXCVBN"), "10.0.0.6:8765");
+}
+
+TEST_P(ResultStoreTest, APlayerKeepsTheHashOfItsSecretAndOneFromBeforeSecretsHasNone) {
+    const auto store = open();
+    const std::string hash(64, 'c');
+    store->addPlayer(robin, hash);
+    store->ensurePlayer(marian);
+    EXPECT_EQ(open()->playerSecretHash(robin.id), hash);
+    EXPECT_EQ(store->playerSecretHash(marian.id), std::nullopt);
+    EXPECT_EQ(store->playerSecretHash(tuck.id), std::nullopt);
+    store->ensurePlayer({robin.id, "Robin Hood"});
+    EXPECT_EQ(store->playerSecretHash(robin.id), hash) << "a new name keeps the secret";
+    EXPECT_EQ(server::sqlText(
+                  look()->query("SELECT secret_hash FROM players WHERE id = $1", {robin.id}).at(0).at(0)),
+              hash);
+    EXPECT_THROW(store->addPlayer(robin, hash), std::runtime_error) << "an id is never given twice";
+}
+
 TEST_P(ResultStoreTest, DatabaseOfVersionOneIsBroughtUpToDateKeepingItsData) {
     {
         const auto older = look();

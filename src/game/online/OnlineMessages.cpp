@@ -95,7 +95,15 @@ Point point(const json& value, const std::string& name) {
             static_cast<float>(number(value[1], name, -maxCoordinate, maxCoordinate))};
 }
 
-Welcome welcome(const json& m) { return {hexId(m, "playerId"), hexId(m, "token")}; }
+Welcome welcome(const json& m) {
+    Welcome read{hexId(m, "playerId"), hexId(m, "token"), std::nullopt};
+    if (m.contains("secret")) {
+        read.secret = text(m, "secret");
+        if (!validPlayerSecret(*read.secret))
+            throw BadField("\"secret\" is not 64 hexadecimal digits");
+    }
+    return read;
+}
 
 Waiting waiting(const json& m) {
     Waiting read;
@@ -268,16 +276,26 @@ bool validRoomCode(std::string_view code) {
            std::all_of(code.begin(), code.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
-bool validHexId(std::string_view id) {
-    return id.size() == 32 && std::all_of(id.begin(), id.end(), [](char c) {
+namespace {
+
+bool lowerHex(std::string_view text, std::size_t digits) {
+    return text.size() == digits && std::all_of(text.begin(), text.end(), [](char c) {
                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
            });
 }
 
-std::string helloMessage(const std::string& name, const std::string& playerId, const std::string& token) {
+} // namespace
+
+bool validHexId(std::string_view id) { return lowerHex(id, 32); }
+bool validPlayerSecret(std::string_view secret) { return lowerHex(secret, 64); }
+
+std::string helloMessage(const std::string& name, const std::string& playerId, const std::string& secret,
+                         const std::string& token) {
     json hello{{"type", "hello"}, {"name", name}, {"version", 1}};
-    if (!playerId.empty())
+    if (!playerId.empty() && !secret.empty()) {
         hello["playerId"] = playerId;
+        hello["secret"] = secret;
+    }
     if (!token.empty())
         hello["token"] = token;
     return dumped(hello);

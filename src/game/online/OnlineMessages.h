@@ -16,6 +16,8 @@ using Point = std::array<float, 2>;
 struct Welcome {
     std::string playerId;
     std::string token;
+    // Only with a new player id: what proves it is this player's from now on.
+    std::optional<std::string> secret;
 };
 // A private room has its code and link; a quick match's wait has neither.
 struct Waiting {
@@ -93,7 +95,11 @@ bool validRoomCode(std::string_view code);
 // 32 lowercase hexadecimal digits: a player's id and a reconnection token.
 bool validHexId(std::string_view id);
 
-std::string helloMessage(const std::string& name, const std::string& playerId, const std::string& token);
+// 64 lowercase hexadecimal digits.
+bool validPlayerSecret(std::string_view secret);
+// The id goes only with its secret; without both the server gives a new id.
+std::string helloMessage(const std::string& name, const std::string& playerId, const std::string& secret,
+                         const std::string& token);
 std::string quickMessage();
 std::string createRoomMessage();
 std::string joinMessage(const std::string& code);

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <random>
 
 namespace online {
 
@@ -15,19 +14,6 @@ namespace {
 
 double steadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// 32 hexadecimal digits from the system's random source.
-std::string newPlayerId() {
-    std::random_device source;
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string id;
-    while (id.size() < 32) {
-        std::uint32_t bits = source();
-        for (int i = 0; i < 8; ++i, bits >>= 4)
-            id += digits[bits & 0xf];
-    }
-    return id;
 }
 
 const char* sideName(int side) { return side == 0 ? "left" : "right"; }
@@ -81,9 +67,11 @@ OnlineSession::OnlineSession(platform::SocketConnector& sockets, engine::Setting
       clock(wallClock ? std::move(wallClock) : WallClock{steadySeconds}), began(clock()),
       name(request.name.empty() ? defaultPlayerName : request.name) {
     id = settings.getString(playerIdKey);
-    if (!validHexId(id)) {
-        id = newPlayerId();
-        settings.setString(playerIdKey, id);
+    secret = settings.getString(playerSecretKey);
+    // An id without its secret proves nothing: the server gives a new pair.
+    if (!validHexId(id) || !validPlayerSecret(secret)) {
+        id.clear();
+        secret.clear();
     }
     if (request.pairing == Pairing::Join)
         code = request.code;
@@ -127,7 +115,7 @@ void OnlineSession::pump() {
 
 void OnlineSession::opened() {
     note("connected");
-    send(helloMessage(name, id, token));
+    send(helloMessage(name, id, secret, token));
 }
 
 void OnlineSession::received(const std::string& text) {
@@ -167,9 +155,11 @@ void OnlineSession::handle(const Welcome& message) {
     const bool again = droppedAt.has_value();
     droppedAt.reset();
     token = message.token;
-    if (message.playerId != id) {
-        id = message.playerId;
+    id = message.playerId;
+    if (message.secret) {
+        secret = *message.secret;
         settings.setString(playerIdKey, id);
+        settings.setString(playerSecretKey, secret);
     }
     note(again ? "welcomed back" : "welcomed");
     // Back in a match, the server sends it as it stands; anything else starts over.

@@ -31,8 +31,10 @@ struct SessionRequest {
 };
 
 inline constexpr const char* defaultPlayerName = "Player";
-// The settings key of this device's player id, made once.
+// The settings keys of this device's player id and of the secret that proves it, both given by the server
+// once.
 inline constexpr const char* playerIdKey = "OnlinePlayerId";
+inline constexpr const char* playerSecretKey = "OnlinePlayerSecret";
 
 // How the connection stands, as a player is told.
 enum class LinkState {
@@ -61,12 +63,12 @@ struct LinkHistoryEntry {
 };
 
 // A player's side of the game server's protocol over one socket at a time. It says hello with the
-// player's name and this device's id (kept in the settings store), asks for the pairing, and then hands the
-// match what the server says. When the socket drops during a wait or a match it connects again by itself,
-// with the token the server gave, for as long as the server keeps the seat (reconnectWindow seconds); after
-// that, or when the first connection fails, it is Failed and problem() says why. A message from the server
-// that is malformed is logged and dropped; the session goes on. Everything runs on the main thread: pump()
-// once per frame.
+// player's name and this device's id and secret (kept in the settings store), asks for the pairing, and then
+// hands the match what the server says. When the socket drops during a wait or a match it connects again by
+// itself, with the token the server gave, for as long as the server keeps the seat (reconnectWindow seconds);
+// after that, or when the first connection fails, it is Failed and problem() says why. A message from the
+// server that is malformed is logged and dropped; the session goes on. Everything runs on the main thread:
+// pump() once per frame.
 class OnlineSession {
 public:
     // Wall seconds from any fixed start; the steady clock when none is given.
@@ -146,6 +148,7 @@ private:
     double began = 0;
     std::string name;
     std::string id;
+    std::string secret; // never logged, noted nor reported
     std::unique_ptr<platform::OnlineSocket> socket;
     LinkState link = LinkState::Connecting;
     std::string lastProblem;

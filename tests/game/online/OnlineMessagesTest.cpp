@@ -25,6 +25,9 @@ TEST(OnlineMessages, RefusesWhatTheProtocolDoesNotSay) {
         {R"({"type":7})", "no \"type\""},
         {R"({"type":"hit","damage":100})", "\"hit\" is not one the game knows"},
         {R"({"type":"welcome","playerId":"abc","token":"0123456789abcdef0123456789abcdef"})", "playerId"},
+        {R"({"type":"welcome","playerId":"0123456789abcdef0123456789abcdef",)"
+         R"("token":"0123456789abcdef0123456789abcdef","secret":"0123"})",
+         "secret"},
         {R"({"type":"waiting","code":"abc123"})", "six letters"},
         {R"({"type":"turn","side":2,"round":1,"wind":0,"seconds":30})", "\"side\" is not 0 or 1"},
         {R"({"type":"turn","side":0.5,"round":1,"wind":0,"seconds":30})", "\"side\" is not 0 or 1"},
@@ -114,9 +117,13 @@ TEST(OnlineMessages, ALaunchIsKeptToItsRangesAndAHelloLeavesOutWhatItHasNot) {
     const auto launch = nlohmann::json::parse(launchMessage("bomb", 120, 5));
     EXPECT_EQ(launch,
               (nlohmann::json{{"type", "launch"}, {"weapon", "bomb"}, {"angle", 90.0}, {"power", 15.0}}));
-    const auto hello = nlohmann::json::parse(helloMessage("Ana", "0123456789abcdef0123456789abcdef", ""));
+    const std::string id = "0123456789abcdef0123456789abcdef", secret = id + id;
+    const auto hello = nlohmann::json::parse(helloMessage("Ana", id, secret, ""));
     EXPECT_EQ(hello.at("version"), 1);
+    EXPECT_EQ(hello.at("secret"), secret);
     EXPECT_FALSE(hello.contains("token"));
+    EXPECT_FALSE(nlohmann::json::parse(helloMessage("Ana", id, "", "")).contains("playerId"))
+        << "an id without its secret proves nothing";
     EXPECT_EQ(nlohmann::json::parse(joinMessage("QWERTY")).at("code"), "QWERTY");
 }
 

@@ -14,8 +14,10 @@ using namespace online;
 
 const std::string token = "00112233445566778899aabbccddeeff";
 const std::string givenId = "ffeeddccbbaa99887766554433221100";
-const std::string welcome =
-    R"({"type":"welcome","playerId":")" + givenId + R"(","token":")" + token + R"("})";
+const std::string givenSecret = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+// The welcome of a new player, its secret given once.
+const std::string welcome = R"({"type":"welcome","playerId":")" + givenId + R"(","token":")" + token +
+                            R"(","secret":")" + givenSecret + R"("})";
 const std::string matchStart =
     R"({"type":"matchStart","matchId":"m1","seed":77,"side":1,"names":["Ana","Bo"],)"
     R"("health":[100,100],"turnSeconds":30})";
@@ -29,7 +31,7 @@ const std::string matchEnd = R"({"type":"matchEnd","winner":0,"reason":"knockout
 
 class OnlineSessionTest : public testing::Test {
 protected:
-    OnlineSessionTest() : settings(testFolder()) {}
+    OnlineSessionTest() : folder(testFolder()), settings(folder) {}
 
     OnlineSession& start(Pairing pairing, const std::string& code = "") {
         session = std::make_unique<OnlineSession>(
@@ -64,6 +66,7 @@ protected:
         session->pump();
     }
 
+    std::filesystem::path folder;
     engine::SettingsStore settings;
     platform::ScriptedSocketConnector sockets;
     std::unique_ptr<OnlineSession> session;
@@ -253,15 +256,35 @@ TEST_F(OnlineSessionTest, TheOpponentsConnectionIsShownAndAnOwnRefusalInAMatchCh
     EXPECT_EQ(s.state(), LinkState::Connected);
 }
 
-TEST_F(OnlineSessionTest, ThePlayersIdIsMadeOnceAndKept) {
+TEST_F(OnlineSessionTest, ThePlayersIdAndSecretFromTheServerAreKeptAndSentTogether) {
     start(Pairing::Quick);
     serverSays({});
-    const std::string made = lastSent().at("playerId");
-    EXPECT_TRUE(validHexId(made)) << made;
-    EXPECT_EQ(settings.getString(playerIdKey), made);
+    EXPECT_FALSE(lastSent().contains("playerId")) << "a new device asks the server for its id";
+    EXPECT_FALSE(lastSent().contains("secret"));
+    serverSays({welcome});
+
+    // The settings as the next run of the game reads them from its file.
+    engine::SettingsStore again{folder};
+    EXPECT_EQ(again.getString(playerIdKey), givenId);
+    EXPECT_EQ(again.getString(playerSecretKey), givenSecret);
+    session = std::make_unique<OnlineSession>(
+        sockets, again, SessionRequest{"ws://127.0.0.1:8765/play", Pairing::Quick, "", "Bo"},
+        [this] { return seconds; });
+    serverSays({});
+    EXPECT_EQ(lastSent().at("playerId"), givenId);
+    EXPECT_EQ(lastSent().at("secret"), givenSecret);
+    // The welcome of a known player carries no secret, and the one kept stays.
+    serverSays({R"({"type":"welcome","playerId":")" + givenId + R"(","token":")" + token + R"("})"});
+    EXPECT_EQ(again.getString(playerSecretKey), givenSecret);
+    for (const LinkHistoryEntry& line : session->history())
+        EXPECT_EQ(line.what.find(givenSecret), std::string::npos) << line.what;
+}
+
+TEST_F(OnlineSessionTest, AnIdKeptWithoutItsSecretIsNotSent) {
+    settings.setString(playerIdKey, givenId);
     start(Pairing::Quick);
     serverSays({});
-    EXPECT_EQ(lastSent().at("playerId"), made);
+    EXPECT_FALSE(lastSent().contains("playerId"));
 }
 
 TEST_F(OnlineSessionTest, LeavingAMatchTellsTheServerAndDoesNotReconnect) {
