@@ -45,8 +45,7 @@ std::string_view pathOf(std::string_view target) { return target.substr(0, targe
 struct Server::Parts {
     explicit Parts(ServerOptions serverOptions, std::unique_ptr<ResultStore> resultStore)
         : options(std::move(serverOptions)), matchThreads(options.threads, options.match.referees),
-          store(std::move(resultStore)), lobby({network, matchThreads, options.match, store, counters,
-                                                options.address + ":" + std::to_string(options.port)}) {}
+          store(std::move(resultStore)), lobby({network, matchThreads, options.match, store, counters}) {}
 
     // In this order, so that what the network still holds at the end (sessions, their clients and
     // matches) goes before the match threads whose timers those matches hold.
@@ -428,6 +427,10 @@ Server::Server(ServerOptions options, std::unique_ptr<ResultStore> store)
         acceptor.listen(net::socket_base::max_listen_connections, failure);
     if (failure)
         throw StartError("cannot listen on " + where + ": " + failure.message());
+    const std::string reachedAt = !chosen.publicAddress.empty() ? chosen.publicAddress
+                                  : address.is_v6() ? "[" + chosen.address + "]:" + std::to_string(port())
+                                                    : chosen.address + ":" + std::to_string(port());
+    parts->lobby.serveAt((chosen.tls ? "wss://" : "ws://") + reachedAt + "/play");
     parts->accept();
 }
 

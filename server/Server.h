@@ -24,7 +24,10 @@ struct ServerOptions {
     // Browser origins ("https://example.org") allowed to open /play besides the server's own host.
     std::vector<std::string> allowedOrigins;
     std::optional<TlsFiles> tls; // wss and https only when given
-    int threads = 1;             // for the network, and as many for the matches
+    // HOST:PORT where players reach this process (behind a load balancer, its own address there), kept
+    // with its rooms for the other processes on the database; "" for the address it listens on.
+    std::string publicAddress;
+    int threads = 1; // for the network, and as many for the matches
     MatchSettings match;
 };
 

@@ -64,8 +64,9 @@ TEST(ServerProcess, SaysItsVersionAndItsOptions) {
     EXPECT_EQ(version.out.rfind("longdraw-server ", 0), 0u);
     const ServerRun help = runServer("--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--listen", "--database", "--data-dir", "--site", "--tls-cert", "--tls-key",
-                               "--allowed-origin", "--threads", "--turn-seconds", "--rejoin-seconds"})
+    for (const char* option :
+         {"--listen", "--database", "--data-dir", "--site", "--tls-cert", "--tls-key", "--allowed-origin",
+          "--threads", "--turn-seconds", "--rejoin-seconds", "--public-address"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 

@@ -264,6 +264,17 @@ void OnlineSession::handle(const ServerError& message) {
         fail("The game server refused: " + message.message);
 }
 
+void OnlineSession::handle(const Redirect& message) {
+    if (matchOn || request.pairing != Pairing::Join || message.code != request.code || redirected)
+        return fail("The game server sent the room " + message.code + " elsewhere twice or unasked");
+    redirected = true;
+    note("room " + message.code + " is at " + message.url);
+    request.url = message.url;
+    socket->close();
+    socket.reset();
+    connect();
+}
+
 void OnlineSession::fail(const std::string& why) {
     link = LinkState::Failed;
     lastProblem = why;
