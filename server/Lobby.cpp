@@ -165,14 +165,30 @@ void Lobby::createRoom(const std::shared_ptr<Client>& client) {
         code = randomRoomCode();
     while (rooms.contains(code));
     rooms.emplace(code, client);
-    context.store.post(
-        [code, address = context.address](ResultStore& store) { store.placeRoom(code, address); });
-    send(client, messages::waitingInRoom(code));
+    // The code is told once the other processes can find it; without the database the room still works
+    // here.
+    context.store.post([this, client, code, url = publicUrl](ResultStore& store) {
+        const auto tell = [&] {
+            boost::asio::post(strand, [this, client, code] {
+                if (const auto room = rooms.find(code); room != rooms.end() && room->second == client)
+                    send(client, messages::waitingInRoom(code));
+            });
+        };
+        try {
+            store.placeRoom(code, url);
+        } catch (const std::exception&) {
+            tell();
+            throw;
+        }
+        tell();
+    });
 }
 
 void Lobby::join(const std::shared_ptr<Client>& client, const std::string& code) {
     const auto room = rooms.find(code);
-    if (room == rooms.end() || !room->second->peer())
+    if (room == rooms.end())
+        return redirect(client, code);
+    if (!room->second->peer())
         return refuse(client, "there is no room " + code);
     if (room->second == client)
         return refuse(client, "this is your own room");
@@ -181,6 +197,25 @@ void Lobby::join(const std::shared_ptr<Client>& client, const std::string& code)
     const auto owner = room->second;
     stopWaiting(owner);
     pair({owner, client});
+}
+
+void Lobby::redirect(const std::shared_ptr<Client>& client, const std::string& code) {
+    context.store.post([this, client, code](ResultStore& store) {
+        std::optional<std::string> place;
+        bool looked = true;
+        try {
+            place = store.roomPlace(code);
+        } catch (const std::exception&) {
+            looked = false;
+        }
+        boost::asio::post(strand, [this, client, code, place, looked] {
+            if (!looked)
+                return refuse(client, "the rooms of the other servers cannot be looked up now; try again");
+            if (!place || *place == publicUrl)
+                return refuse(client, "there is no room " + code);
+            send(client, messages::redirect(*place, code));
+        });
+    });
 }
 
 void Lobby::leave(const std::shared_ptr<Client>& client) {

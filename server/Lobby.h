@@ -23,10 +23,13 @@ public:
         const MatchSettings& settings;
         StoreWorker& store;
         ServerCounters& counters;
-        std::string address; // where this process listens, kept with its rooms for the other processes
     };
 
     explicit Lobby(Context context);
+
+    // The WebSocket URL players reach this process at, kept with its rooms so the other processes on the
+    // same database send their players here. Before the server runs.
+    void serveAt(std::string url) { publicUrl = std::move(url); }
 
     // A message of `client` that is not for its match.
     void receive(std::shared_ptr<Client> client, ClientMessage message);
@@ -43,6 +46,8 @@ private:
     void quick(const std::shared_ptr<Client>& client);
     void createRoom(const std::shared_ptr<Client>& client);
     void join(const std::shared_ptr<Client>& client, const std::string& code);
+    // A code no room here has: the database may know the process that holds it.
+    void redirect(const std::shared_ptr<Client>& client, const std::string& code);
     void leave(const std::shared_ptr<Client>& client);
     // Whether `client` may wait for a match: it said hello, waits nowhere, and plays no match (a finished
     // one it leaves). Refuses it otherwise.
@@ -51,6 +56,7 @@ private:
     void pair(std::array<std::shared_ptr<Client>, 2> clients);
 
     Context context;
+    std::string publicUrl;
     boost::asio::strand<boost::asio::io_context::executor_type> strand;
     std::set<std::shared_ptr<Client>> greeting; // said hello, not yet welcomed
     std::shared_ptr<Client> quickWaiter;

@@ -45,7 +45,7 @@ std::string_view pathOf(std::string_view target) { return target.substr(0, targe
 struct Server::Parts {
     explicit Parts(ServerOptions serverOptions, std::unique_ptr<ResultStore> resultStore)
         : options(std::move(serverOptions)), matchThreads(options.threads, options.match.referees),
-          store(std::move(resultStore)) {}
+          store(std::move(resultStore)), lobby({network, matchThreads, options.match, store, counters}) {}
 
     // In this order, so that what the network still holds at the end (sessions, their clients and
     // matches) goes before the match threads whose timers those matches hold.
@@ -56,7 +56,7 @@ struct Server::Parts {
     net::io_context network;
     std::optional<ssl::context> tls;
     std::optional<SiteFiles> site;
-    std::optional<Lobby> lobby; // once the address is known
+    Lobby lobby;
     tcp::acceptor acceptor{network};
     net::signal_set signals{network};
     std::vector<std::thread> threads;
@@ -119,7 +119,7 @@ private:
 
     void onRead(beast::error_code failure) {
         if (failure) {
-            parts.lobby->disconnected(client);
+            parts.lobby.disconnected(client);
             return;
         }
         if (closing)
@@ -150,7 +150,7 @@ private:
         if (forMatch && seat.match)
             seat.match->receive(seat.side, client, std::move(*read.message));
         else
-            parts.lobby->receive(client, std::move(*read.message));
+            parts.lobby.receive(client, std::move(*read.message));
     }
 
     bool isFlood() {
@@ -427,14 +427,13 @@ Server::Server(ServerOptions options, std::unique_ptr<ResultStore> store)
         acceptor.listen(net::socket_base::max_listen_connections, failure);
     if (failure)
         throw StartError("cannot listen on " + where + ": " + failure.message());
-    const auto bound = acceptor.local_endpoint();
-    const std::string served = chosen.publicAddress.value_or(
-        (bound.address().is_v6() ? "[" + bound.address().to_string() + "]" : bound.address().to_string()) +
-        ":" + std::to_string(bound.port()));
+    const std::string reachedAt = !chosen.publicAddress.empty() ? chosen.publicAddress
+                                  : address.is_v6() ? "[" + chosen.address + "]:" + std::to_string(port())
+                                                    : chosen.address + ":" + std::to_string(port());
+    const std::string served = (chosen.tls ? "wss://" : "ws://") + reachedAt + "/play";
     // Rooms left under this address by a process that ended without dropping them are gone with it.
     parts->store.post([served](ResultStore& rooms) { rooms.dropRoomsOf(served); });
-    parts->lobby.emplace(Lobby::Context{parts->network, parts->matchThreads, chosen.match, parts->store,
-                                        parts->counters, served});
+    parts->lobby.serveAt(served);
     parts->accept();
 }
 

@@ -20,14 +20,14 @@ struct TlsFiles {
 struct ServerOptions {
     std::string address = "127.0.0.1";
     unsigned short port = 8765; // 0: any free port (tests)
-    // Where the other processes on the database reach this one, kept with its rooms; by default the address
-    // and port it listens on.
-    std::optional<std::string> publicAddress;
     std::optional<std::filesystem::path> site;
     // Browser origins ("https://example.org") allowed to open /play besides the server's own host.
     std::vector<std::string> allowedOrigins;
     std::optional<TlsFiles> tls; // wss and https only when given
-    int threads = 1;             // for the network, and as many for the matches
+    // HOST:PORT where players reach this process (behind a load balancer, its own address there), kept
+    // with its rooms for the other processes on the database; "" for the address it listens on.
+    std::string publicAddress;
+    int threads = 1; // for the network, and as many for the matches
     MatchSettings match;
 };
 

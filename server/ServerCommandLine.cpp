@@ -46,7 +46,8 @@ struct Flags {
         text("--listen", "ADDR:PORT", std::string{"where to listen (default: "} + defaultListen + ")",
              [&o](const std::string& value) { std::tie(o.address, o.port) = parseListenAddress(value); });
         text("--public-address", "HOST:PORT",
-             "where the other server processes reach this one, behind a proxy (default: where it listens)",
+             "where players reach this process, for the other processes on its database to send them to its "
+             "rooms (default: the --listen address)",
              [&o](const std::string& value) { o.publicAddress = value; });
         text("--database", "URL",
              "sqlite:PATH or postgresql://USER@HOST/NAME (default: longdraw.sqlite3 in the data folder)",

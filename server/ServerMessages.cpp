@@ -69,4 +69,8 @@ std::string matchEnd(int winner, const std::string& reason,
 
 std::string error(const std::string& message) { return json{{"type", "error"}, {"message", message}}.dump(); }
 
+std::string redirect(const std::string& url, const std::string& code) {
+    return json{{"type", "redirect"}, {"url", url}, {"code", code}}.dump();
+}
+
 } // namespace server::messages

@@ -25,5 +25,7 @@ std::string opponent(const char* state); // "dropped", "back" or "left"
 std::string matchEnd(int winner, const std::string& reason,
                      const std::optional<std::array<double, 2>>& ratings);
 std::string error(const std::string& message);
+// The room `code` is held by the server process at `url` (ws:// or wss://, ending in /play).
+std::string redirect(const std::string& url, const std::string& code);
 
 } // namespace server::messages

@@ -23,6 +23,9 @@ public:
     explicit RunningServer(server::ServerOptions options = testServerOptions())
         : server(std::move(options), std::make_unique<MemoryResultStore>(results)),
           runner([this] { server.run(); }) {}
+    // Keeping its results in `store`, `results` left empty.
+    RunningServer(server::ServerOptions options, std::unique_ptr<server::ResultStore> store)
+        : server(std::move(options), std::move(store)), runner([this] { server.run(); }) {}
     ~RunningServer() {
         server.stop();
         runner.join();

@@ -107,7 +107,7 @@ TEST(ServerProcess, KeepsOnlyTheHashOfASecretAndItsRoomsUnderTheAddressItServesU
     json welcome;
     {
         ServerProcess server{LONGDRAW_SERVER, folder, ""};
-        address = "127.0.0.1:" + std::to_string(server.port);
+        address = "ws://127.0.0.1:" + std::to_string(server.port) + "/play";
         PlayClient host{static_cast<unsigned short>(server.port)};
         welcome = hello(host, "Host");
         host.send({{"type", "createRoom"}});

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace engine::ui {
@@ -18,6 +19,13 @@ struct TextRasterizer::Font {
 };
 
 namespace {
+
+// SDL_ttf keeps one FreeType library for the process behind a plain count: runtimes made on several threads
+// (the server's referees, one per match thread) start, open faces and stop under this lock.
+std::mutex& fontLibraryLock() {
+    static std::mutex lock;
+    return lock;
+}
 
 TTF_Font* openFace(const std::filesystem::path& file) {
     TTF_Font* face = TTF_OpenFont(file.c_str(), 16);
@@ -57,6 +65,7 @@ TextRasterizer::TextRasterizer(const std::filesystem::path& assets, const std::f
             "drawn");
         return;
     }
+    const std::scoped_lock started{fontLibraryLock()};
     if (TTF_Init() != 0) {
         logError(std::string{"UI: SDL_ttf did not start: "} + TTF_GetError());
         return;
@@ -82,6 +91,7 @@ TextRasterizer::TextRasterizer(const std::filesystem::path& assets, const std::f
 TextRasterizer::~TextRasterizer() {
     if (!font)
         return;
+    const std::scoped_lock stopped{fontLibraryLock()};
     if (displayFallback)
         TTF_CloseFont(displayFallback->face);
     if (display)

@@ -1,5 +1,7 @@
 #include "game/online/OnlineMessages.h"
 
+#include "platform/OnlineSocket.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -196,6 +198,16 @@ ServerError serverError(const json& m) {
     return {excerpt(value.get<std::string>(), 200)};
 }
 
+Redirect redirect(const json& m) {
+    Redirect read{text(m, "url"), text(m, "code")};
+    std::string why;
+    if (!platform::parseSocketUrl(read.url, why))
+        throw BadField("\"url\": " + why);
+    if (!validRoomCode(read.code))
+        throw BadField("\"code\" is not six letters A to Z");
+    return read;
+}
+
 using Reader = std::function<ServerMessage(const json&)>;
 
 const std::map<std::string, Reader, std::less<>>& readers() {
@@ -209,6 +221,7 @@ const std::map<std::string, Reader, std::less<>>& readers() {
         {"opponent", opponent},
         {"matchEnd", matchEnd},
         {"error", serverError},
+        {"redirect", redirect},
     };
     return byType;
 }

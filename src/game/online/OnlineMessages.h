@@ -72,9 +72,14 @@ struct MatchEnd {
 struct ServerError {
     std::string message;
 };
+// The room asked for is held by another server process: join it there.
+struct Redirect {
+    std::string url; // ws:// or wss://, checked
+    std::string code;
+};
 
-using ServerMessage =
-    std::variant<Welcome, Waiting, MatchStart, Turn, Shot, Timeout, Opponent, MatchEnd, ServerError>;
+using ServerMessage = std::variant<Welcome, Waiting, MatchStart, Turn, Shot, Timeout, Opponent, MatchEnd,
+                                   ServerError, Redirect>;
 
 // One message as the server sent it, or nothing with `why` saying what is wrong with it: not JSON, not an
 // object, an unknown type, a field missing, of the wrong kind or out of its range. Fields it does not know

@@ -276,6 +276,18 @@ void OnlineSession::handle(const ServerError& message) {
         fail("The game server refused: " + message.message, refusalLine(message.message, request.code));
 }
 
+void OnlineSession::handle(const Redirect& message) {
+    if (matchOn || request.pairing != Pairing::Join || message.code != request.code || redirected)
+        return fail("The game server sent the room " + message.code + " elsewhere twice or unasked",
+                    engine::tr("The game server could not find the room"));
+    redirected = true;
+    note("room " + message.code + " is at " + message.url);
+    request.url = message.url;
+    socket->close();
+    socket.reset();
+    connect();
+}
+
 void OnlineSession::fail(const std::string& why, std::string line) {
     link = LinkState::Failed;
     lastProblem = why;

@@ -135,6 +135,7 @@ private:
     void handle(const Opponent& message);
     void handle(const MatchEnd& message);
     void handle(const ServerError& message);
+    void handle(const Redirect& message);
     void askToBePaired();
     void fail(const std::string& why, std::string line);
     void note(const std::string& what);
@@ -167,6 +168,8 @@ private:
     bool leaving = false;
     // The server took the pairing asked for: it said `waiting` or started the match.
     bool pairingTaken = false;
+    // Sent on to the server process holding the room, once: a second redirect is refused as a loop.
+    bool redirected = false;
     // While the socket is down: when it dropped, when to try again and how long the wait after that is.
     std::optional<double> droppedAt;
     double retryAt = 0;

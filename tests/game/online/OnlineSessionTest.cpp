@@ -137,6 +137,22 @@ TEST_F(OnlineSessionTest, AJoinTheServerRefusesEndsTheSessionWithTheServersWords
     EXPECT_EQ(sockets.sockets.size(), 1u);
 }
 
+TEST_F(OnlineSessionTest, AJoinSentToTheServerHoldingTheRoomJoinsThereOnce) {
+    const std::string redirect = R"({"type":"redirect","url":"ws://10.0.0.2:9000/play","code":"QWERTY"})";
+    OnlineSession& s = start(Pairing::Join, "QWERTY");
+    serverSays({welcome, redirect});
+    ASSERT_EQ(sockets.urls,
+              (std::vector<std::string>{"ws://127.0.0.1:8765/play", "ws://10.0.0.2:9000/play"}));
+    EXPECT_TRUE(sockets.sockets.front()->closed());
+    serverSays({welcome});
+    EXPECT_EQ(lastSent(), (nlohmann::json{{"type", "join"}, {"code", "QWERTY"}}));
+    EXPECT_EQ(s.state(), LinkState::Waiting);
+    // A server sending it on again is a loop, not followed.
+    serverSays({redirect});
+    EXPECT_EQ(s.state(), LinkState::Failed);
+    EXPECT_EQ(sockets.urls.size(), 2u);
+}
+
 TEST_F(OnlineSessionTest, ADroppedSocketComesBackWithItsTokenToTheMatchAsItStands) {
     OnlineSession& s = start(Pairing::Quick);
     serverSays({welcome, matchStart, turn});
