@@ -15,6 +15,7 @@
 #include "game/frontend/PlayerSettings.h"
 #include "game/match/DailyChallenge.h"
 #include "game/match/MatchReplays.h"
+#include "game/online/OnlineLink.h"
 
 #include <algorithm>
 #include <chrono>
@@ -198,7 +199,7 @@ GameRun::GameRun(const Options& chosen, const std::filesystem::path& executable)
     }
     runtime->loadSceneNow(firstScene);
     if (options.online)
-        online = std::make_unique<OnlineRun>(options, desktop->services().sockets(), *runtime);
+        online = std::make_unique<OnlineRun>(options, *runtime);
     // A key the disk cannot take is named at exit, when the save tries it again.
     settings->resumeWrites();
     applySoundSettings(*runtime);
@@ -353,6 +354,8 @@ int GameRun::play() {
             clicks->setRunSeconds(seconds + delta);
         if (online)
             online->beforeFrame(delta);
+        else
+            online::pumpOnline(*runtime);
         if (!step(delta) && clicks)
             clicks->frameCovered();
         ++frames;

@@ -24,24 +24,19 @@ const char* pairingName(const Options& options) {
 
 } // namespace
 
-OnlineRun::OnlineRun(const Options& chosen, platform::SocketConnector& sockets, engine::Runtime& runtime)
-    : options(chosen), runtime(runtime),
-      session(std::make_unique<online::OnlineSession>(sockets, runtime.settings(), requestOf(options))) {
-    runtime.state<online::OnlineLink>().session = session.get();
-}
+OnlineRun::OnlineRun(const Options& chosen, engine::Runtime& runtime)
+    : options(chosen), runtime(runtime), session(&online::openOnline(runtime, requestOf(options))) {}
 
-OnlineRun::~OnlineRun() { runtime.state<online::OnlineLink>().session = nullptr; }
+OnlineRun::~OnlineRun() { online::closeOnline(runtime); }
 
 void OnlineRun::beforeFrame(double seconds) {
     const std::string roomBefore = session->roomCode();
-    session->pump();
+    online::pumpOnline(runtime);
     if (session->roomCode() != roomBefore && options.createRoom) {
         // On standard output as it comes, for the one to tell it to the other player (or a test to read it).
         std::printf("Room code: %s\n", session->roomCode().c_str());
         std::fflush(stdout);
     }
-    if (session->takeNewMatch())
-        online::startOnlineDuel(runtime);
     if (session->result())
         sinceEnd += seconds;
 }

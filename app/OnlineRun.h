@@ -10,8 +10,8 @@ namespace engine {
 class Runtime;
 }
 
-// A run's online match as the command line asks for it (--online): the session with the game server, made
-// reachable to the match through the runtime's OnlineLink, and the duel loaded when the server starts a
+// A run's online match as the command line asks for it (--online): the runtime's session with the game
+// server (online::openOnline), pumped before each frame, which loads the duel when the server starts a
 // match; a private room's code goes to standard output as "Room code: CODE". A headless run ends once the
 // match has ended and its result has been on screen a moment, or when the session has given up.
 class OnlineRun {
@@ -19,7 +19,7 @@ public:
     // Game seconds the result stays on screen before a headless run ends.
     static constexpr double resultSeconds = 3;
 
-    OnlineRun(const Options& options, platform::SocketConnector& sockets, engine::Runtime& runtime);
+    OnlineRun(const Options& options, engine::Runtime& runtime);
     ~OnlineRun();
     OnlineRun(const OnlineRun&) = delete;
     OnlineRun& operator=(const OnlineRun&) = delete;
@@ -40,6 +40,7 @@ public:
 private:
     const Options& options;
     engine::Runtime& runtime;
-    std::unique_ptr<online::OnlineSession> session;
+    // The runtime's session (online::openOnline), as long as this run lasts.
+    online::OnlineSession* session;
     double sinceEnd = 0;
 };

@@ -18,6 +18,7 @@
 #include "engine/ui/UiRenderer.h"
 #include "game/match/MatchReplays.h"
 #include "game/match/MatchState.h"
+#include "game/online/OnlineLink.h"
 #include "platform/web/WebPlatform.h"
 
 #include <SDL.h>
@@ -220,6 +221,7 @@ void WebGame::frame() {
         stage->textures().refit();
     fitCanvas();
     applySafeArea();
+    online::pumpOnline(*runtime);
     stepGame(*runtime, *ads, display.device(), delta);
     display.device().present();
     if (++frames == 1) {

@@ -15,6 +15,7 @@ Vec2 Input::mousePressPosition() {
 int Input::touchCount() { return static_cast<int>(Runtime::current().input().touches.size()); }
 bool Input::escapePressed() { return Runtime::current().input().escapePressed; }
 int Input::numberKeyPressed() { return Runtime::current().input().numberKeyPressed; }
+char Input::letterPressed() { return Runtime::current().input().letterPressed; }
 bool Input::getKey(Key key) { return Runtime::current().input().keyHeld(key); }
 bool Input::getKeyDown(Key key) { return Runtime::current().input().keyPressed(key); }
 Vec2 Input::stick() { return Runtime::current().input().stick; }

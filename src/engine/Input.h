@@ -26,6 +26,7 @@ enum class Key : std::uint8_t {
     Submit,   // Enter, Space; a controller's A, or either trigger pulled past half
     Next,     // Tab
     Previous, // Shift+Tab
+    Erase,    // Backspace
 };
 
 // What the player's hands did, as seen by this frame. The primary pointer is mouse button 0; the first
@@ -42,6 +43,8 @@ struct InputState {
     bool escapePressed = false;
     // The number key (1 to 9) that went down this frame; 0 when none did.
     int numberKeyPressed = 0;
+    // The letter key (A to Z, as a capital) that went down this frame; 0 when none did.
+    char letterPressed = 0;
     std::vector<Touch> touches;
     // Bits by Key: held now, and went down this frame (also when already up again).
     std::uint32_t keysHeld = 0;
@@ -81,6 +84,8 @@ public:
     static bool escapePressed();
     // The number key (1 to 9) that went down this frame; 0 when none did.
     static int numberKeyPressed();
+    // The letter key (A to Z, as a capital) that went down this frame; 0 when none did.
+    static char letterPressed();
     static bool getKey(Key key);
     static bool getKeyDown(Key key);
     // The left stick of a game controller, -1..1 per axis with y up.

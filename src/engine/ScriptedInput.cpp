@@ -35,6 +35,11 @@ ScriptedInput& ScriptedInput::pressNumberKey(std::uint64_t at, int key) {
     return *this;
 }
 
+ScriptedInput& ScriptedInput::pressLetter(std::uint64_t at, char letter) {
+    steps[at].letter = letter;
+    return *this;
+}
+
 ScriptedInput& ScriptedInput::pressKey(std::uint64_t at, Key key) { return holdKey(at, at, key); }
 
 ScriptedInput& ScriptedInput::holdKey(std::uint64_t firstFrame, std::uint64_t lastFrame, Key key) {
@@ -67,6 +72,7 @@ void ScriptedInput::poll(InputState& state) {
     state.released = false;
     state.escapePressed = false;
     state.numberKeyPressed = 0;
+    state.letterPressed = 0;
     state.keysPressed = 0;
     state.keysHeld = 0;
     const auto found = steps.find(frame);
@@ -75,6 +81,7 @@ void ScriptedInput::poll(InputState& state) {
     const Step& step = found->second;
     state.escapePressed = step.escape;
     state.numberKeyPressed = step.numberKey;
+    state.letterPressed = step.letter;
     state.keysPressed = step.keysDown;
     state.keysHeld = step.keysHeld;
     if (step.stick)

@@ -23,6 +23,8 @@ public:
     ScriptedInput& pressEscape(std::uint64_t frame);
     // The number key `key` (1 to 9) goes down in that frame.
     ScriptedInput& pressNumberKey(std::uint64_t frame, int key);
+    // The letter key (A to Z) goes down in that frame.
+    ScriptedInput& pressLetter(std::uint64_t frame, char letter);
     // The key goes down in `frame` and up in the next.
     ScriptedInput& pressKey(std::uint64_t frame, Key key);
     // The key goes down in `firstFrame` and is held through `lastFrame`.
@@ -39,6 +41,7 @@ private:
         bool move = false;
         bool escape = false;
         int numberKey = 0;
+        char letter = 0;
         Vec2 position{0};
         Vec2 pressPosition{0};
         std::uint32_t keysDown = 0;

@@ -14,6 +14,7 @@ void Button::fields(Fields& f) {
     f("disabledColor", disabledColor);
     f("navigable", navigable);
     f("takesLeftAndRight", takesLeftAndRight);
+    f("takesUpAndDown", takesUpAndDown);
 }
 
 bool Button::hasFocus() const { return gameObject().runtime().focusNavigator().hasFocus(*this); }

@@ -33,6 +33,8 @@ public:
     bool navigable = true;
     // Left and Right reach its own code while it has the focus, instead of moving the focus (a slider).
     bool takesLeftAndRight = false;
+    // Up and Down reach its own code while it has the focus (a letter box's steps).
+    bool takesUpAndDown = false;
     Color normalColor{1};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};

@@ -71,9 +71,10 @@ bool FocusNavigator::route(const UiLayout& layout, const InputState& input) {
         focus(*buttonOf(*order.front()));
 
     const bool takesSides = focused != order.end() && buttonOf(**focused)->takesLeftAndRight;
-    const bool forward = input.keyPressed(Key::Next) || input.keyPressed(Key::Down) ||
+    const bool takesUpDown = focused != order.end() && buttonOf(**focused)->takesUpAndDown;
+    const bool forward = input.keyPressed(Key::Next) || (!takesUpDown && input.keyPressed(Key::Down)) ||
                          (!takesSides && input.keyPressed(Key::Right));
-    const bool back = input.keyPressed(Key::Previous) || input.keyPressed(Key::Up) ||
+    const bool back = input.keyPressed(Key::Previous) || (!takesUpDown && input.keyPressed(Key::Up)) ||
                       (!takesSides && input.keyPressed(Key::Left));
     const bool submit = input.keyPressed(Key::Submit);
     if (!(forward || back || submit))

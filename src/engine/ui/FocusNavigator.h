@@ -17,7 +17,8 @@ class UiLayout;
 // next button, Shift+Tab, Up and Left to the one before, and Enter, Space or A click the focused one. The
 // buttons it walks are those a pointer could click now (fully shown, able to take clicks, not covered by a
 // panel that catches the pointer, and `navigable`), in reading order: top to bottom, then left to right. Left
-// and Right are left to a focused button that takes them itself (a slider's steps).
+// and Right are left to a focused button that takes them itself (a slider's steps), and so are Up and Down
+// (a letter box's steps).
 //
 // The focus ring shows from the first key that walks until the pointer is pressed again or there is nothing
 // left to walk; a key pressed while it is hidden only shows it, on the first button. Like PointerRouter it

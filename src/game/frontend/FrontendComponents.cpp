@@ -12,6 +12,7 @@
 #include "game/frontend/DifficultyRow.h"
 #include "game/frontend/LoadingText.h"
 #include "game/frontend/MenuController.h"
+#include "game/frontend/OnlinePanel.h"
 #include "game/frontend/OpenPanelButton.h"
 #include "game/frontend/QuitDialog.h"
 #include "game/frontend/RateSharePolicy.h"
@@ -30,6 +31,7 @@ void registerFrontendComponents(engine::ComponentRegistry& registry) {
     registry.add<kestrel::UpdateChecker>();
     registry.add<SettingsPanel>();
     registry.add<QuitDialog>();
+    registry.add<OnlinePanel>();
     registry.add<OpenPanelButton>();
     registry.add<VersionLabel>();
     registry.add<AchievementBanner>();

@@ -4,6 +4,7 @@
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "engine/i18n/Translate.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/match/GameController.h"
 #include "game/match/Launch.h"
@@ -18,6 +19,8 @@ namespace {
 constexpr const char* resultSentence = "Canvas/ResultPanel/Card/Title/Sentence";
 constexpr std::array<const char*, 2> localReplays{"Canvas/ResultPanel/Card/RetryButton",
                                                   "Canvas/ResultPanel/Card/WatchAgainButton"};
+constexpr const char* rematchButton = "Canvas/ResultPanel/Card/RematchButton";
+constexpr const char* menuButton = "Canvas/ResultPanel/Card/MenuButton";
 
 int& healthOf(PlayerController& figure) {
     auto* right = figure.getComponent<EnemyController>();
@@ -168,4 +171,21 @@ void OnlineDuel::showResult() {
     for (const char* button : localReplays)
         if (engine::GameObject* holder = runtime.find(button); holder && holder->activeSelf())
             holder->setActive(false);
+    if (resultWired)
+        return;
+    resultWired = true;
+    // Rematch asks the server, which starts the next match (sides swapped) once both have asked; the menu
+    // leaves the room, so the other player is not left waiting.
+    if (engine::GameObject* holder = runtime.find(rematchButton)) {
+        holder->setActive(true);
+        if (auto* button = holder->getComponent<engine::ui::Button>())
+            button->onClick.connect(*this, [this, holder] {
+                session->rematch();
+                if (auto* label = holder->getComponentInChildren<engine::ui::Text>())
+                    label->text = engine::tr("Waiting for an opponent");
+            });
+    }
+    if (engine::GameObject* holder = runtime.find(menuButton))
+        if (auto* button = holder->getComponent<engine::ui::Button>())
+            button->onClick.connect(*this, [this] { session->leave(); });
 }

@@ -42,7 +42,8 @@ private:
     void adopt(const std::array<int, 2>& health, const std::array<online::Point, 2>* positions);
     // This side's release, sent instead of thrown; the figure waits for the server's shot.
     void send(int side, const match::Launch& launch);
-    // The result panel's sentence in this player's words; no retry or watching again of a server's match.
+    // The result panel's sentence in this player's words; no retry or watching again of a server's match,
+    // but a rematch.
     void showResult();
     PlayerController* figure(int side) const;
 
@@ -55,4 +56,5 @@ private:
     // The duel's landed shots before it was thrown, and game seconds since.
     std::uint64_t shotsBefore = 0;
     float airborne = 0;
+    bool resultWired = false;
 };

@@ -3,9 +3,33 @@
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
 #include "game/match/MatchSettings.h"
-#include "game/online/OnlineSession.h"
+#include "platform/Platform.h"
 
 namespace online {
+
+OnlineSession& openOnline(engine::Runtime& runtime, SessionRequest request) {
+    closeOnline(runtime);
+    OnlineLink& link = runtime.state<OnlineLink>();
+    link.owned = std::make_unique<OnlineSession>(platform::Platform::current().sockets(), runtime.settings(),
+                                                 std::move(request));
+    link.session = link.owned.get();
+    return *link.owned;
+}
+
+void closeOnline(engine::Runtime& runtime) {
+    OnlineLink& link = runtime.state<OnlineLink>();
+    link.session = nullptr;
+    link.owned.reset();
+}
+
+void pumpOnline(engine::Runtime& runtime) {
+    OnlineSession* session = runtime.state<OnlineLink>().session;
+    if (!session)
+        return;
+    session->pump();
+    if (session->takeNewMatch())
+        startOnlineDuel(runtime);
+}
 
 void startOnlineDuel(engine::Runtime& runtime) {
     // The two-player layout from the match's seed, as the server's referee plays it.

@@ -47,5 +47,6 @@ void GameSetting::read(const nlohmann::json& document, std::string_view source) 
     field("isTesting", isTesting);
     field("isDebuging", isDebuging);
     field("DataURL", DataURL);
+    field("onlineServer", onlineServer);
     field("LoadFillColor", LoadFillColor);
 }

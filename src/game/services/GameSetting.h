@@ -10,8 +10,8 @@
 
 // The settings asset, assets/Setting/GameSetting.json: the ad service's testing and debug switches, the
 // address of the remote configuration, the ad network's test units and the boot bar's colour. Only the
-// saved fields (isTesting, isDebuging, DataURL, LoadFillColor) come from the file; the others always hold
-// the values below.
+// saved fields (isTesting, isDebuging, DataURL, onlineServer, LoadFillColor) come from the file; the others
+// always hold the values below.
 class GameSetting : public AssetSingleton<GameSetting> {
 public:
     static constexpr std::string_view assetType = "GameSetting";
@@ -31,6 +31,8 @@ public:
     std::string Policy_URL = "https://longdraw.example/privacy";
     // Where the remote configuration lies; empty means no address is configured.
     std::string DataURL = "https://config.longdraw.example/apps/com_ridgeway_duelplay_longdraw.json";
+    // The game server the menu's Online card plays on, on the desktop (the browser plays on its page's own).
+    std::string onlineServer = "ws://127.0.0.1:8765/play";
     // The boot screen's progress bar.
     engine::Color LoadFillColor{0, 0, 0, 0};
 

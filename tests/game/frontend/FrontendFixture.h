@@ -6,6 +6,7 @@
 #include "platform/ScriptedDevice.h"
 #include "platform/ScriptedHttpClient.h"
 #include "platform/ScriptedReviewFlow.h"
+#include "platform/ScriptedSocket.h"
 #include "platform/ScriptedUpdateFlow.h"
 
 #include <memory>
@@ -21,6 +22,7 @@ protected:
     platform::ScriptedUpdateFlow* update = nullptr;
     platform::ScriptedAdNetwork* ads = nullptr;
     platform::ScriptedHttpClient* http = nullptr;
+    platform::ScriptedSocketConnector* sockets = nullptr;
     platform::Platform platform;
 
 private:
@@ -37,6 +39,7 @@ private:
         update = keep<platform::ScriptedUpdateFlow>(made.update);
         ads = keep<platform::ScriptedAdNetwork>(made.ads);
         http = keep<platform::ScriptedHttpClient>(made.http);
+        sockets = keep<platform::ScriptedSocketConnector>(made.sockets);
         return made;
     }
 };

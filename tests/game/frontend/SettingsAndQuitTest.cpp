@@ -71,7 +71,7 @@ TEST_F(SettingsAndQuit, TheMenuIsWalkedInReadingOrderWithARingThatThePointerPuts
     runtime.loadSceneNow("Menu");
     run(2);
     const std::vector<std::string> cards{"EasyLevel",   "NormalLevel",   "HardLevel", "DeadeyeLevel",
-                                         "ComputerBTN", "TwoPlayersBTN", "HuntingBTN"};
+                                         "ComputerBTN", "TwoPlayersBTN", "OnlineBTN", "HuntingBTN"};
     std::vector<std::string> order{"AchievementsBTN", "SettingsButton", "QuitButton", "DailyBTN"};
     order.insert(order.end(), cards.begin(), cards.end());
     EXPECT_EQ(walkOrder(), order) << "the corner panel is not walked while it fades in";
@@ -90,7 +90,7 @@ TEST_F(SettingsAndQuit, TheMenuIsWalkedInReadingOrderWithARingThatThePointerPuts
     press(Key::Previous);
     EXPECT_EQ(focused(), "HuntingBTN");
     press(Key::Up);
-    EXPECT_EQ(focused(), "TwoPlayersBTN");
+    EXPECT_EQ(focused(), "OnlineBTN");
 
     pointer.press(runtime.clock().frameCount() + 1, {5, 5}).release(runtime.clock().frameCount() + 2);
     run(2);

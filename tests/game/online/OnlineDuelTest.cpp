@@ -153,6 +153,18 @@ TEST_F(OnlineDuelTest, ATimeoutPassesTheTurnAndAForfeitEndsTheMatchForTheSideTha
     EXPECT_FALSE(match::state(runtime).isEnemyDead);
 }
 
+TEST_F(OnlineDuelTest, TheResultOffersARematchInPlaceOfRetryAndTheMenuLeavesTheRoom) {
+    serverSays({R"({"type":"matchEnd","winner":0,"reason":"forfeit","ratings":[1010,990]})"});
+    runUntil([&] { return match::state(runtime).gameIsFinished; }, 10);
+    run(120);
+    EXPECT_FALSE(runtime.find("Canvas/ResultPanel/Card/RetryButton")->activeSelf());
+    EXPECT_FALSE(runtime.find("Canvas/ResultPanel/Card/WatchAgainButton")->activeSelf());
+    click("Canvas/ResultPanel/Card/RematchButton");
+    EXPECT_EQ(sent("rematch").size(), 1u);
+    click("Canvas/ResultPanel/Card/MenuButton");
+    EXPECT_EQ(sent("leave").size(), 1u);
+}
+
 TEST_F(OnlineDuelTest, TheBotAimsItsOwnSideOnlyOnceTheViewHasComeToItsFigure) {
     Bot bot{runtime, 7};
     runtime.setInputSource(&bot);

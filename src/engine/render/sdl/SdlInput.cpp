@@ -31,6 +31,8 @@ std::uint32_t keyBit(SDL_Keycode key) {
     case SDLK_KP_ENTER:
     case SDLK_SPACE:
         return InputState::bit(Key::Submit);
+    case SDLK_BACKSPACE:
+        return InputState::bit(Key::Erase);
     default:
         return 0;
     }
@@ -144,6 +146,8 @@ void SdlInput::handleKey(const SDL_KeyboardEvent& event) {
         ++escapes;
     if (down && !event.repeat && key >= SDLK_1 && key <= SDLK_9)
         numberKeys.push_back(key - SDLK_0);
+    if (down && !event.repeat && key >= SDLK_a && key <= SDLK_z)
+        letters.push_back(static_cast<char>('A' + (key - SDLK_a)));
     if (key == SDLK_TAB) {
         if (down && !event.repeat)
             keysDown |=
@@ -259,6 +263,9 @@ void SdlInput::poll(InputState& state) {
     state.numberKeyPressed = numberKeys.empty() ? 0 : numberKeys.front();
     if (!numberKeys.empty())
         numberKeys.pop_front();
+    state.letterPressed = letters.empty() ? 0 : letters.front();
+    if (!letters.empty())
+        letters.pop_front();
     state.keysHeld = keyboardKeys | padKeys;
     state.keysPressed = keysDown;
     keysDown = 0;

@@ -92,6 +92,7 @@ private:
     int escapes = 0;
     // Number keys (1 to 9) not yet handed to a frame, one per poll.
     std::deque<int> numberKeys;
+    std::deque<char> letters;
     // Keys held by the keyboard, and keys that went down since the last poll.
     std::uint32_t keyboardKeys = 0;
     std::uint32_t keysDown = 0;
