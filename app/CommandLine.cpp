@@ -115,8 +115,8 @@ constexpr const char* environment = R"(Environment:
   LONGDRAW_ASSETS         the assets folder, when --assets is not given
   LONGDRAW_FONT           a TrueType font to draw text with instead of DejaVu Sans
   LONGDRAW_MARK_FIRST_FRAME  when set, logs "first frame presented" (start-up benchmark)
-  LONGDRAW_TIME_FRAMES    when set, logs the wall seconds from the first frame to the end of the last
-                          (duel and replay benchmarks)
+  LONGDRAW_TIME_FRAMES    when set, logs the wall and CPU seconds from the first frame to the end of
+                          the last (duel and replay benchmarks)
   XDG_CONFIG_HOME         the preferences (volumes, mute, fullscreen, the window's place) go in
                           $XDG_CONFIG_HOME/longdraw (unset or relative: ~/.config/longdraw)
   XDG_DATA_HOME           coins, scores and replays go in $XDG_DATA_HOME/longdraw (unset or relative:

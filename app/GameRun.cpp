@@ -55,6 +55,14 @@ double secondsNow() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// The CPU seconds of every thread of the run: the benchmarks time frames by it, which a shared machine
+// handing the core to others does not stretch, and which counts the work of worker threads too.
+double cpuSecondsNow() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 void collectTexts(const nlohmann::json& value, std::vector<std::string>& texts) {
     if (value.is_string())
         texts.push_back(value.get<std::string>());
@@ -336,6 +344,7 @@ int GameRun::play() {
     // The duel and replay benchmarks time the frames alone, start-up and scene load left out.
     const char* timing = std::getenv(appName.variable("TIME_FRAMES").c_str());
     const double firstFrameStart = secondsNow();
+    const double firstFrameCpu = cpuSecondsNow();
     while (!finished(frames, seconds)) {
         const double frameStart = secondsNow();
         engine::Display& display = stage->display();
@@ -400,7 +409,8 @@ int GameRun::play() {
     }
     if (timing && *timing)
         engine::log("frames timed: " + std::to_string(frames) + " in " +
-                    std::to_string(secondsNow() - firstFrameStart) + " s");
+                    std::to_string(secondsNow() - firstFrameStart) + " s, cpu " +
+                    std::to_string(cpuSecondsNow() - firstFrameCpu) + " s");
     runtime->replays().finish();
     if (replay && runtime->replays().divergence()) {
         engine::logError("The replay " + options.replay->string() + " did not play as it was recorded");

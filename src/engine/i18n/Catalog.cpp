@@ -63,8 +63,15 @@ std::vector<std::string> split(std::string_view forms) {
     }
 }
 
-std::string key(std::string_view text, std::string_view context) {
-    return context.empty() ? std::string{text} : std::string{context} + '\4' + std::string{text};
+// Made in a buffer the calling thread keeps: the HUD looks its texts up every frame, and a key made anew
+// each time cost two heap allocations a lookup.
+const std::string& key(std::string_view text, std::string_view context) {
+    thread_local std::string joined;
+    joined.assign(context);
+    if (!context.empty())
+        joined += '\4';
+    joined += text;
+    return joined;
 }
 
 } // namespace

@@ -75,17 +75,27 @@ SDL_Surface* loadSvg(const std::string& svg, int width, int height) {
     return surface;
 }
 
-// Takes the surface over.
+// Takes the surface over. The rasteriser's pixels are RGBA already: copied straight into the picture, a
+// start-up's art is not written twice more (a converted copy, and zeros before the copy).
 Image toImage(SDL_Surface* surface, const std::filesystem::path& file) {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(surface);
+    SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (rgba != surface)
+        SDL_FreeSurface(surface);
     if (!rgba)
         throw LoadError(file.string() + ": cannot convert to RGBA (" + SDL_GetError() + ")");
-    Image image{rgba->w, rgba->h, std::vector<std::uint8_t>(static_cast<std::size_t>(rgba->w) * rgba->h * 4)};
     const std::size_t rowBytes = static_cast<std::size_t>(rgba->w) * 4;
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(image.rgba.data() + y * rowBytes,
-                    static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch, rowBytes);
+    const auto* pixels = static_cast<const std::uint8_t*>(rgba->pixels);
+    Image image{rgba->w, rgba->h, {}};
+    if (static_cast<std::size_t>(rgba->pitch) == rowBytes) {
+        image.rgba.assign(pixels, pixels + rowBytes * rgba->h);
+    } else {
+        image.rgba.reserve(rowBytes * rgba->h);
+        for (int y = 0; y < rgba->h; ++y)
+            image.rgba.insert(image.rgba.end(), pixels + y * rgba->pitch,
+                              pixels + y * rgba->pitch + rowBytes);
+    }
     SDL_FreeSurface(rgba);
     return image;
 }
