@@ -6,6 +6,7 @@
 #include "game/GameComponents.h"
 #include "game/GameSounds.h"
 #include "game/match/MatchReplays.h"
+#include "game/online/OnlineSession.h"
 
 #include <chrono>
 
@@ -33,6 +34,7 @@ GameParts makeGameParts(engine::Stage& stage, engine::Resources resources, engin
     match::recordMatches(*parts.runtime, options.replays, parts.runtime->resources().root());
     parts.runtime->replays().noteOnRecordings(
         {{botClosedAdsNote, options.bot}, {simulatedAdsNote, options.simulatedAds}});
+    parts.runtime->replays().keepOutOfRecordings({online::playerSecretKey});
     parts.drawers = stage.show(*parts.runtime);
     if (options.bot)
         parts.bot = std::make_unique<Bot>(*parts.runtime, options.seed);

@@ -266,6 +266,18 @@ TEST_F(ReplaysTest, APlaybackGivesTheRecordedSecondsHandsAndDrawsOverAStoreOfIts
     EXPECT_FALSE(runtime.replays().divergence());
 }
 
+TEST_F(ReplaysTest, ASecretOfTheStoreNeverGoesIntoARecording) {
+    settings.setString("Secret", "0123abcd");
+    settings.setInt("Coins", 40);
+    runtime.replays().keepOutOfRecordings({"Secret"});
+    runtime.loadSceneNow("First");
+    runtime.frame(1.0 / 60);
+    runtime.replays().checkpoint({{"result", 1}});
+    const Recording made = *runtime.replays().latest();
+    EXPECT_FALSE(made.settings.contains("Secret"));
+    EXPECT_EQ(made.settings["Coins"], 40);
+}
+
 TEST_F(ReplaysTest, AMarkThePlaybackMissesIsReportedAsADifference) {
     runtime.loadSceneNow("First");
     run(3);

@@ -107,7 +107,7 @@ TEST(ServerProcess, KeepsOnlyTheHashOfASecretAndItsRoomsUnderTheAddressItServesU
     json welcome;
     {
         ServerProcess server{LONGDRAW_SERVER, folder, ""};
-        address = "ws://127.0.0.1:" + std::to_string(server.port) + "/play";
+        address = "127.0.0.1:" + std::to_string(server.port);
         PlayClient host{static_cast<unsigned short>(server.port)};
         welcome = hello(host, "Host");
         host.send({{"type", "createRoom"}});
@@ -121,7 +121,7 @@ TEST(ServerProcess, KeepsOnlyTheHashOfASecretAndItsRoomsUnderTheAddressItServesU
     const auto look = [&] { return server::openConnection(database, folder); };
     EXPECT_EQ(server::sqlText(
                   look()->query("SELECT server_address FROM rooms WHERE code = $1", {code}).at(0).at(0)),
-              address)
+              "ws://" + address + "/play")
         << "placed under the port it listens on";
     const auto players = look()->query("SELECT * FROM players", {});
     ASSERT_EQ(players.size(), 1u);

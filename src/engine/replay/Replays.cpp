@@ -286,6 +286,8 @@ void Replays::sceneLoading(const std::string& name) {
     taking->scene = name;
     taking->seed = seed;
     taking->settings = runtime.settings().values();
+    for (const std::string& key : unrecordedKeys)
+        taking->settings.erase(key);
     taking->notes = runNotes;
     lastPress = 0;
     lastCheckpoint = 0;

@@ -51,6 +51,9 @@ public:
                     std::function<std::string()> dataFingerprint = {});
     // Notes every later recording carries (see Recording::notes).
     void noteOnRecordings(nlohmann::json notes) { runNotes = std::move(notes); }
+    // Settings keys a recording never carries: a recording is a file a player may hand on, and some values
+    // (a secret) must not go with it.
+    void keepOutOfRecordings(std::set<std::string> keys) { unrecordedKeys = std::move(keys); }
     bool recording() const { return taking.has_value(); }
     bool playing() const { return played.has_value(); }
     // Frames of the playback under way not yet handed out; 0 when none runs.
@@ -147,6 +150,7 @@ private:
     std::function<std::string()> dataFingerprint;
     std::set<std::string> recordedScenes;
     nlohmann::json runNotes = nlohmann::json::object();
+    std::set<std::string> unrecordedKeys;
     std::optional<Recording> taking;
     std::optional<Recording> lastFinished;
     // The frame of the latest press in the match being recorded.
