@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a copy of the sources (dpkg-buildpackage writes beside the folder it
-# builds), checks it with lintian and appstreamcli, unpacks it into a scratch root and plays the unpacked
-# game headless from another folder. The .deb is left in build/package/.
+# Builds the Debian packages (the game, its data, its server) from a copy of the sources (dpkg-buildpackage
+# writes beside the folder it builds), checks them with lintian and appstreamcli, unpacks them into a
+# scratch root and plays the unpacked game headless from another folder. The .debs are left in
+# build/package/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -21,15 +22,18 @@ if ! (cd "$source" && dpkg-buildpackage -us -uc -b) > "$out/build.log" 2>&1; the
   exit 1
 fi
 echo "package built in $(($(date +%s) - start)) s"
-deb="$out/longdraw_${version}_$(dpkg --print-architecture).deb"
+arch=$(dpkg --print-architecture)
+deb="$out/longdraw_${version}_$arch.deb"
+debs=("$deb" "$out/longdraw-data_${version}_all.deb" "$out/longdraw-server_${version}_$arch.deb")
 
 # Errors fail the run; warnings are printed.
-lintian --fail-on error --tag-display-limit 0 "$deb"
+lintian --fail-on error --tag-display-limit 0 "${debs[@]}"
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
-dpkg -x "$deb" "$root"
+for package in "${debs[@]}"; do dpkg -x "$package" "$root"; done
 for file in usr/games/longdraw usr/share/longdraw/assets/scenes/build.json \
+            usr/bin/longdraw-server usr/share/man/man1/longdraw-server.1.gz \
             usr/share/applications/longdraw.desktop usr/share/man/man6/longdraw.6.gz \
             usr/share/metainfo/com.ridgeway.duelplay.longdraw.metainfo.xml \
             usr/share/icons/hicolor/scalable/apps/longdraw.svg \
@@ -48,4 +52,7 @@ mkdir "$root/elsewhere"
   { echo "the installed game did not run"; exit 1; }
 grep -q '"scene": "Boot"\|"scene": "Menu"' "$root/elsewhere/report.json" ||
   { cat "$root/elsewhere/report.json"; exit 1; }
-echo "built, checked and played $deb"
+# The unpacked server answers for itself and finds the game's rules beside it.
+"$root/usr/bin/longdraw-server" --version | grep -q "$version" ||
+  { echo "the installed server did not run"; exit 1; }
+echo "built, checked and played ${debs[*]}"
