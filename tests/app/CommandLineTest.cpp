@@ -3,6 +3,33 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace {
+
+// A command line and the words its one-line refusal must name; empty: accepted.
+struct Verdict {
+    std::vector<std::string> arguments;
+    std::string named;
+};
+
+void expectVerdicts(const std::vector<Verdict>& cases) {
+    for (const Verdict& c : cases) {
+        std::string joined;
+        for (const std::string& argument : c.arguments)
+            joined += argument + " ";
+        try {
+            parseCommandLine(c.arguments);
+            EXPECT_TRUE(c.named.empty()) << joined << "was accepted";
+        } catch (const UsageError& error) {
+            const std::string message = error.what();
+            EXPECT_FALSE(c.named.empty()) << joined << "was refused: " << message;
+            EXPECT_NE(message.find(c.named), std::string::npos) << joined << ": " << message;
+            EXPECT_EQ(message.find('\n'), std::string::npos) << joined << ": " << message;
+        }
+    }
+}
+
+} // namespace
+
 TEST(CommandLine, ReadsEveryFlag) {
     const Options options = parseCommandLine({"--scene",
                                               "Game",
@@ -47,10 +74,7 @@ TEST(CommandLine, ReadsEveryFlag) {
 }
 
 TEST(CommandLine, BadFlagsAreNamedInOneLine) {
-    struct Case {
-        std::vector<std::string> arguments;
-        std::string named;
-    } cases[] = {
+    expectVerdicts({
         {{"--bogus"}, "--bogus"},
         {{"--scene"}, "--scene needs a value"},
         {{"--dt", "fast"}, "--dt"},
@@ -71,25 +95,11 @@ TEST(CommandLine, BadFlagsAreNamedInOneLine) {
         {{"--today", "2027-02-29"}, "--today: \"2027-02-29\" is not a day as YYYY-MM-DD"},
         {{"--today", "2027-1-5"}, "YYYY-MM-DD"},
         {{"--today", "05.01.2027"}, "YYYY-MM-DD"},
-    };
-    for (const Case& c : cases) {
-        try {
-            parseCommandLine(c.arguments);
-            ADD_FAILURE() << c.arguments.front() << " was accepted";
-        } catch (const UsageError& error) {
-            const std::string message = error.what();
-            EXPECT_NE(message.find(c.named), std::string::npos) << message;
-            EXPECT_EQ(message.find('\n'), std::string::npos);
-        }
-    }
+    });
 }
 
 TEST(CommandLine, ValuesOutsideTheirBoundsAreRefusedNamingTheFlag) {
-    struct Case {
-        std::vector<std::string> arguments;
-        // Empty: accepted.
-        std::string named;
-    } cases[] = {
+    expectVerdicts({
         {{"--dt", "1e-4"}, ""},
         {{"--dt", "1"}, ""},
         {{"--dt", "1e-300"}, "--dt"},
@@ -115,21 +125,7 @@ TEST(CommandLine, ValuesOutsideTheirBoundsAreRefusedNamingTheFlag) {
         {{"--balance", "1", "--jobs", "2"}, ""},
         {{"--balance", "1", "--jobs", "0"}, "--jobs must be at least 1"},
         {{"--jobs", "2"}, "--jobs needs --balance"},
-    };
-    for (const Case& c : cases) {
-        std::string joined;
-        for (const std::string& argument : c.arguments)
-            joined += argument + " ";
-        try {
-            parseCommandLine(c.arguments);
-            EXPECT_TRUE(c.named.empty()) << joined << "was accepted";
-        } catch (const UsageError& error) {
-            const std::string message = error.what();
-            EXPECT_FALSE(c.named.empty()) << joined << "was refused: " << message;
-            EXPECT_NE(message.find(c.named), std::string::npos) << joined << ": " << message;
-            EXPECT_EQ(message.find('\n'), std::string::npos);
-        }
-    }
+    });
 }
 
 // Every flag of the hand-made parser, as the scripts and tests of the project spell them, keeps its meaning;
@@ -209,10 +205,7 @@ TEST(CommandLine, AnOnlineMatchNeedsAGameServersAddressAndOneWayOfPairing) {
     EXPECT_EQ(joining.online, "wss://duel.example.org/play");
     EXPECT_EQ(joining.join, "QWERTY");
     EXPECT_EQ(joining.name, "Ana");
-    struct Case {
-        std::vector<std::string> arguments;
-        std::string named;
-    } cases[] = {
+    expectVerdicts({
         {{"--online", "ws://127.0.0.1:8765/play", "--quick"}, ""},
         {{"--online", "ws://127.0.0.1:8765/play", "--create-room"}, ""},
         {{"--online", "http://127.0.0.1:8765/play", "--quick"},
@@ -228,18 +221,5 @@ TEST(CommandLine, AnOnlineMatchNeedsAGameServersAddressAndOneWayOfPairing) {
         {{"--quick"}, "--quick needs --online URL"},
         {{"--join", "QWERTY"}, "--join needs --online URL"},
         {{"--name", "Ana"}, "--name needs --online URL"},
-    };
-    for (const Case& c : cases) {
-        std::string joined;
-        for (const std::string& argument : c.arguments)
-            joined += argument + " ";
-        try {
-            parseCommandLine(c.arguments);
-            EXPECT_TRUE(c.named.empty()) << joined << "was accepted";
-        } catch (const UsageError& error) {
-            const std::string message = error.what();
-            EXPECT_FALSE(c.named.empty()) << joined << "was refused: " << message;
-            EXPECT_NE(message.find(c.named), std::string::npos) << joined << ": " << message;
-        }
-    }
+    });
 }

@@ -2,6 +2,7 @@
 
 #include "PlayClient.h"
 #include "RunningServer.h"
+#include "StandInReferee.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,15 @@ struct Duelists {
         const json seen = left.waitFor("shot");
         EXPECT_EQ(right.waitFor("shot"), seen);
         return seen;
+    }
+
+    // Left hits the head twice around a miss of right's: a knockout both see to its end.
+    void knockOutRight() {
+        shoot(left, StandInReferee::headPower);
+        shoot(right, 20);
+        shoot(left, StandInReferee::headPower);
+        left.waitFor("matchEnd");
+        right.waitFor("matchEnd");
     }
 
     PlayClient left, right;

@@ -54,11 +54,7 @@ TEST(OnlineMatch, AQuickMatchPlaysToOneWinnerInBothClientsAndTheStore) {
 TEST(OnlineMatch, BothAskingForARematchStartsANewMatchWithTheSidesChanged) {
     RunningServer server;
     Duelists duel{server.port()};
-    duel.shoot(duel.left, head);
-    duel.shoot(duel.right, miss);
-    duel.shoot(duel.left, head);
-    duel.left.waitFor("matchEnd");
-    duel.right.waitFor("matchEnd");
+    duel.knockOutRight();
 
     duel.left.send({{"type", "rematch"}});
     duel.right.send({{"type", "rematch"}});

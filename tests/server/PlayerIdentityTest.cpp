@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int head = StandInReferee::headPower, miss = 20;
-
 server::LeaderboardRow rowOf(MemoryResults& results, const std::string& id) {
     std::lock_guard guard{results.lock};
     return results.table.at(id);
@@ -15,10 +13,7 @@ server::LeaderboardRow rowOf(MemoryResults& results, const std::string& id) {
 TEST(PlayerIdentity, AStolenIdWithoutItsSecretIsRefusedAndTheTruePlayerKeepsNameAndRating) {
     RunningServer server;
     Duelists duel{server.port()};
-    duel.shoot(duel.left, head);
-    duel.shoot(duel.right, miss);
-    duel.shoot(duel.left, head);
-    duel.left.waitFor("matchEnd");
+    duel.knockOutRight();
     const std::string id = duel.leftWelcome["playerId"], secret = duel.leftWelcome["secret"];
     EXPECT_NE(secret, duel.rightWelcome["secret"]);
     {
