@@ -886,7 +886,9 @@ TEST_F(Longdraw, AReplayPlaysAsRecordedInAWindowAtEachSpeedAndWhenSkipped) {
     } cases[] = {
         {"2x", "ReplayBar/Panel/Speed2@0.2", 500},
         {"4x", "ReplayBar/Panel/Speed4@0.2", 260},
-        {"skipped", "ReplayBar/Panel/Skip@0.2", 20},
+        // A skip shows a frame per 0.05 s of wall time spent stepping unseen ones, so a slow or busy
+        // machine shows more of them; still far fewer than 4x.
+        {"skipped", "ReplayBar/Panel/Skip@0.2", 100},
     };
     for (const Case& c : cases) {
         const nlohmann::json faster = replayed(std::string{"--headless --click "} + c.click);
