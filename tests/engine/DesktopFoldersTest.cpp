@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Each XDG variable unset, empty, relative (ignored, as the specification says) or absolute; HOME
+// Each XDG variable unset, empty, relative (ignored, as the XDG rules say) or absolute; HOME
 // unset falls back to the password database's home folder.
 TEST(DesktopFolders, FollowTheXdgVariablesAndIgnoreRelativeOnes) {
     struct Case {
